@@ -1,0 +1,38 @@
+// qtrprog new: writes the default image of a model code.
+#include "cli/cli.h"
+#include "core/data/codecs.h"
+#include "core/data/models.h"
+#include "core/files/param_file.h"
+
+namespace qtr::cli {
+
+namespace {
+
+int New(Context& ctx) {
+  std::string model = ToUpper(ctx.Option("--model")), band = ctx.Option("--band"), out = ctx.Option("-o");
+  std::vector<std::string> pos;
+  std::string error;
+  if (!ctx.Positionals(pos, error) || !pos.empty() || model.empty() || out.empty()) {
+    ctx.Message(9001, error.empty() ? "new --model CODE [--band KEY] -o FILE" : error);
+    return kUsage;
+  }
+  if (model.size() != 2 || !IsHexText(model) || HexToInt(model) < 0xF0) {
+    ctx.Message(9002, model);
+    return kUsage;
+  }
+  if (!band.empty() && DescriptorForKey(band).empty()) {
+    ctx.Message(9003, band);
+    return kUsage;
+  }
+  if (int msg = SaveParameterFile(out, DefaultImage(model, band))) {
+    ctx.Message(msg);
+    return kFileError;
+  }
+  return kOk;
+}
+
+Register reg("new", "new --model CODE [--band KEY] -o FILE   the default image of a model code", New);
+
+}  // namespace
+
+}  // namespace qtr::cli

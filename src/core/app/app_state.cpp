@@ -1,0 +1,86 @@
+#include "core/app/app_state.h"
+
+#include "core/data/codecs.h"
+
+namespace qtr {
+
+namespace {
+
+// Command ids of the main menu.
+constexpr int kCmdEnglish = 202, kCmdChinese = 203, kCmdOptionalFeatures = 204, kCmdKeySet = 205,
+              kCmdTestFrequency = 206, kCmdTestMode = 209, kCmdTestPassword = 210, kCmdBatchWrite = 32780,
+              kCmdOptions = 32783;
+
+}  // namespace
+
+void AppState::SetImage(const RadioImage& image, int generation, const std::string& filePath, bool fromRadio) {
+  g_strImage = image;
+  g_strImageRef = image;
+  g_nRadioGeneration = generation;
+  g_strFilePath = filePath;
+  g_bImageFromRadio = fromRadio;
+  RefreshModel();
+}
+
+void AppState::RefreshModel() {
+  std::string code = ModelCodeOfImage(g_strImage);
+  if (!code.empty()) g_strModelCode = code;
+  g_band = BandLimitsOf(g_strImage, g_strModelCode);
+}
+
+AppState StartUp(const std::string& buildEdition, const std::string& appDir, const std::string& fallbackDir) {
+  AppState s;
+  s.g_strAppDir = appDir;
+  s.profile = Profile(appDir, fallbackDir);
+  s.g_strEdition = FileExists(JoinPath(appDir, kAllEditionMarker)) ? "qtr20-all" : buildEdition;
+  s.g_bServiceMarker = s.g_bServiceUnlocked = FileExists(JoinPath(appDir, kServiceMarker));
+  s.g_bSecondMarker = FileExists(JoinPath(appDir, kSecondMarker));
+  s.g_strPort = s.profile.ReadSetting("computer", "com");
+  s.g_bLockInterface = TrimText(s.profile.ReadSetting("option", "lock_interface")) == "yes";
+  const Edition& e = EditionFor(s.g_strEdition);
+  s.g_nTextBase = TextBaseFor(s.g_strEdition, e.languageFromSettings ? s.profile.ReadSetting("language", "language") : "");
+  s.profile.setTextBase(s.g_nTextBase);
+  s.g_strModelCode = e.defaultModel;
+  s.SetImage(DefaultImageForEdition(s.g_strEdition), 2, "", false);
+  return s;
+}
+
+UnsavedQuestion UnsavedQuestionFor(const AppState& s) {
+  if (s.g_bImageFromRadio) return UnsavedQuestion::FromRadio;
+  return s.IsModified() ? UnsavedQuestion::Modified : UnsavedQuestion::None;
+}
+
+std::string UnsavedQuestionText(const AppState& s) {
+  switch (UnsavedQuestionFor(s)) {
+    case UnsavedQuestion::FromRadio: return s.LoadText(2002);
+    case UnsavedQuestion::Modified:
+      return (s.g_strFilePath.empty() ? s.LoadText(90026) : s.g_strFilePath) + " " + s.LoadText(2004);
+    case UnsavedQuestion::None: break;
+  }
+  return "";
+}
+
+MenuTrim MenuTrimFor(const std::string& edition, const std::string& modelCode, int textBase, bool serviceUnlocked) {
+  const Edition& e = EditionFor(edition);
+  MenuTrim t;
+  t.removeCommands = {kCmdOptionalFeatures, kCmdKeySet};
+  if (e.repairMenu) {
+    t.removeOptionsSeparator = true;
+    t.removeCommands.insert(t.removeCommands.end(), {kCmdOptions, kCmdTestMode, kCmdBatchWrite, kCmdTestPassword});
+  }
+  if (e.removeLanguageItems || ModelHidesLanguageItems(modelCode)) {
+    t.removeLanguageSeparator = true;
+    t.removeCommands.insert(t.removeCommands.end(), {kCmdChinese, kCmdEnglish});
+  } else {
+    t.removeCommands.push_back(textBase == kChineseBase ? kCmdChinese : kCmdEnglish);
+  }
+  if (!serviceUnlocked) {
+    t.greyCommands = {kCmdTestMode, kCmdBatchWrite, kCmdTestFrequency};
+    t.removeTestMenu = true;
+  }
+  return t;
+}
+
+std::vector<std::string> RestartProgramsFor(const std::string& edition) { return EditionFor(edition).restartPrograms; }
+
+}  // namespace qtr

@@ -1,0 +1,69 @@
+// Application-wide values, owned by the application object and passed by reference.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/data/models.h"
+#include "core/data/radio_image.h"
+#include "core/settings/language.h"
+
+namespace qtr {
+
+// Marker files in the working directory that switch the edition and the service state.
+constexpr const char* kAllEditionMarker = "wqpmrtkb.txt";
+constexpr const char* kServiceMarker = "qmwrtplk57.txt";
+constexpr const char* kSecondMarker = "tkqwzmv519.txt";
+
+struct AppState {
+  RadioImage g_strImage;
+  RadioImage g_strImageRef;
+  std::string g_strModelCode;
+  int g_nRadioGeneration = 2;
+  bool g_bImageFromRadio = false;
+  std::string g_strFilePath;
+  std::string g_strEdition;
+  std::string g_strVersion = "2.47a";
+  std::string g_strAppDir;
+  std::string g_strPort;
+  int g_nTextBase = kChineseBase;
+  bool g_bServiceMarker = false;
+  bool g_bServiceUnlocked = false;
+  bool g_bLockInterface = false;
+  bool g_bSecondMarker = false;
+  BandLimits g_band;
+  Profile profile;
+
+  std::string LoadText(int n) const { return profile.LoadText(n); }
+  bool IsModified() const { return g_strImage != g_strImageRef; }
+  // Replaces the working image and everything derived from it (model code, band limits, reference copy).
+  void SetImage(const RadioImage& image, int generation, const std::string& filePath, bool fromRadio);
+  // Re-reads model code and band limits from the working image.
+  void RefreshModel();
+};
+
+// Start-up in the working directory appDir: edition from the marker file, service and second
+// markers, port, lock flag, language, and the edition's default image.
+AppState StartUp(const std::string& buildEdition, const std::string& appDir, const std::string& fallbackDir = "");
+
+// Which question guards New, Open and a model change: none, 2002 (data read from a radio), or
+// 2004 (file name or 90026, a blank, then text 2004).
+enum class UnsavedQuestion { None, FromRadio, Modified };
+UnsavedQuestion UnsavedQuestionFor(const AppState& state);
+// Text of the unsaved-changes question.
+std::string UnsavedQuestionText(const AppState& state);
+
+// Menu changes of an edition and service state, as data for the main frame.
+struct MenuTrim {
+  std::vector<int> removeCommands;     // items removed
+  std::vector<int> greyCommands;       // items disabled
+  bool removeLanguageSeparator = false;
+  bool removeTestMenu = false;         // the sixth top-level menu
+  bool removeOptionsSeparator = false; // Settings loses its second separator
+};
+MenuTrim MenuTrimFor(const std::string& edition, const std::string& modelCode, int textBase, bool serviceUnlocked);
+
+// Programs to start after a language change (without extension), in order.
+std::vector<std::string> RestartProgramsFor(const std::string& edition);
+
+}  // namespace qtr

@@ -1,0 +1,171 @@
+#include "core/data/tones.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/data/codecs.h"
+
+namespace qtr {
+
+namespace {
+
+const char* const kCtcss[] = {"67.0",  "71.9",  "74.4",  "77.0",  "79.7",  "82.5",  "85.4",  "88.5",
+                              "91.5",  "94.8",  "97.4",  "100.0", "103.5", "107.2", "110.9", "114.8",
+                              "118.8", "123.0", "127.3", "131.8", "136.5", "141.3", "146.2", "151.4",
+                              "156.7", "162.2", "167.9", "173.8", "179.9", "186.2", "192.8", "203.5",
+                              "210.7", "218.1", "225.7", "233.6", "241.8", "250.3"};
+const char* const kCtcssExt[] = {"69.3", "159.8", "183.5", "189.9", "196.6", "199.5", "206.5", "229.1", "254.1"};
+const char* const kDcs[] = {"023", "025", "026", "031", "032", "043", "047", "051", "054", "065", "071", "072", "073",
+                            "074", "114", "115", "116", "125", "131", "132", "134", "143", "152", "155", "156", "162",
+                            "165", "172", "174", "205", "223", "226", "243", "244", "245", "251", "261", "263", "265",
+                            "271", "306", "311", "315", "331", "343", "346", "351", "364", "365", "371", "411", "412",
+                            "413", "423", "431", "432", "445", "464", "465", "466", "503", "506", "516", "532", "546",
+                            "565", "606", "612", "624", "627", "631", "632", "654", "662", "664", "703", "712", "723",
+                            "731", "732", "734", "743", "754"};
+const char* const kDcsExt[] = {"053", "122", "036", "145", "212", "225", "246", "252", "255", "266", "274",
+                               "325", "332", "356", "446", "452", "454", "455", "462", "523", "526"};
+
+template <size_t N>
+std::vector<std::string> Ctcss(const char* const (&values)[N]) {
+  std::vector<std::string> out;
+  for (const char* v : values) out.push_back(TrimText(FormatDouble("%5.1f", std::atof(v))));
+  return out;
+}
+
+template <size_t N>
+std::vector<std::string> Dcs(const char* const (&codes)[N], char polarity) {
+  std::vector<std::string> out;
+  for (const char* c : codes) out.push_back(std::string("D") + c + polarity);
+  return out;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+const std::vector<std::string>& ToneGroup(int group) {
+  static const std::vector<std::string> groups[7] = {
+      {}, Ctcss(kCtcss), Ctcss(kCtcssExt), Dcs(kDcs, 'N'), Dcs(kDcsExt, 'N'), Dcs(kDcs, 'I'), Dcs(kDcsExt, 'I')};
+  return groups[(group >= 1 && group <= 6) ? group : 0];
+}
+
+int ToneGroupForSelector(int selector) {
+  switch (selector) {
+    case 0: return 1;
+    case 4: return 2;
+    case 1: return 3;
+    case 5: return 4;
+    case 3: return 5;
+    case 7: return 6;
+    default: return 0;
+  }
+}
+
+std::vector<std::string> ToneListItems(const std::string& edition, int selector, const std::string& offText) {
+  std::vector<std::string> items{offText};
+  bool selective = edition == "qtr23k";
+  int only = ToneGroupForSelector(selector);
+  for (int g = 1; g <= 6; ++g) {
+    if (selective && g != only) continue;
+    const auto& group = ToneGroup(g);
+    items.insert(items.end(), group.begin(), group.end());
+  }
+  return items;
+}
+
+int FindItemByPrefix(const std::vector<std::string>& items, const std::string& text) {
+  std::string wanted = ToUpper(text);
+  for (size_t i = 0; i < items.size(); ++i)
+    if (ToUpper(items[i]).compare(0, wanted.size(), wanted) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+std::string EncodeTone(const std::string& text, const std::string& offText) {
+  std::string t = TrimText(text);
+  if (t.empty() || t == offText) return "FFFF";
+  double value = std::atof(t.c_str());
+  int hi, lo;
+  if (value > 0) {
+    // The epsilon keeps 254.1 from becoming 2540 through binary rounding.
+    std::string digits = FormatDouble("%04.0f", std::floor(value * 10 + 1e-6));
+    digits = digits.substr(digits.size() - 4);
+    hi = static_cast<int>(HexToInt(digits.substr(0, 2))) & 0x3F;
+    lo = static_cast<int>(HexToInt(digits.substr(2, 2)));
+  } else {
+    std::string code = t.size() >= 4 ? t.substr(1, 3) : "000";
+    int first = static_cast<int>(HexToInt(code.substr(0, 1)));
+    hi = 0x80 + (t.back() == 'N' ? 0 : 0x40) + (first & 0x0F);
+    lo = static_cast<int>(HexToInt(code.substr(1, 2)));
+  }
+  return IntToHex(lo & 0xFF, 1) + IntToHex(hi & 0xFF, 1);
+}
+
+std::string DecodeTone(const std::string& hex4, const std::string& offText) {
+  if (hex4.size() != 4) return offText;
+  std::string word = ToUpper(hex4.substr(2, 2) + hex4.substr(0, 2));
+  if (word == "FFFF") return offText;
+  int high = static_cast<int>(HexToInt(word.substr(0, 2)));
+  if (high & 0x80) return "D" + word.substr(1, 3) + ((high & 0x40) ? "I" : "N");
+  return TrimText(FormatDouble("%5.1f", static_cast<double>(DecToInt(word)) * 0.1));
+}
+
+ToneChoice ChooseToneAfterFill(const std::vector<std::string>& items, const std::string& previous, bool allowIllegal) {
+  int i = FindItemByPrefix(items, previous);
+  if (i >= 0) return {i, items[i]};
+  if (allowIllegal) return {-1, previous};
+  return {0, items.empty() ? std::string() : items[0]};
+}
+
+ToneChoice NormalizeToneText(const std::vector<std::string>& items, const std::string& typed, bool allowIllegal,
+                             const std::string& offText) {
+  if (!allowIllegal) {
+    int i = FindItemByPrefix(items, typed);
+    if (i < 0) i = 0;
+    return {i, items.empty() ? std::string() : items[i]};
+  }
+  if (typed == offText) return {0, typed};
+  std::string t = ToUpper(typed);
+  if (t.empty()) return {0, offText};
+  std::string digits;
+  char polarity = 'N';
+  if (!IsDigit(t.back())) {
+    digits = t.size() >= 2 ? t.substr(1, t.size() - 2) : "";
+    polarity = t.back();
+  } else {
+    digits = t.substr(1);
+  }
+  std::string result;
+  if (t[0] == 'D') {
+    std::string code = "000";
+    if (DecToInt(digits) != 0) {
+      code = digits.substr(0, 3);
+      code.insert(0, 3 - code.size(), '0');
+      for (char& c : code) c = c < '0' ? '0' : (c > '7' ? '7' : c);
+    }
+    if (polarity != 'N' && polarity != 'I') polarity = 'N';
+    result = "D" + code + polarity;
+  } else {
+    long n = static_cast<long>(std::atof(t.c_str()) * 10 + 1e-6);
+    if (n <= 669) result = "67.0";
+    else if (n >= 2542) result = "254.1";
+    else result = FormatDouble("%4.1f", n * 0.1);
+  }
+  int i = -1;
+  for (size_t k = 0; k < items.size(); ++k)
+    if (items[k] == result) i = static_cast<int>(k);
+  return {i, result};
+}
+
+ToneFlags ToneFlagsFromText(const std::string& text) {
+  ToneFlags f;
+  if (!text.empty() && text.back() == 'N') f.dqt = true;
+  if (!text.empty() && text.back() == 'I') f.dqt = f.invert = true;
+  for (int g : {2, 4, 6})
+    for (const auto& item : ToneGroup(g))
+      if (item == text) f.extension = true;
+  return f;
+}
+
+bool AllowIllegalToneSetting(const std::string& value) { return value == "yes"; }
+
+}  // namespace qtr

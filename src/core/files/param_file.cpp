@@ -1,0 +1,107 @@
+#include "core/files/param_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+#include "core/data/codecs.h"
+#include "core/data/models.h"
+#include "core/settings/profile.h"
+
+namespace qtr {
+
+namespace {
+
+const std::string kRecordWord = "566F6963656D65746572";  // "Voicemeter"
+constexpr size_t kWordBytes = 10;
+constexpr size_t kRecordStep = 12;
+
+bool ReadBytes(const std::string& path, std::string& data) {
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec || size > static_cast<unsigned long long>(kMaxParameterFileBytes)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+}  // namespace
+
+long long ReadHexFile(const std::string& path, std::string& hex) {
+  std::string data;
+  hex.clear();
+  if (!ReadBytes(path, data)) return -1;
+  static const char* digits = "0123456789ABCDEF";
+  hex.reserve(data.size() * 2);
+  for (unsigned char c : data) {
+    hex += digits[c >> 4];
+    hex += digits[c & 0x0F];
+  }
+  return static_cast<long long>(data.size());
+}
+
+long long ReadTextFile(const std::string& path, std::string& text) {
+  text.clear();
+  if (!ReadBytes(path, text)) return -1;
+  return static_cast<long long>(text.size());
+}
+
+long long WriteTextFile(const std::string& path, const std::string& text) {
+  return WriteFileAtomically(path, text) ? static_cast<long long>(text.size()) : -1;
+}
+
+bool IsRecordFile(const std::string& hex) { return hex.compare(0, kRecordWord.size(), kRecordWord) == 0; }
+
+RadioImage DecodeRecordFile(const std::string& hex, const RadioImage& base) {
+  if (!IsRecordFile(hex) || !base.IsWhole()) return RadioImage();
+  RadioImage image = base;
+  size_t bytes = hex.size() / 2;
+  size_t off = kWordBytes;
+  while (off + kRecordStep <= bytes) {
+    if (HexToInt(hex.substr(2 * off, 2)) != 0x57) return RadioImage();
+    int addr = static_cast<int>(HexToInt(hex.substr(2 * off + 2, 4)));
+    if (addr == 0x0258) break;
+    // A record outside the memory would write past the image: the file is not a valid log.
+    if (!image.SetSpan(addr, hex.substr(2 * off + 8, 16))) return RadioImage();
+    off += addr == 0x03C0 ? kRecordStep + 1 : kRecordStep;
+  }
+  return image;
+}
+
+LoadedFile LoadParameterFile(const std::string& path, const RadioImage& base) {
+  LoadedFile result;
+  std::string hex;
+  if (ReadHexFile(path, hex) < 0) {
+    result.message = 2011;
+    return result;
+  }
+  if (IsRecordFile(hex)) {
+    result.image = DecodeRecordFile(hex, base);
+    if (result.image.empty()) result.message = 2015;
+  } else {
+    std::string text;
+    if (ReadTextFile(path, text) < 0) {
+      result.message = 2011;
+      return result;
+    }
+    // Anything but a whole image (2048 hex digits, then only white space) would break the views
+    // and the writer: such files are refused.
+    bool trailingBlank = std::all_of(text.begin() + std::min(text.size(), size_t(kImageChars)), text.end(),
+                                     [](unsigned char c) { return std::isspace(c) != 0; });
+    if (text.size() < kImageChars || !IsHexText(text.substr(0, kImageChars)) || !trailingBlank) {
+      result.message = 2011;
+      return result;
+    }
+    result.image = RadioImage(text.substr(0, kImageChars));
+  }
+  if (result.message == 0) result.generation = GenerationOfImage(result.image);
+  return result;
+}
+
+int SaveParameterFile(const std::string& path, const RadioImage& image) {
+  return WriteTextFile(path, image.text()) < 0 ? 2014 : 0;
+}
+
+}  // namespace qtr

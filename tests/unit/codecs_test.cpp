@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "core/data/codecs.h"
+#include "core/data/radio_image.h"
+
+using namespace qtr;
+
+TEST(Codecs, HexAndBitTextConversions) {
+  EXPECT_EQ(HexToBits("a5"), "10100101");
+  EXPECT_EQ(HexToBits("A5"), "10100101");
+  EXPECT_EQ(HexToBits("G1"), "");
+  EXPECT_EQ(BitsToHex("101"), "5");
+  EXPECT_EQ(BitsToHex("10100101"), "A5");
+  EXPECT_EQ(BitsToHex("10201111"), "");
+  EXPECT_EQ(HexToInt("  ff"), 255);
+  EXPECT_EQ(HexToInt("1Fz9"), 31);
+  EXPECT_EQ(HexToInt(""), 0);
+  EXPECT_EQ(HexToInt("-10"), -16);
+  EXPECT_EQ(IntToHex(255, 1), "FF");
+  EXPECT_EQ(IntToHex(256, 1), "");
+  EXPECT_EQ(IntToHex(5, 2), "0005");
+  EXPECT_EQ(IntToHex(-1, 1), "");
+}
+
+TEST(Codecs, SingleBitsAndBitFields) {
+  EXPECT_EQ(GetBit("80", 7), 1);
+  EXPECT_EQ(GetBit("80", 0), 0);
+  EXPECT_EQ(GetBit("800", 0), -1);
+  EXPECT_EQ(GetBit("80", 8), -1);
+  std::string b = "00";
+  SetBit(b, 4, 1);
+  EXPECT_EQ(b, "10");
+  SetBit(b, 4, 2);
+  EXPECT_EQ(b, "");
+  EXPECT_EQ(GetBitField("A5", 4, 4), "1010");
+  EXPECT_EQ(GetBitField("A5", 8, 1), "");
+  EXPECT_EQ(GetBitField("", 0, 1), "");
+  std::string f = "A5";
+  SetBitField(f, 0, 4, "0011");
+  EXPECT_EQ(f, "A3");
+  f = "A5";
+  SetBitField(f, 6, 2, "xx01");  // only the last n characters count
+  EXPECT_EQ(f, "65");
+  f = "A5";
+  SetBitField(f, 0, 9, "000000000");
+  EXPECT_EQ(f, "");
+}
+
+TEST(Codecs, TextHelpers) {
+  EXPECT_EQ(RepeatToLength("FF", 5), "FFFFF");
+  EXPECT_EQ(RepeatToLength("FF", 0), "");
+  EXPECT_EQ(ReverseGroups("ABCDE", 2), "DEBCA");
+  EXPECT_EQ(ReverseGroups("A1B2C3", 2), "C3B2A1");
+  EXPECT_EQ(ReverseGroups("", 2), "");
+  EXPECT_EQ(TrimText("  x y \r\n"), "x y");
+  EXPECT_EQ(ReplaceSpan("00112233", 2, 2, "AA"), "00AA2233");
+}
+
+TEST(Codecs, BcdFrequencies) {
+  EXPECT_EQ(BcdFreqToText("00004017"), "174.00000");
+  EXPECT_EQ(BcdFreqToText("00006014"), "146.00000");
+  EXPECT_EQ(BcdFreqToText("25066044"), "446.00625");
+  EXPECT_EQ(TextToBcdFreq(146.0), "00006014");
+  EXPECT_EQ(TextToBcdFreq(446.00625), "25066044");
+  EXPECT_EQ(TextToBcdFreq(430.125), "00250143");
+  EXPECT_EQ(TextToBcdFreq(9.5), "");
+  EXPECT_EQ(TextToBcdFreq(1000), "");
+  EXPECT_DOUBLE_EQ(BcdFreqToMHz("00006014"), 146.0);
+  for (double f : {10.0, 136.0125, 446.00625, 999.0}) EXPECT_EQ(BcdFreqToText(TextToBcdFreq(f)), FormatDouble("%09.5f", f));
+}
+
+TEST(RadioImage, SpansAreCheckedAndKeepTheLength) {
+  RadioImage image = RadioImage::Filled(0xFF);
+  ASSERT_TRUE(image.IsWhole());
+  EXPECT_TRUE(image.SetSpan(0x03D0, "0000f83730313350"));
+  EXPECT_EQ(image.Span(0x03D0, 8), "0000F83730313350");
+  EXPECT_FALSE(image.SetSpan(0x03FF, "0000"));  // runs past the end
+  EXPECT_FALSE(image.SetSpan(0x0010, "ABC"));   // not whole bytes
+  EXPECT_FALSE(image.SetSpan(0x0010, "ZZ"));
+  EXPECT_EQ(image.text().size(), static_cast<size_t>(kImageChars));
+  EXPECT_EQ(image.Span(0x03FF, 2), "");
+  EXPECT_EQ(image.Byte(0x400), -1);
+  EXPECT_TRUE(image.SetBit(0x03C4, 1, false));
+  EXPECT_EQ(image.Byte(0x03C4), 0xFD);
+}

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/app/app_state.h"
+#include "core/settings/profile.h"
+
+using namespace qtr;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Settings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("qtr_settings_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ini = (dir / "system.ini").string();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void Put(const std::string& name, const std::string& text) { std::ofstream(dir / name, std::ios::binary) << text; }
+  std::string Get(const std::string& name) {
+    std::ifstream in(dir / name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  static bool Has(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+  fs::path dir;
+  std::string ini;
+};
+
+}  // namespace
+
+TEST_F(Settings, PrivateProfileReads) {
+  Put("system.ini", "; comment\r\n[Computer]\r\nCOM=com3\r\n[option]\nlock_interface= yes \nempty=\n[other]\ncom=x\n");
+  EXPECT_EQ(ReadProfileString(ini, "computer", "com"), "com3");
+  EXPECT_EQ(ReadProfileString(ini, "OPTION", "lock_interface"), " yes ");
+  EXPECT_EQ(ReadProfileString(ini, "option", "empty"), "");
+  EXPECT_EQ(ReadProfileString(ini, "option", "missing"), "");
+  EXPECT_EQ(ReadProfileString((dir / "none.ini").string(), "a", "b"), "");
+  Put("system.ini", "[a]\nlong=" + std::string(600, 'x') + "\n");
+  EXPECT_EQ(ReadProfileString(ini, "a", "long").size(), 511u);
+}
+
+TEST_F(Settings, WritesTouchOnlyTheirLine) {
+  Put("system.ini", "; keep me\r\n[computer]\r\ncom=com1\r\n\r\n[option]\r\nx=1\r\n");
+  ASSERT_TRUE(WriteProfileString(ini, "Computer", "COM", "com10"));
+  ASSERT_TRUE(WriteProfileString(ini, "option", "lock_interface", "no"));
+  ASSERT_TRUE(WriteProfileString(ini, "language", "language", "200000"));
+  EXPECT_EQ(Get("system.ini"),
+            "; keep me\r\n[computer]\r\nCOM=com10\r\n\r\n[option]\r\nx=1\r\nlock_interface=no\r\n[language]\r\nlanguage=200000\r\n");
+  EXPECT_FALSE(WriteProfileString(ini, "a", "b", "two\nlines"));
+  ASSERT_TRUE(WriteProfileString((dir / "new.ini").string(), "file", "file_path", "/tmp/a b.dat"));
+  EXPECT_EQ(ReadProfileString((dir / "new.ini").string(), "file", "file_path"), "/tmp/a b.dat");
+}
+
+TEST_F(Settings, LanguageChoice) {
+  Put("language.sys", "[language]\n100018=关于\n200018=About\n");
+  struct Case {
+    std::string edition, setting;
+    int base;
+  } cases[] = {{"qtr20p", "200000", 200000}, {"qtr20p", "2000000", 100000}, {"qtr20p", "abc", 100000},
+               {"qtr20p", "", 100000},       {"qtr668", "200000", 200000},  {"qtr20s", "100000", 200000},
+               {"qtr23k", "100000", 200000}};
+  for (const auto& c : cases) {
+    fs::remove(ini);
+    if (!c.setting.empty()) WriteProfileString(ini, "language", "language", c.setting);
+    AppState s = StartUp(c.edition, dir.string());
+    EXPECT_EQ(s.g_nTextBase, c.base) << c.edition << " " << c.setting;
+    EXPECT_EQ(s.LoadText(18), c.base == 100000 ? "关于" : "About");
+  }
+}
+
+TEST_F(Settings, StartUpReadsMarkersAndSettings) {
+  Put("system.ini", "[computer]\ncom=COM4\n[option]\nlock_interface=  yes\t\n");
+  AppState s = StartUp("qtr20p", dir.string());
+  EXPECT_EQ(s.g_strEdition, "qtr20p");
+  EXPECT_EQ(s.g_strPort, "COM4");
+  EXPECT_TRUE(s.g_bLockInterface);
+  EXPECT_FALSE(s.g_bServiceMarker);
+  EXPECT_EQ(s.g_strModelCode, "F8");
+  EXPECT_EQ(s.g_nRadioGeneration, 2);
+  EXPECT_FALSE(s.IsModified());
+  EXPECT_DOUBLE_EQ(s.g_band.low, 400);
+
+  Put("system.ini", "[option]\nlock_interface=YES\n");
+  Put("wqpmrtkb.txt", "");
+  Put("qmwrtplk57.txt", "");
+  Put("tkqwzmv519.txt", "");
+  s = StartUp("qtr20p", dir.string());
+  EXPECT_EQ(s.g_strEdition, "qtr20-all");
+  EXPECT_FALSE(s.g_bLockInterface);
+  EXPECT_TRUE(s.g_bServiceMarker && s.g_bServiceUnlocked && s.g_bSecondMarker);
+}
+
+TEST_F(Settings, LanguageFileFallsBackToTheProgramFolder) {
+  fs::create_directories(dir / "bin");
+  Put("bin/language.sys", "[language]\n200001=&File\n");
+  Profile p(dir.string(), (dir / "bin").string());
+  EXPECT_EQ(p.LoadText(1, kEnglishBase), "&File");
+  Put("language.sys", "[language]\n200001=Own\n");
+  EXPECT_EQ(Profile(dir.string(), (dir / "bin").string()).LoadText(1, kEnglishBase), "Own");
+  EXPECT_EQ(Profile((dir / "nowhere").string()).LoadText(1), "");
+}
+
+TEST_F(Settings, MenuTrimming) {
+  MenuTrim t = MenuTrimFor("qtr20p", "F8", kChineseBase, false);
+  EXPECT_TRUE(Has(t.removeCommands, 204) && Has(t.removeCommands, 205));
+  EXPECT_TRUE(Has(t.removeCommands, 203));
+  EXPECT_FALSE(Has(t.removeCommands, 202));
+  EXPECT_TRUE(t.removeTestMenu);
+  EXPECT_TRUE(Has(t.greyCommands, 209) && Has(t.greyCommands, 32780) && Has(t.greyCommands, 206));
+
+  t = MenuTrimFor("qtr20p", "F9", kEnglishBase, true);  // an F9 image drops both language items
+  EXPECT_TRUE(Has(t.removeCommands, 202) && Has(t.removeCommands, 203) && t.removeLanguageSeparator);
+  EXPECT_FALSE(t.removeTestMenu);
+  EXPECT_TRUE(t.greyCommands.empty());
+
+  t = MenuTrimFor("qtr20repair", "F8", kEnglishBase, true);
+  for (int id : {32783, 209, 32780, 210, 202}) EXPECT_TRUE(Has(t.removeCommands, id)) << id;
+  EXPECT_TRUE(t.removeOptionsSeparator);
+
+  t = MenuTrimFor("wnb23", "F6", kEnglishBase, true);
+  EXPECT_TRUE(Has(t.removeCommands, 202) && Has(t.removeCommands, 203));
+}
+
+TEST_F(Settings, UnsavedQuestion) {
+  Put("language.sys", "[language]\n102002=radio\n102004=changed\n190026=untitled\n");
+  AppState s = StartUp("qtr20p", dir.string());
+  EXPECT_EQ(UnsavedQuestionFor(s), UnsavedQuestion::None);
+  s.g_strImage.SetByte(0x03C1, 3);
+  EXPECT_EQ(UnsavedQuestionText(s), "untitled changed");
+  s.g_strFilePath = "/x/a.dat";
+  EXPECT_EQ(UnsavedQuestionText(s), "/x/a.dat changed");
+  s.g_bImageFromRadio = true;
+  EXPECT_EQ(UnsavedQuestionText(s), "radio");
+}
