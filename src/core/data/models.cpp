@@ -117,7 +117,7 @@ RadioImage DefaultImage(const std::string& code, const std::string& bandKey, int
                             TestRecord(band.high - 0.05, generation));
   image.SetSpan(kBandDescriptorAddr, descriptor + "FFFFFF");
   // Scan off, no priority, first revert entry, 3 s pause and dwell, no look-back.
-  image.SetSpan(0x0260, "000000060" "6FF");
+  image.SetSpan(0x0260, "000001060" "6FF");
   image.SetSpan(0x0270, RepeatToLength("00", 2 * 256));
   // Beep and battery save on, squelch 5, momentary monitor, 60 s time-out, power per channel.
   image.SetSpan(0x03C0, "0F05010"  "2FF000000");
