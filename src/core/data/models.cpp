@@ -24,9 +24,12 @@ std::string DescriptorFor(const BandLimits& b) {
   return TextToBcdFreq(b.low) + TextToBcdFreq(b.high) + "9549FFFF" + (b.high < 200 ? "01" : "00");
 }
 
-std::string Channel1For(double low) {
-  std::string f = TextToBcdFreq(low);
-  return f + f + "FFFFFFFFFF0101FF";
+// Channel 1 of a default image: both frequencies on the lower edge, with its step flags.
+std::string Channel1For(double low, int generation) {
+  SnappedFrequency s = SnapToStep(low, generation);
+  std::string f = TextToBcdFreq(s.mhz());
+  std::string flag = IntToHex(s.flag, 1);
+  return f + f + "FFFFFFFFFF" + flag + flag + "FF";
 }
 
 // Test channel record: receive = transmit, with the step flag of its grid.
@@ -103,15 +106,10 @@ std::string ModelCodeOfImage(const RadioImage& image) {
 
 std::string IdentityBlock(const std::string& code) { return "0000" + ToUpper(code) + "3730313350"; }
 
-RadioImage DefaultImage(const std::string& code, const std::string& bandKey, int generation) {
+RadioImage DefaultImageForDescriptor(const std::string& code, const std::string& descriptor, int generation) {
   RadioImage image = RadioImage::Filled(0xFF);
-  std::string descriptor = DescriptorForKey(bandKey);
-  BandLimits band = NominalBand(code);
-  if (!descriptor.empty()) band = {BcdFreqToMHz(descriptor.substr(0, 8)), BcdFreqToMHz(descriptor.substr(8, 8))};
-  if (band.high <= 0) band = NominalBand("FF");
-  if (descriptor.empty()) descriptor = DescriptorFor(band);
-
-  image.SetSpan(0x0010, Channel1For(band.low));
+  BandLimits band{BcdFreqToMHz(descriptor.substr(0, 8)), BcdFreqToMHz(descriptor.substr(8, 8))};
+  image.SetSpan(0x0010, Channel1For(band.low, generation));
   image.SetSpan(0x0110, TestRecord(band.low + 0.05, generation) +
                             TestRecord((band.low + band.high) / 2 + 0.05, generation) +
                             TestRecord(band.high - 0.05, generation));
@@ -125,6 +123,15 @@ RadioImage DefaultImage(const std::string& code, const std::string& bandKey, int
   image.SetSpan(kIdentityAddr, IdentityBlock(code.empty() ? "FF" : code));
   image.SetSpan(kServiceDataAddr, RepeatToLength("80", 2 * kServiceDataBytes));
   return image;
+}
+
+RadioImage DefaultImage(const std::string& code, const std::string& bandKey, int generation) {
+  std::string descriptor = DescriptorForKey(bandKey);
+  if (descriptor.empty()) {
+    BandLimits band = NominalBand(code);
+    descriptor = DescriptorFor(band.high > 0 ? band : NominalBand("FF"));
+  }
+  return DefaultImageForDescriptor(code, descriptor, generation);
 }
 
 RadioImage DefaultImageForEdition(const std::string& edition) {

@@ -52,6 +52,8 @@ std::string IdentityBlock(const std::string& code);
 
 // Default image of a model code on a band key ("" = the code's own band); generation 1 marks the image so.
 RadioImage DefaultImage(const std::string& code, const std::string& bandKey = "", int generation = 2);
+// Default image of a model code on the band of a 26-digit descriptor.
+RadioImage DefaultImageForDescriptor(const std::string& code, const std::string& descriptor, int generation = 2);
 // The start-up image of an edition (its default model on the band of its first matching row).
 RadioImage DefaultImageForEdition(const std::string& edition);
 

@@ -1,0 +1,178 @@
+#include "core/data/form_rules.h"
+
+#include <cmath>
+
+#include "core/data/codecs.h"
+#include "core/data/editions.h"
+#include "core/data/memory_map.h"
+
+namespace qtr {
+
+namespace {
+
+bool Is433Or446(const std::string& bandKey) { return bandKey == "433-447" || bandKey == "446-447"; }
+
+bool IsAllEdition(const std::string& edition) { return edition == "qtr20-all" || edition == "qtr20repair"; }
+
+constexpr double k446Default = 446.00625;
+
+}  // namespace
+
+int EntryForCode(const std::vector<ComboEntry>& entries, int code, int fallback) {
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].code == code) return static_cast<int>(i);
+  return fallback;
+}
+
+std::string BandKeyOf(const RadioImage& image, const std::string& modelCode) {
+  return BandLabelForLimits(BandLimitsOf(image, modelCode));
+}
+
+std::vector<ComboEntry> VoiceLanguageEntries(const std::string& edition, const std::string& modelCode,
+                                             const std::string& bandKey) {
+  const Edition& e = EditionFor(edition);
+  std::vector<ComboEntry> entries{{90024, "", 0}};
+  bool smallBandEdition = edition == "ord20" || edition == "m7-446" || edition == "ZB" ||
+                          (IsAllEdition(edition) && Is433Or446(bandKey));
+  if (smallBandEdition) {
+    if (modelCode == "FF") entries.push_back({4072, "", 2});
+  } else if (e.singleVoiceLanguage || ModelHidesLanguageItems(modelCode)) {
+    entries.push_back({4072, "", 2});
+  } else {
+    entries.push_back({90033, "", 1});
+    entries.push_back({90034, "", 2});
+    entries.push_back({4065, "", 3});
+  }
+  return entries;
+}
+
+std::vector<ComboEntry> VoiceTypeEntries(const std::string& edition, const std::string& modelCode,
+                                         const std::string& bandKey) {
+  bool twoLanguages = VoiceLanguageEntries(edition, modelCode, bandKey).size() > 2;
+  if (!twoLanguages) return {{90028, "", 0}, {4068, "", 3}, {4069, "", 4}, {4070, "", 7}, {4071, "", 8}};
+  static const int texts[] = {4060, 4056, 4057, 4058, 4059, 90028, 4061, 4062, 4063};
+  std::vector<ComboEntry> entries;
+  for (int code = 0; code < 9; ++code) entries.push_back({texts[code], "", code});
+  return entries;
+}
+
+int VoiceLanguageLabel(const std::string& edition, const std::string& modelCode) {
+  return ModelHidesLanguageItems(modelCode) || edition == "ZB" ? 4067 : 4064;
+}
+
+int DefaultBandwidthEntry(const std::string& edition, const std::string& modelCode, const std::string& bandKey) {
+  if (EditionFor(edition).narrowWhenNoChannel || (IsAllEdition(edition) && Is433Or446(bandKey))) return 1;
+  return modelCode == "F9" ? 1 : 0;
+}
+
+bool ShowsPowerSwitchBox(const std::string& edition, const std::string& bandKey) {
+  return edition == "ord20" || edition == "m7-446" || (IsAllEdition(edition) && bandKey == "433-447");
+}
+
+BandLimits ChannelClampLimits(const BandLimits& band, const std::string& modelCode, bool secondMarker) {
+  bool is446 = modelCode == "F9" || (std::lround(band.low) == 446 && std::lround(band.high) == 447);
+  return secondMarker && is446 ? BandLimits{445.0, 448.0} : band;
+}
+
+double DefaultChannelFrequency(const std::string& edition, const std::string& modelCode, const BandLimits& band) {
+  bool on446 = std::lround(band.low) == 446 && std::lround(band.high) == 447;
+  if (modelCode == "F9" || edition == "ZB" || (IsAllEdition(edition) && on446)) return k446Default;
+  return band.low;
+}
+
+ChannelEditLocks ChannelEditLocksFor(const std::string& edition, const std::string& modelCode, int generation) {
+  const Edition& e = EditionFor(edition);
+  ChannelEditLocks locks;
+  locks.wide = e.wideFixed || e.wideAndPowerFixed || modelCode == "F9";
+  locks.power = e.wideAndPowerFixed || (modelCode == "F9" && edition == "qtr20s1");
+  locks.powerDisabledOnly = generation == 1 && !locks.power;
+  return locks;
+}
+
+void SetAllChannelsPower(RadioImage& image, bool high) {
+  for (int n = 1; n <= kChannelCount; ++n)
+    if (auto c = GetChannel(image, n)) image.SetBit(ChannelAddr(n) + 12, 5, high);
+}
+
+void SetAllChannelsWide(RadioImage& image, bool wide) {
+  for (int n = 1; n <= kChannelCount; ++n)
+    if (auto c = GetChannel(image, n)) image.SetBit(ChannelAddr(n) + 12, 2, !wide);
+}
+
+void DeleteAllChannels(RadioImage& image) {
+  image.SetSpan(kChannelTableAddr, RepeatToLength("FF", 2 * kChannelCount * kRecordBytes));
+  image.SetSpan(kScanListAddr, RepeatToLength("00", 2 * 256));
+}
+
+void ApplyScanDependencies(RadioImage& image, int generation) {
+  Options o = GetOptions(image);
+  bool changed = false;
+  if (o.priorityChannel && (!GetScan(image, o.priorityChannel) || !GetChannel(image, o.priorityChannel))) {
+    o.revertCode = RevertCode(RevertSelectionAfterPriorityChange(RevertEntry(o.revertCode, generation, true),
+                                                                 generation, true, false),
+                              generation, false);
+    o.priorityChannel = 0;
+    changed = true;
+  }
+  if (ScanCount(image) < 2 && (o.scanFunction || o.priorityChannel || RevertEntry(o.revertCode, generation, false))) {
+    o.scanFunction = 0;
+    o.priorityChannel = 0;
+    o.revertCode = RevertCode(0, generation, false);
+    changed = true;
+  }
+  if (changed) SetOptions(image, o);
+}
+
+int RevertEntryCount(int generation, bool prioritySet) {
+  return (generation == 1 ? 4 : 7) + (prioritySet ? 2 : 0);
+}
+
+int RevertSelectionAfterPriorityChange(int selection, int generation, bool prioritySetBefore, bool prioritySetAfter) {
+  if (selection < 0) return 0;
+  if (generation == 1) return selection < RevertEntryCount(1, prioritySetAfter) ? selection : 0;
+  if (prioritySetBefore == prioritySetAfter) return selection;
+  if (prioritySetAfter) return selection > 1 ? selection + 2 : selection;
+  if (selection == 2 || selection == 3) return 0;
+  return selection > 3 ? selection - 2 : selection;
+}
+
+ModelChangePlan PlanModelChange(const std::string& edition, int generation, int currentRow, int newRow) {
+  const auto& rows = ModelRowsFor(edition, generation);
+  ModelChangePlan plan;
+  if (newRow < 0 || newRow >= static_cast<int>(rows.size())) return plan;
+  const ModelRow& row = rows[newRow];
+  if (newRow == currentRow) {
+    if (row.textNumber) plan.kind = ModelChangePlan::BandDialog;
+    return plan;
+  }
+  // A row without a model of its own builds the edition's default model.
+  plan.code = row.code.empty() ? EditionFor(edition).defaultModel : row.code;
+  if (plan.code.empty()) return plan;
+  if (!IsOpenCode(plan.code, generation)) {
+    plan.kind = ModelChangePlan::NewImage;
+    plan.image = DefaultImage(plan.code, "", generation);
+    return plan;
+  }
+  std::string key = row.textNumber ? "" : BandKeyForRowText(row.text);
+  if (!key.empty()) {
+    plan.kind = ModelChangePlan::NewImage;
+    plan.image = DefaultImage(plan.code, key, generation);
+  } else if (!row.textNumber) {
+    // A fixed row naming no band key (the 446 MHz edition) starts from the edition's own image.
+    plan.kind = ModelChangePlan::NewImage;
+    plan.image = edition == "ZB" ? DefaultImageForEdition(edition) : DefaultImage(plan.code, "", generation);
+  } else {
+    plan.kind = ModelChangePlan::BandDialog;
+  }
+  return plan;
+}
+
+RadioImage ImageForUserBand(const RadioImage& edited, int generation) {
+  // Channel 1 and the test channels follow the user's band, so the fresh image starts inside it.
+  std::string descriptor = edited.Span(kBandDescriptorAddr, kBandDescriptorBytes);
+  if (descriptor.size() != 2 * kBandDescriptorBytes || ToUpper(descriptor.substr(0, 8)) == "FFFFFFFF")
+    return DefaultImage(OpenCodeFor(generation), "", generation);
+  return DefaultImageForDescriptor(OpenCodeFor(generation), ToUpper(descriptor), generation);
+}
+
+}  // namespace qtr

@@ -1,0 +1,79 @@
+// Rules of the editing views that need no window: combo contents, band-dependent choices,
+// channel-wide changes, scan dependencies and the model change.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/data/models.h"
+#include "core/data/radio_image.h"
+
+namespace qtr {
+
+// An entry of a choice box: a language text (textNumber) or a fixed text, and the code it stores.
+struct ComboEntry {
+  int textNumber = 0;
+  std::string text;
+  int code = 0;
+};
+// Index of the entry storing code; fallback when no entry does.
+int EntryForCode(const std::vector<ComboEntry>& entries, int code, int fallback);
+
+// Band key of an image as whole megahertz ("433-447" ...), "" for other bands.
+std::string BandKeyOf(const RadioImage& image, const std::string& modelCode);
+
+// Voice language box (03C9) for the edition, model and band.
+std::vector<ComboEntry> VoiceLanguageEntries(const std::string& edition, const std::string& modelCode,
+                                             const std::string& bandKey);
+// Voice notification box (03C8): the general scheme, or the second one where the voice
+// speaks a single language.
+std::vector<ComboEntry> VoiceTypeEntries(const std::string& edition, const std::string& modelCode,
+                                         const std::string& bandKey);
+// Label text number of the voice language box.
+int VoiceLanguageLabel(const std::string& edition, const std::string& modelCode);
+
+// Bandwidth summary entry when no channel is used: 1 (all narrow) or 0 (all wide).
+int DefaultBandwidthEntry(const std::string& edition, const std::string& modelCode, const std::string& bandKey);
+// The optional-features column shows the "disable power switching" box (six rows) on these bands.
+bool ShowsPowerSwitchBox(const std::string& edition, const std::string& bandKey);
+
+// Limits a typed channel frequency is clamped to (the second marker widens the 446 MHz models).
+BandLimits ChannelClampLimits(const BandLimits& band, const std::string& modelCode, bool secondMarker);
+// Receive/transmit frequency offered for a new channel.
+double DefaultChannelFrequency(const std::string& edition, const std::string& modelCode, const BandLimits& band);
+
+// Switches of the channel edit dialog that the edition, model or generation fixes.
+struct ChannelEditLocks {
+  bool wide = false;   // the wide box is unticked and disabled
+  bool power = false;  // the high-power box is unticked and disabled
+  bool powerDisabledOnly = false;  // generation 1: disabled, value kept
+};
+ChannelEditLocks ChannelEditLocksFor(const std::string& edition, const std::string& modelCode, int generation);
+
+// Sets the power or bandwidth bit of every used channel.
+void SetAllChannelsPower(RadioImage& image, bool high);
+void SetAllChannelsWide(RadioImage& image, bool wide);
+// Empties the channel table and writes 00 over the 256 bytes from the scan list.
+void DeleteAllChannels(RadioImage& image);
+// After the scan list changed: a priority channel no longer scanned is dropped, and with fewer than
+// two scanned channels scan, priority and revert go back to their first entries.
+void ApplyScanDependencies(RadioImage& image, int generation);
+
+// Entries of the revert box, by generation and priority state.
+int RevertEntryCount(int generation, bool prioritySet);
+// Selection of the revert box after the priority state changed.
+int RevertSelectionAfterPriorityChange(int selection, int generation, bool prioritySetBefore, bool prioritySetAfter);
+
+// What choosing a model row does to the image.
+struct ModelChangePlan {
+  enum Kind { NoChange, BandDialog, NewImage } kind = NoChange;
+  std::string code;   // model code of the new image
+  RadioImage image;   // NewImage: the image to take
+};
+// Plans the change from the image's current row to newRow; BandDialog asks the caller to run the band
+// range dialog and then call ImageForUserBand.
+ModelChangePlan PlanModelChange(const std::string& edition, int generation, int currentRow, int newRow);
+// The open code's default image carrying the descriptor the band range dialog left in edited.
+RadioImage ImageForUserBand(const RadioImage& edited, int generation);
+
+}  // namespace qtr

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "core/data/codecs.h"
+#include "core/data/form_rules.h"
+#include "core/data/memory_map.h"
+
+using namespace qtr;
+
+namespace {
+
+std::vector<int> Texts(const std::vector<ComboEntry>& entries) {
+  std::vector<int> out;
+  for (const auto& e : entries) out.push_back(e.textNumber);
+  return out;
+}
+
+// An image with channels 1..n used and scanned.
+RadioImage WithScannedChannels(int n) {
+  RadioImage image = DefaultImage("F8");
+  for (int k = 1; k <= n; ++k) {
+    Channel c;
+    c.rx = c.tx = "401.00000";
+    c.flags = 0xFF;
+    SetChannel(image, k, c);
+    SetScan(image, k, true);
+  }
+  return image;
+}
+
+}  // namespace
+
+TEST(FormRules, VoiceBoxesByEditionModelAndBand) {
+  struct Case {
+    std::string edition, model, band;
+    std::vector<int> languages;
+    size_t types;
+  } cases[] = {
+      {"qtr20p", "F8", "", {90024, 90033, 90034, 4065}, 9},
+      {"qtr20p", "F9", "", {90024, 4072}, 5},
+      {"qtr23k", "F6", "", {90024, 4072}, 5},
+      {"dalvo5100", "FF", "146-174", {90024, 4072}, 5},
+      {"ord20", "FF", "433-447", {90024, 4072}, 5},
+      {"m7-446", "F8", "", {90024}, 5},
+      {"qtr20-all", "FF", "446-447", {90024, 4072}, 5},
+      {"qtr20-all", "FF", "146-174", {90024, 90033, 90034, 4065}, 9},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Texts(VoiceLanguageEntries(c.edition, c.model, c.band)), c.languages) << c.edition << c.model;
+    EXPECT_EQ(VoiceTypeEntries(c.edition, c.model, c.band).size(), c.types) << c.edition << c.model;
+  }
+  auto single = VoiceLanguageEntries("qtr23k", "F6", "");
+  EXPECT_EQ(EntryForCode(single, 2, 1), 1);  // code 2 shows the single language
+  EXPECT_EQ(EntryForCode(single, 1, 1), 1);  // a code without text falls back to entry 1
+  auto second = VoiceTypeEntries("qtr23k", "F6", "");
+  EXPECT_EQ(EntryForCode(second, 7, 1), 3);
+  EXPECT_EQ(EntryForCode(second, 5, 1), 1);
+  EXPECT_EQ(VoiceLanguageLabel("ZB", "FF"), 4067);
+  EXPECT_EQ(VoiceLanguageLabel("qtr20p", "F8"), 4064);
+}
+
+TEST(FormRules, EditionAndModelDefaults) {
+  EXPECT_EQ(DefaultBandwidthEntry("qtr20p", "F8", ""), 0);
+  EXPECT_EQ(DefaultBandwidthEntry("qtr20p", "F9", ""), 1);
+  EXPECT_EQ(DefaultBandwidthEntry("qtr23k", "F6", ""), 1);
+  EXPECT_EQ(DefaultBandwidthEntry("qtr20-all", "FF", "433-447"), 1);
+  EXPECT_TRUE(ShowsPowerSwitchBox("qtr20repair", "433-447"));
+  EXPECT_FALSE(ShowsPowerSwitchBox("qtr20repair", "446-447"));
+  EXPECT_FALSE(ShowsPowerSwitchBox("qtr20p", "433-447"));
+
+  BandLimits b446{446, 447};
+  EXPECT_DOUBLE_EQ(ChannelClampLimits(b446, "F9", true).low, 445);
+  EXPECT_DOUBLE_EQ(ChannelClampLimits(b446, "F9", false).low, 446);
+  EXPECT_DOUBLE_EQ(ChannelClampLimits({400, 420}, "F8", true).high, 420);
+  EXPECT_DOUBLE_EQ(DefaultChannelFrequency("qtr20-all", "FF", b446), 446.00625);
+  EXPECT_DOUBLE_EQ(DefaultChannelFrequency("qtr20p", "F8", {400, 420}), 400);
+
+  struct Case {
+    std::string edition, model;
+    int generation;
+    bool wide, power, powerDisabled;
+  } locks[] = {{"qtr20p", "F8", 2, false, false, false}, {"qtr23k", "F6", 2, true, false, false},
+               {"ZB", "FF", 2, true, true, false},      {"qtr20s1", "F9", 2, true, true, false},
+               {"qtr20s", "F9", 2, true, false, false}, {"qtr20p", "F8", 1, false, false, true}};
+  for (const auto& c : locks) {
+    ChannelEditLocks l = ChannelEditLocksFor(c.edition, c.model, c.generation);
+    EXPECT_EQ(l.wide, c.wide) << c.edition;
+    EXPECT_EQ(l.power, c.power) << c.edition;
+    EXPECT_EQ(l.powerDisabledOnly, c.powerDisabled) << c.edition;
+  }
+}
+
+TEST(FormRules, ChannelWideChangesTouchOnlyUsedChannels) {
+  RadioImage image = WithScannedChannels(2);
+  SetAllChannelsPower(image, false);
+  SetAllChannelsWide(image, true);
+  EXPECT_FALSE(GetChannel(image, 1)->highPower());
+  EXPECT_TRUE(GetChannel(image, 2)->wide());
+  EXPECT_EQ(image.Span(ChannelAddr(3), 16), std::string(32, 'F'));
+  EXPECT_EQ(PowerSummary(image), 1);
+  DeleteAllChannels(image);
+  EXPECT_EQ(ScanCount(image), 0);
+  EXPECT_EQ(image.Span(0x0370, 1), "FF");
+  EXPECT_EQ(image.Span(0x036F, 1), "00");
+  for (int n = 1; n <= 16; ++n) EXPECT_FALSE(GetChannel(image, n));
+}
+
+TEST(FormRules, ScanDependencies) {
+  RadioImage image = WithScannedChannels(3);
+  Options o = GetOptions(image);
+  o.scanFunction = 1;
+  o.priorityChannel = 3;
+  SetOptions(image, o);
+  SetScan(image, 3, false);
+  ApplyScanDependencies(image, 2);
+  o = GetOptions(image);
+  EXPECT_EQ(o.priorityChannel, 0);
+  EXPECT_EQ(o.scanFunction, 1);
+  SetScan(image, 2, false);
+  ApplyScanDependencies(image, 2);
+  o = GetOptions(image);
+  EXPECT_EQ(o.scanFunction, 0);
+  EXPECT_EQ(RevertEntry(o.revertCode, 2, false), 0);
+
+  EXPECT_EQ(RevertSelectionAfterPriorityChange(3, 2, false, true), 5);
+  EXPECT_EQ(RevertSelectionAfterPriorityChange(1, 2, false, true), 1);
+  EXPECT_EQ(RevertSelectionAfterPriorityChange(5, 2, true, false), 3);
+  EXPECT_EQ(RevertSelectionAfterPriorityChange(2, 2, true, false), 0);
+  EXPECT_EQ(RevertSelectionAfterPriorityChange(5, 1, true, false), 0);
+  EXPECT_EQ(RevertSelectionAfterPriorityChange(3, 1, true, false), 3);
+}
+
+TEST(FormRules, ModelChangePlans) {
+  // qtr20-all rows: 0 F8 ... 14 RQ710-15 FF, 15 433-447 FF, 16 ZB 446-447 FF, 17 350-390 FF, 18 user-defined.
+  ModelChangePlan p = PlanModelChange("qtr20-all", 2, 0, 15);
+  ASSERT_EQ(p.kind, ModelChangePlan::NewImage);
+  EXPECT_EQ(p.code, "FF");
+  EXPECT_EQ(p.image.Span(0x0250, 13), DescriptorForKey("433-447"));
+  EXPECT_EQ(PlanModelChange("qtr20-all", 2, 0, 1).image.Span(0x03D0, 8), "0000F43730313350");
+  EXPECT_EQ(PlanModelChange("qtr20-all", 2, 0, 18).kind, ModelChangePlan::BandDialog);
+  EXPECT_EQ(PlanModelChange("qtr20-all", 2, 18, 18).kind, ModelChangePlan::BandDialog);
+  EXPECT_EQ(PlanModelChange("qtr20-all", 2, 3, 3).kind, ModelChangePlan::NoChange);
+  EXPECT_EQ(PlanModelChange("ZB", 2, -1, 0).image.Span(0x0010, 16), "2506604425066044FFFFFFFFFB0101FF");
+  EXPECT_EQ(PlanModelChange("sabin20p", 2, -1, 0).code, "FE");
+  // Generation 1: the user row runs the dialog; the others keep the generation-1 marking.
+  EXPECT_EQ(PlanModelChange("qtr20p", 1, 0, 6).kind, ModelChangePlan::BandDialog);
+  EXPECT_EQ(GenerationOfImage(PlanModelChange("qtr20p", 1, 0, 2).image), 1);
+
+  RadioImage edited = DefaultImage("F8");
+  SetBandDescriptor(edited, 300.0025, 340, 45, false);
+  RadioImage user = ImageForUserBand(edited, 2);
+  EXPECT_EQ(user.Span(0x0250, 13), edited.Span(0x0250, 13));
+  EXPECT_EQ(ModelCodeOfImage(user), "FF");
+  EXPECT_EQ(GetChannel(user, 1)->rx, "300.00250");
+  EXPECT_EQ(GetChannel(user, 1)->rxStep, 0);
+}
