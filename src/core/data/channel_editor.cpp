@@ -1,0 +1,188 @@
+#include "core/data/channel_editor.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/data/codecs.h"
+#include "core/data/memory_map.h"
+#include "core/data/steps.h"
+#include "core/data/tones.h"
+
+namespace qtr {
+
+bool OutOfBand(double mhz, const BandLimits& band) {
+  if (mhz == 0) return false;
+  return mhz < band.low - 0.000001 || mhz > band.high + 0.000001;
+}
+
+ChannelDefaults InitialChannelDefaults(const ChannelContext& ctx) {
+  ChannelDefaults d;
+  d.rx = d.tx = TrimText(FormatDouble("%9.5f", DefaultChannelFrequency(ctx.edition, ctx.modelCode, ctx.band)));
+  d.rxTone = d.txTone = ctx.offText;
+  ChannelEditLocks locks = ChannelEditLocksFor(ctx.edition, ctx.modelCode, ctx.generation);
+  if (locks.wide) d.wide = false;
+  if (locks.power) d.highPower = false;
+  return d;
+}
+
+ChannelEdit ChannelEditor::Load(const RadioImage& image, int n) const {
+  ChannelEdit e;
+  e.number = std::clamp(n, 1, kChannelCount);
+  e.rxTone = e.txTone = ctx_.offText;
+  auto c = GetChannel(image, e.number);
+  if (!c) return e;
+  e.enabled = true;
+  e.rx = TrimText(FormatDouble("%9.5f", std::atof(c->rx.c_str())));
+  e.txEnabled = !c->tx.empty();
+  e.tx = e.txEnabled ? TrimText(FormatDouble("%9.5f", std::atof(c->tx.c_str()))) : "";
+  e.rxTone = DecodeTone(c->rxToneWord, ctx_.offText);
+  e.txTone = e.txEnabled ? DecodeTone(c->txToneWord, ctx_.offText) : ctx_.offText;
+  e.busyLockout = c->busyLockout();
+  e.beatShift = c->beatShift();
+  e.scan = GetScan(image, e.number);
+  e.wide = c->wide();
+  e.highPower = c->highPower();
+  e.rxStep = c->rxStep & 1;
+  e.txStep = c->txStep & 1;
+  return e;
+}
+
+std::string ChannelEditor::ClampAndSnap(const std::string& text, int& flag) const {
+  BandLimits limits = ChannelClampLimits(ctx_.band, ctx_.modelCode, ctx_.secondMarker);
+  double f = std::atof(TrimText(text).c_str());
+  if (limits.high > 0) f = std::clamp(f, limits.low, limits.high);
+  SnappedFrequency s = SnapToStep(FormatDouble("%9.5f", f), ctx_.generation);
+  flag = s.flag;
+  return TrimText(s.text);
+}
+
+void ChannelEditor::CommitRx(ChannelEdit& e, const std::string& text, const ChannelDefaults& defaults) const {
+  std::string t = TrimText(text);
+  if (t.empty()) {
+    e.enabled = false;
+    e.rx.clear();
+    ApplyRules(e);
+    return;
+  }
+  bool wasEmpty = !e.enabled;
+  e.rx = ClampAndSnap(t, e.rxStep);
+  e.enabled = true;
+  if (!e.txEnabled) {
+    e.tx = e.rx;
+    e.txStep = e.rxStep;
+    e.txEnabled = true;
+  }
+  if (wasEmpty) {
+    e.busyLockout = defaults.busyLockout;
+    e.beatShift = defaults.beatShift;
+    e.scan = defaults.scan;
+    e.wide = defaults.wide;
+    e.highPower = defaults.highPower;
+  }
+  ApplyRules(e);
+}
+
+void ChannelEditor::CommitTx(ChannelEdit& e, const std::string& text) const {
+  if (std::atoi(TrimText(text).c_str()) != 0) {
+    e.tx = ClampAndSnap(text, e.txStep);
+    e.txEnabled = true;
+  } else {
+    e.tx.clear();
+    e.txEnabled = false;
+  }
+  ApplyRules(e);
+}
+
+void ChannelEditor::SetEnabled(ChannelEdit& e, bool on, const ChannelDefaults& defaults) const {
+  if (on) {
+    e.rx = defaults.rx;
+    e.tx = defaults.tx;
+    e.rxTone = defaults.rxTone;
+    e.txTone = defaults.txTone;
+    e.busyLockout = defaults.busyLockout;
+    e.beatShift = defaults.beatShift;
+    e.scan = defaults.scan;
+    e.wide = defaults.wide;
+    e.highPower = defaults.highPower;
+    e.enabled = true;
+    e.txEnabled = !e.tx.empty();
+    if (e.txEnabled) e.tx = ClampAndSnap(e.tx, e.txStep);
+  } else {
+    e.rx.clear();
+    e.tx.clear();
+    e.enabled = false;
+  }
+  ApplyRules(e);
+}
+
+void ChannelEditor::SetTxEnabled(ChannelEdit& e, bool on, const ChannelDefaults& defaults) const {
+  if (on) {
+    e.tx = defaults.tx.empty() ? e.rx : defaults.tx;
+    e.txTone = defaults.txTone;
+    e.tx = ClampAndSnap(e.tx, e.txStep);
+    e.txEnabled = true;
+  } else {
+    e.tx.clear();
+    e.txTone = ctx_.offText;
+    e.txEnabled = false;
+  }
+  ApplyRules(e);
+}
+
+void ChannelEditor::ApplyRules(ChannelEdit& e) const {
+  if (!e.rx.empty()) {
+    e.rx = ClampAndSnap(e.rx, e.rxStep);
+    e.enabled = true;
+  } else {
+    e.enabled = e.txEnabled = false;
+    e.tx.clear();
+    e.rxTone = e.txTone = ctx_.offText;
+    e.busyLockout = e.beatShift = e.scan = e.wide = e.highPower = false;
+    return;
+  }
+  e.txEnabled = !e.tx.empty();
+  if (!e.txEnabled) e.txTone = ctx_.offText;
+  ChannelEditLocks locks = ChannelEditLocksFor(ctx_.edition, ctx_.modelCode, ctx_.generation);
+  if (locks.wide) e.wide = false;
+  if (locks.power) e.highPower = false;
+}
+
+std::string ChannelEditor::Record(const ChannelEdit& e) const {
+  if (!e.enabled || e.rx.empty()) return std::string(32, 'F');
+  Channel c;
+  c.rx = e.rx;
+  c.tx = e.txEnabled ? e.tx : "";
+  c.rxToneWord = EncodeTone(e.rxTone, ctx_.offText);
+  c.txToneWord = e.txEnabled ? EncodeTone(e.txTone, ctx_.offText) : "FFFF";
+  c.flags = 0xFF;
+  c.setBusyLockout(e.busyLockout);
+  c.setBeatShift(e.beatShift);
+  c.setWide(e.wide);
+  c.setHighPower(e.highPower);
+  c.rxStep = e.rxStep;
+  c.txStep = e.txEnabled ? e.txStep : 0;
+  return EncodeChannelRecord(c);
+}
+
+void ChannelEditor::Store(RadioImage& image, const ChannelEdit& e) const {
+  std::string record = Record(e);
+  image.SetSpan(ChannelAddr(e.number), record);
+  SetScan(image, e.number, e.enabled && e.scan && record != std::string(32, 'F'));
+  ApplyScanDependencies(image, ctx_.generation);
+}
+
+ChannelDefaults ChannelEditor::AsDefaults(const ChannelEdit& e) const {
+  ChannelDefaults d;
+  d.rx = e.rx;
+  d.tx = e.tx;
+  d.rxTone = e.rxTone;
+  d.txTone = e.txTone;
+  d.busyLockout = e.busyLockout;
+  d.beatShift = e.beatShift;
+  d.scan = e.scan;
+  d.wide = e.wide;
+  d.highPower = e.highPower;
+  return d;
+}
+
+}  // namespace qtr

@@ -1,0 +1,74 @@
+// The channel edit dialog's rules without a window: frequency and step rules, enabling rules,
+// defaults, and writing the record, the scan byte and the scan settings that depend on it.
+#pragma once
+
+#include <string>
+
+#include "core/data/form_rules.h"
+#include "core/data/radio_image.h"
+
+namespace qtr {
+
+// Values a channel gets when it is switched on (kept for the life of the main form).
+struct ChannelDefaults {
+  std::string rx, tx;          // "%9.5f" MHz texts
+  std::string rxTone, txTone;  // tone texts; "" = OFF
+  bool busyLockout = false, beatShift = false, scan = true, wide = true, highPower = true;
+};
+
+// Where the dialog's rules come from: edition, model, band, generation and markers.
+struct ChannelContext {
+  std::string edition;
+  std::string modelCode;
+  BandLimits band;
+  int generation = 2;
+  bool secondMarker = false;
+  std::string offText = "OFF";
+};
+ChannelDefaults InitialChannelDefaults(const ChannelContext& ctx);
+
+// State of one channel in the edit dialog.
+struct ChannelEdit {
+  int number = 1;
+  bool enabled = false;    // "channel on": has a receive frequency
+  bool txEnabled = false;  // has a transmit frequency
+  std::string rx, tx;      // trimmed "%9.5f" texts, "" when none
+  std::string rxTone, txTone;
+  bool busyLockout = false, beatShift = false, scan = false, wide = true, highPower = true;
+  int rxStep = 0, txStep = 0;
+};
+
+class ChannelEditor {
+ public:
+  explicit ChannelEditor(ChannelContext ctx) : ctx_(std::move(ctx)) {}
+  const ChannelContext& context() const { return ctx_; }
+
+  // Reads channel n from the image.
+  ChannelEdit Load(const RadioImage& image, int n) const;
+  // Clamps a typed frequency to the band, formats it and snaps it to the channel step.
+  std::string ClampAndSnap(const std::string& text, int& flag) const;
+  // The receive edit lost the focus with text.
+  void CommitRx(ChannelEdit& e, const std::string& text, const ChannelDefaults& defaults) const;
+  // The transmit edit lost the focus with text.
+  void CommitTx(ChannelEdit& e, const std::string& text) const;
+  // "Channel on" clicked.
+  void SetEnabled(ChannelEdit& e, bool on, const ChannelDefaults& defaults) const;
+  // "Transmit on" clicked.
+  void SetTxEnabled(ChannelEdit& e, bool on, const ChannelDefaults& defaults) const;
+  // Re-applies the rules after any change (band clamping, emptiness, edition locks).
+  void ApplyRules(ChannelEdit& e) const;
+  // The 16-byte record of the state.
+  std::string Record(const ChannelEdit& e) const;
+  // Writes record and scan byte, then the scan settings that depend on the scan list.
+  void Store(RadioImage& image, const ChannelEdit& e) const;
+  // Save as default.
+  ChannelDefaults AsDefaults(const ChannelEdit& e) const;
+
+ private:
+  ChannelContext ctx_;
+};
+
+// True when a frequency lies outside the band by more than 1 Hz; 0 is never flagged.
+bool OutOfBand(double mhz, const BandLimits& band);
+
+}  // namespace qtr
