@@ -10,34 +10,21 @@
 #include "core/data/codecs.h"
 #include "core/data/models.h"
 #include "core/files/param_file.h"
+#include "temp_dir.h"
 
 using namespace qtr;
 namespace fs = std::filesystem;
 
 namespace {
 
-class ParamFile : public ::testing::Test {
+class ParamFile : public TempDirTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("qtr_param_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  std::string Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir / name, std::ios::binary) << bytes;
-    return (dir / name).string();
-  }
+  std::string Write(const std::string& name, const std::string& bytes) { return Put(name, bytes); }
   static std::string Bytes(const std::string& hex) {
     std::string out;
     for (size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(HexToInt(hex.substr(i, 2)));
     return out;
   }
-  fs::path dir;
   RadioImage base = DefaultImage("F8");
 };
 

@@ -7,31 +7,20 @@
 
 #include "core/app/app_state.h"
 #include "core/settings/profile.h"
+#include "temp_dir.h"
 
 using namespace qtr;
 namespace fs = std::filesystem;
 
 namespace {
 
-class Settings : public ::testing::Test {
+class Settings : public TempDirTest {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("qtr_settings_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    TempDirTest::SetUp();
     ini = (dir / "system.ini").string();
   }
-  void TearDown() override { fs::remove_all(dir); }
-  void Put(const std::string& name, const std::string& text) { std::ofstream(dir / name, std::ios::binary) << text; }
-  std::string Get(const std::string& name) {
-    std::ifstream in(dir / name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
   static bool Has(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
-  fs::path dir;
   std::string ini;
 };
 

@@ -10,6 +10,18 @@
 
 namespace qtr {
 
+namespace {
+
+void TakeSwitches(ChannelEdit& e, const ChannelDefaults& d) {
+  e.busyLockout = d.busyLockout;
+  e.beatShift = d.beatShift;
+  e.scan = d.scan;
+  e.wide = d.wide;
+  e.highPower = d.highPower;
+}
+
+}  // namespace
+
 bool OutOfBand(double mhz, const BandLimits& band) {
   if (mhz == 0) return false;
   return mhz < band.low - 0.000001 || mhz > band.high + 0.000001;
@@ -72,13 +84,7 @@ void ChannelEditor::CommitRx(ChannelEdit& e, const std::string& text, const Chan
     e.txStep = e.rxStep;
     e.txEnabled = true;
   }
-  if (wasEmpty) {
-    e.busyLockout = defaults.busyLockout;
-    e.beatShift = defaults.beatShift;
-    e.scan = defaults.scan;
-    e.wide = defaults.wide;
-    e.highPower = defaults.highPower;
-  }
+  if (wasEmpty) TakeSwitches(e, defaults);
   ApplyRules(e);
 }
 
@@ -99,11 +105,7 @@ void ChannelEditor::SetEnabled(ChannelEdit& e, bool on, const ChannelDefaults& d
     e.tx = defaults.tx;
     e.rxTone = defaults.rxTone;
     e.txTone = defaults.txTone;
-    e.busyLockout = defaults.busyLockout;
-    e.beatShift = defaults.beatShift;
-    e.scan = defaults.scan;
-    e.wide = defaults.wide;
-    e.highPower = defaults.highPower;
+    TakeSwitches(e, defaults);
     e.enabled = true;
     e.txEnabled = !e.tx.empty();
     if (e.txEnabled) e.tx = ClampAndSnap(e.tx, e.txStep);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 #include "core/data/codecs.h"
 
@@ -62,6 +63,21 @@ Edition Dealer(const std::string& code, std::vector<std::string> extraRefused) {
   e.refusedModels.insert(e.refusedModels.end(), extraRefused.begin(), extraRefused.end());
   e.ffDescriptors = {kDesc146};
   e.testChannel = TestChannelRule::ByItem;
+  return e;
+}
+
+// An English-only edition of a distributor: one voice language, its own program, help and holder line.
+Edition Oem(const std::string& code, std::vector<std::string> refused, const std::string& defaultModel,
+            const std::string& date, const std::string& model) {
+  Edition e = Dealer(code, std::move(refused));
+  e.defaultModel = defaultModel;
+  e.restartPrograms = {code};
+  e.removeLanguageItems = true;
+  e.helpChinese = e.helpEnglish = code + "_e.chm";
+  e.dateChinese = e.dateEnglish = date;
+  e.modelText = model;
+  e.holderLine = model + " programming software, provided by the " + model + " distributor";
+  e.singleVoiceLanguage = true;
   return e;
 }
 
@@ -151,29 +167,12 @@ std::map<std::string, Edition> BuildTable() {
     t[c] = q;
   }
 
-  Edition w = Dealer("wnb23", qtr23Refused);
-  w.defaultModel = "F6";
-  w.restartPrograms = {"wnb23"};
-  w.removeLanguageItems = true;
-  w.helpChinese = w.helpEnglish = "wnb23_e.chm";
-  w.dateChinese = w.dateEnglish = " 12/06/2006";
-  w.modelText = "V800";
-  w.holderLine = "V800 programming software, provided by the V800 distributor";
-  w.modelRows = OemRows("V800");
-  w.singleVoiceLanguage = true;
-  t[w.code] = w;
-
-  Edition l = Dealer("lyd12", qtr23Refused);
-  l.defaultModel = "F6";
-  l.restartPrograms = {"lyd12"};
-  l.removeLanguageItems = true;
-  l.helpChinese = l.helpEnglish = "lyd12_e.chm";
-  l.dateChinese = l.dateEnglish = " 07/05/2008";
-  l.modelText = "FJ2633";
-  l.holderLine = "FJ2633 programming software, provided by the FJ2633 distributor";
-  l.modelRows = OemRows("FJ2633");
-  l.singleVoiceLanguage = true;
-  t[l.code] = l;
+  for (const auto& [code, model, date] : {std::tuple{"wnb23", "V800", " 12/06/2006"},
+                                          std::tuple{"lyd12", "FJ2633", " 07/05/2008"}}) {
+    Edition o = Oem(code, qtr23Refused, "F6", date, model);
+    o.modelRows = OemRows(model);
+    t[o.code] = o;
+  }
 
   Edition q6 = Dealer("qtr668", {"F1", "F2", "F3", "F4", "F8", "FD", "FE"});
   q6.languageFromSettings = true;
@@ -190,30 +189,14 @@ std::map<std::string, Edition> BuildTable() {
   q6.ffDescriptors = {kDesc146, kDesc350};
   t[q6.code] = q6;
 
-  Edition d = Dealer("dalvo5100", {"F2", "F3", "F4", "F7", "F8", "FD", "FE"});
-  d.defaultModel = "FF";
-  d.restartPrograms = {"dalvo5100"};
-  d.removeLanguageItems = true;
-  d.helpChinese = d.helpEnglish = "dalvo5100_e.chm";
-  d.dateChinese = d.dateEnglish = " 06/16/2006";
-  d.modelText = "RQV9300/RQU9300";
-  d.holderLine = "RQV9300/RQU9300 programming software, provided by the distributor";
+  Edition d = Oem("dalvo5100", {"F2", "F3", "F4", "F7", "F8", "FD", "FE"}, "FF", " 06/16/2006", "RQV9300/RQU9300");
   d.modelRows = {Row("RQV9300A: 146-174MHz", "FF"), Row("RQV9300B: 136-150MHz", "F1"),
                  Row("RQU9300A: 420-470MHz", "F6"), Row("RQU9300B: 400-450MHz", "F5")};
-  d.singleVoiceLanguage = true;
   d.dalvoLabels = true;
   t[d.code] = d;
 
-  Edition sb = Dealer("sabin20p", {});
-  sb.defaultModel = "FE";
-  sb.restartPrograms = {"sabin20p"};
-  sb.removeLanguageItems = true;
-  sb.helpChinese = sb.helpEnglish = "sabin20p_e.chm";
-  sb.dateChinese = sb.dateEnglish = " 07/26/2007";
-  sb.modelText = "FIELD RADIO";
-  sb.holderLine = "FIELD RADIO programming software, provided by the distributor";
+  Edition sb = Oem("sabin20p", {}, "FE", " 07/26/2007", "FIELD RADIO");
   sb.modelRows = {Row("FIELD RADIO (350-370MHz)", "")};
-  sb.singleVoiceLanguage = true;
   t[sb.code] = sb;
 
   for (const char* code : {"ord20", "m7-446", "ZB"}) {
