@@ -117,7 +117,7 @@ std::map<std::string, Edition> BuildTable() {
     a.askOnWriteMismatch = true;
     a.writeGen2ImageToGen1 = true;
     a.keepPowerSwitchOn433 = true;
-    a.voiceByModelFF = true;
+    a.smallBandRules = true;
     a.wideAndPowerFixed = true;
     a.testChannel = repair ? TestChannelRule::KeepCurrent : TestChannelRule::ByItem;
     t[a.code] = a;
@@ -140,6 +140,7 @@ std::map<std::string, Edition> BuildTable() {
     s.readAcceptance = ReadAcceptance::OnlyListed;
     s.acceptedModels = kOpenModels;
     s.testChannel = TestChannelRule::FirstAlways;
+    s.powerFixedOnF9 = s.code == "qtr20s1";
     t[s.code] = s;
   }
 
@@ -207,7 +208,7 @@ std::map<std::string, Edition> BuildTable() {
     o.helpChinese = o.helpEnglish = o.code + "_e.chm";
     o.readAcceptance = ReadAcceptance::OnlyFFSameBand;
     o.acceptedModels = {"FF"};
-    o.voiceByModelFF = true;
+    o.smallBandAlways = o.smallBandRules = true;
     o.narrowWhenNoChannel = true;
     o.testChannel = TestChannelRule::ByItem;
     if (o.code == "ord20") {
@@ -227,6 +228,7 @@ std::map<std::string, Edition> BuildTable() {
       o.hideModelAndHolder = true;
       o.modelRows = {Row("UHF: 446MHz", "FF")};
       o.wideAndPowerFixed = true;
+      o.on446 = true;
     }
     t[o.code] = o;
   }
@@ -306,6 +308,11 @@ int ReadAcceptanceMessage(const std::string& edition, const std::string& radioMo
       return radioBand == imageBand ? 0 : 3022;
   }
   return 0;
+}
+
+bool SmallBandRulesApply(const std::string& edition, const std::string& bandKey) {
+  const Edition& e = EditionFor(edition);
+  return e.smallBandAlways || (e.smallBandRules && (bandKey == "433-447" || bandKey == "446-447"));
 }
 
 int TestChannelIndexFor(const std::string& edition, int item) {

@@ -51,7 +51,10 @@ struct Edition {
   bool keepPowerSwitchOn433 = false;        // option byte keeps bit 1 on the 433-447 MHz band
   ToneListRule toneList = ToneListRule::AllGroups;
   bool singleVoiceLanguage = false;         // voice language box: off + one language (4072)
-  bool voiceByModelFF = false;              // on the 433/446 bands 4072 is offered only for "FF"
+  bool smallBandAlways = false;             // ord20, m7-446, ZB: the 433/446 MHz rules always apply
+  bool smallBandRules = false;              // the 433/446 MHz rules apply on those bands
+  bool on446 = false;                       // the 446 MHz edition: own first channel, voice label 4067
+  bool powerFixedOnF9 = false;              // channel edit: F9 radios have fixed power
   bool narrowWhenNoChannel = false;         // bandwidth summary with no used channel
   bool wideFixed = false;                   // channel edit: wide box unticked and disabled
   bool wideAndPowerFixed = false;           // channel edit: wide and power boxes disabled
@@ -82,6 +85,9 @@ int ReadAcceptanceMessage(const std::string& edition, const std::string& radioMo
                           const std::string& imageBand);
 // True when the read check of this model needs the radio's band descriptor.
 bool NeedsBandForRead(const std::string& edition, const std::string& radioModel);
+
+// True when the 433-447 / 446-447 MHz rules (voice box, bandwidth, power switch) apply.
+bool SmallBandRulesApply(const std::string& edition, const std::string& bandKey);
 
 // Item of the generation-2 adjust step for which the test channel is chosen: 0-based index into the
 // listed test channels, or -1 to keep the current one.

@@ -10,10 +10,6 @@ namespace qtr {
 
 namespace {
 
-bool Is433Or446(const std::string& bandKey) { return bandKey == "433-447" || bandKey == "446-447"; }
-
-bool IsAllEdition(const std::string& edition) { return edition == "qtr20-all" || edition == "qtr20repair"; }
-
 constexpr double k446Default = 446.00625;
 
 }  // namespace
@@ -32,9 +28,7 @@ std::vector<ComboEntry> VoiceLanguageEntries(const std::string& edition, const s
                                              const std::string& bandKey) {
   const Edition& e = EditionFor(edition);
   std::vector<ComboEntry> entries{{90024, "", 0}};
-  bool smallBandEdition = edition == "ord20" || edition == "m7-446" || edition == "ZB" ||
-                          (IsAllEdition(edition) && Is433Or446(bandKey));
-  if (smallBandEdition) {
+  if (SmallBandRulesApply(edition, bandKey)) {
     if (modelCode == "FF") entries.push_back({4072, "", 2});
   } else if (e.singleVoiceLanguage || ModelHidesLanguageItems(modelCode)) {
     entries.push_back({4072, "", 2});
@@ -57,16 +51,17 @@ std::vector<ComboEntry> VoiceTypeEntries(const std::string& edition, const std::
 }
 
 int VoiceLanguageLabel(const std::string& edition, const std::string& modelCode) {
-  return ModelHidesLanguageItems(modelCode) || edition == "ZB" ? 4067 : 4064;
+  return ModelHidesLanguageItems(modelCode) || EditionFor(edition).on446 ? 4067 : 4064;
 }
 
 int DefaultBandwidthEntry(const std::string& edition, const std::string& modelCode, const std::string& bandKey) {
-  if (EditionFor(edition).narrowWhenNoChannel || (IsAllEdition(edition) && Is433Or446(bandKey))) return 1;
+  if (EditionFor(edition).narrowWhenNoChannel || SmallBandRulesApply(edition, bandKey)) return 1;
   return modelCode == "F9" ? 1 : 0;
 }
 
 bool ShowsPowerSwitchBox(const std::string& edition, const std::string& bandKey) {
-  return edition == "ord20" || edition == "m7-446" || (IsAllEdition(edition) && bandKey == "433-447");
+  const Edition& e = EditionFor(edition);
+  return e.keepPowerSwitchOn433 && (e.smallBandAlways || bandKey == "433-447");
 }
 
 BandLimits ChannelClampLimits(const BandLimits& band, const std::string& modelCode, bool secondMarker) {
@@ -75,8 +70,9 @@ BandLimits ChannelClampLimits(const BandLimits& band, const std::string& modelCo
 }
 
 double DefaultChannelFrequency(const std::string& edition, const std::string& modelCode, const BandLimits& band) {
+  const Edition& e = EditionFor(edition);
   bool on446 = std::lround(band.low) == 446 && std::lround(band.high) == 447;
-  if (modelCode == "F9" || edition == "ZB" || (IsAllEdition(edition) && on446)) return k446Default;
+  if (modelCode == "F9" || e.on446 || (e.smallBandRules && on446)) return k446Default;
   return band.low;
 }
 
@@ -84,7 +80,7 @@ ChannelEditLocks ChannelEditLocksFor(const std::string& edition, const std::stri
   const Edition& e = EditionFor(edition);
   ChannelEditLocks locks;
   locks.wide = e.wideFixed || e.wideAndPowerFixed || modelCode == "F9";
-  locks.power = e.wideAndPowerFixed || (modelCode == "F9" && edition == "qtr20s1");
+  locks.power = e.wideAndPowerFixed || (modelCode == "F9" && e.powerFixedOnF9);
   locks.powerDisabledOnly = generation == 1 && !locks.power;
   return locks;
 }
@@ -160,7 +156,7 @@ ModelChangePlan PlanModelChange(const std::string& edition, int generation, int 
   } else if (!row.textNumber) {
     // A fixed row naming no band key (the 446 MHz edition) starts from the edition's own image.
     plan.kind = ModelChangePlan::NewImage;
-    plan.image = edition == "ZB" ? DefaultImageForEdition(edition) : DefaultImage(plan.code, "", generation);
+    plan.image = EditionFor(edition).on446 ? DefaultImageForEdition(edition) : DefaultImage(plan.code, "", generation);
   } else {
     plan.kind = ModelChangePlan::BandDialog;
   }

@@ -145,7 +145,7 @@ RadioImage DefaultImageForEdition(const std::string& edition) {
     }
   RadioImage image = DefaultImage(e.defaultModel, key);
   // The 446 MHz edition's row names no band key: its first channel sits inside 446-447 MHz.
-  if (key.empty() && e.defaultModel == "FF" && edition == "ZB") {
+  if (key.empty() && e.defaultModel == "FF" && e.on446) {
     image.SetSpan(kBandDescriptorAddr, DescriptorForKey("446-447"));
     image.SetSpan(0x0010, "2506604425066044FFFFFFFFFB0101FF");
   }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/data/codecs.h"
+#include "core/data/editions.h"
 
 namespace qtr {
 
@@ -63,7 +64,7 @@ int ToneGroupForSelector(int selector) {
 
 std::vector<std::string> ToneListItems(const std::string& edition, int selector, const std::string& offText) {
   std::vector<std::string> items{offText};
-  bool selective = edition == "qtr23k";
+  bool selective = EditionFor(edition).toneList == ToneListRule::BySelector;
   int only = ToneGroupForSelector(selector);
   for (int g = 1; g <= 6; ++g) {
     if (selective && g != only) continue;
