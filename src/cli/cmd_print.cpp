@@ -1,0 +1,50 @@
+// qtrprog print: the printed configuration of a parameter or record file, as PDF.
+#include "cli/cli.h"
+
+#ifdef HAVE_QTR_PRINT
+
+#include <QGuiApplication>
+#include <memory>
+
+#include "gui/print/config_printout.h"
+
+namespace qtr::cli {
+
+namespace {
+
+// Painting text needs a GUI application; without a display the offscreen platform serves.
+std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
+  if (QCoreApplication::instance()) return nullptr;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "qtrprog";
+  static char* argv[] = {name, nullptr};
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+int Print(Context& ctx) {
+  std::string out = ctx.Option("-o");
+  std::vector<std::string> pos;
+  std::string error;
+  if (!ctx.Positionals(pos, error) || pos.size() != 1 || out.empty()) {
+    ctx.Message(9001, error.empty() ? "print FILE -o OUT.pdf" : error);
+    return kUsage;
+  }
+  if (int rc = LoadFile(ctx, pos[0])) return rc;
+  auto app = EnsureGuiApplication();
+  if (int message = gui::WriteConfigPdf(ctx.state, QString::fromStdString(out))) {
+    ctx.Message(message, out);
+    return kFileError;
+  }
+  return kOk;
+}
+
+Register reg("print", "print FILE -o OUT.pdf            the printed configuration as PDF", Print);
+
+}  // namespace
+
+}  // namespace qtr::cli
+
+#endif
