@@ -1,0 +1,145 @@
+#include "core/link/cms_comm.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "core/data/codecs.h"
+
+namespace qtr {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+}  // namespace
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+Bytes HexToBytes(const std::string& hex) {
+  Bytes bytes;
+  bytes.reserve(hex.size() / 2);
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+    int hi = HexDigitValue(hex[i]), lo = HexDigitValue(hex[i + 1]);
+    if (hi < 0 || lo < 0) break;
+    bytes.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
+  }
+  return bytes;
+}
+
+std::string BytesToHex(const Bytes& bytes) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  hex.reserve(bytes.size() * 2);
+  for (std::uint8_t b : bytes) {
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 0x0F];
+  }
+  return hex;
+}
+
+std::string ModelCodeFromId(const std::string& reply) {
+  if (reply.size() < 12) return "";
+  std::string code = reply.substr(10, 2);
+  int hi = HexDigitValue(code[0]), lo = HexDigitValue(code[1]);
+  if (hi < 0 || lo < 0 || hi * 16 + lo < 0xF0) return "";
+  return code;
+}
+
+bool ParseLineSettings(const std::string& text, LineSettings& out) {
+  std::string t = ToLower(TrimText(text));
+  if (t == "9600,n,8,2") out = {9600, 8, 2};
+  else if (t == "9600,n,8,1") out = {9600, 8, 1};
+  else return false;
+  return true;
+}
+
+CMSComm::CMSComm(ISerialPort& port) : port_(port) {}
+
+void CMSComm::Configure(const std::string& settings) {
+  if (!ParseLineSettings(settings, settings_)) settings_ = LineSettings{};
+}
+
+bool CMSComm::OpenForOperation() {
+  openError_.clear();
+  if (!port_.IsOpen()) {
+    if (!port_.Open(settings_, openError_)) {
+      if (openError_.empty()) openError_ = "cannot open";
+      return false;
+    }
+    DelayMs(kSettleMs);
+  }
+  port_.DiscardInput();
+  return true;
+}
+
+void CMSComm::Close() {
+  if (port_.IsOpen()) port_.Close();
+}
+
+int CMSComm::SendHex(const std::string& hex) { return port_.Write(HexToBytes(hex)) ? kLinkOk : kLinkPortFault; }
+
+int CMSComm::ReceiveHex(std::string& out, int n, int timeoutMs) {
+  out.clear();
+  if (n <= 0) return kLinkOk;
+  Bytes got;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left < 0) left = 0;
+    PortStatus status = port_.Read(got, static_cast<int>(left));
+    if (static_cast<int>(got.size()) >= n) {
+      got.resize(static_cast<size_t>(n));
+      out = BytesToHex(got);
+      return kLinkOk;
+    }
+    if (status == PortStatus::Fault) {
+      out = BytesToHex(got);
+      return kLinkPortFault;
+    }
+    if (Clock::now() >= deadline) break;
+  }
+  out = BytesToHex(got);
+  return kLinkTimeout;
+}
+
+int CMSComm::Transact(const std::string& command, std::string& reply, int n, int timeoutMs) {
+  reply.clear();
+  if (command.size() % 2 != 0) return kLinkOddCommand;
+  if (!port_.IsOpen()) return kLinkPortFault;
+  // Half duplex: anything waiting before we speak is a late answer to an earlier frame.
+  port_.DiscardInput();
+  if (SendHex(command) != kLinkOk) return kLinkPortFault;
+  return ReceiveHex(reply, n, timeoutMs);
+}
+
+bool CMSComm::Exchange(const std::string& command, std::string& reply, int n, int timeoutMs,
+                       const std::string& expected, bool report) {
+  log_.ClearIfOver(kLogLimit);
+  lastFailure_ = ExchangeFailure::None;
+  lastHeardNothing_ = true;
+  for (int attempt = 1; attempt <= kExchangeAttempts; ++attempt) {
+    if (Cancelled()) {
+      lastFailure_ = ExchangeFailure::Cancelled;
+      return false;
+    }
+    log_.Append("S:" + command);
+    int code = Transact(command, reply, n, timeoutMs);
+    log_.Append("R:" + reply);
+    if (!reply.empty()) lastHeardNothing_ = false;
+    if (code == kLinkOk && (expected.empty() || reply == expected)) return true;
+    if (code == kLinkPortFault) {
+      lastFailure_ = ExchangeFailure::PortFault;
+      return false;
+    }
+  }
+  lastFailure_ = ExchangeFailure::Attempts;
+  if (report) Close();
+  return false;
+}
+
+}  // namespace qtr

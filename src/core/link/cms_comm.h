@@ -1,0 +1,84 @@
+// The port wrapper of the link: line settings, opening for an operation, and the frame primitives
+// (SendHex, ReceiveHex, Transact, Exchange) on which every radio sequence is built.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/link/link_log.h"
+#include "core/link/serial_port.h"
+
+namespace qtr {
+
+// Result codes of ReceiveHex and Transact.
+constexpr int kLinkOk = 0;
+constexpr int kLinkPortFault = -1;
+constexpr int kLinkOddCommand = -20;
+constexpr int kLinkTimeout = 99;
+
+constexpr int kSettleMs = 100;  // after opening, before the first frame
+constexpr int kExchangeAttempts = 3;
+
+// 0..15 for "0".."9", "A".."F", "a".."f"; -1 for any other character.
+int HexDigitValue(char c);
+// One byte per pair of hex digits; stops at the first pair that is not hex and at an unpaired last digit.
+Bytes HexToBytes(const std::string& hex);
+// Each byte as "%02X".
+std::string BytesToHex(const Bytes& bytes);
+// The model code of an identification reply (its sixth byte) when it lies in F0..FF, else "".
+std::string ModelCodeFromId(const std::string& reply);
+// Reads "9600,n,8,2" / "9600,n,8,1"; false for anything else.
+bool ParseLineSettings(const std::string& text, LineSettings& out);
+
+// Why the last Exchange failed.
+enum class ExchangeFailure { None, Attempts, PortFault, Cancelled };
+
+class CMSComm {
+ public:
+  explicit CMSComm(ISerialPort& port);
+
+  // Line settings for the next opening ("9600,n,8,2"); an unknown text keeps 9600,n,8,2.
+  void Configure(const std::string& settings);
+  // Opens the port unless it is open (then waits the settle time), and drops waiting input.
+  // False when the port cannot be opened: openError() holds the system's reason.
+  bool OpenForOperation();
+  void Close();
+  bool IsOpen() const { return port_.IsOpen(); }
+  const std::string& openError() const { return openError_; }
+  std::string portName() const { return port_.name(); }
+
+  // Polled before every frame; a true answer stops the sequence between frames.
+  void SetCancel(std::function<bool()> cancelled) { cancelled_ = std::move(cancelled); }
+  bool Cancelled() const { return cancelled_ && cancelled_(); }
+
+  LinkLog& log() { return log_; }
+  const LinkLog& log() const { return log_; }
+
+  // Sends a frame given as hex text: 0, or -1 when the port fails.
+  int SendHex(const std::string& hex);
+  // Waits for n bytes: 0 when they came (out cut to 2n digits), 99 on time-out (out keeps what came),
+  // -1 when the port failed. n = 0 returns 0 at once.
+  int ReceiveHex(std::string& out, int n, int timeoutMs);
+  // Sends a frame and waits for its reply: -20 for an odd-length command (nothing sent), -1 for a port
+  // fault, 99 on time-out, else 0.
+  int Transact(const std::string& command, std::string& reply, int n, int timeoutMs);
+  // The logged exchange: up to three attempts until a whole reply equal to expected ("" takes any)
+  // comes. A port fault or a cancel ends at once. After three failed attempts with report set, the
+  // port is closed; the caller reports lastFailure().
+  bool Exchange(const std::string& command, std::string& reply, int n, int timeoutMs,
+                const std::string& expected = "", bool report = true);
+  ExchangeFailure lastFailure() const { return lastFailure_; }
+  // True when no byte at all came back in any attempt of the last failed exchange.
+  bool lastHeardNothing() const { return lastHeardNothing_; }
+
+ private:
+  ISerialPort& port_;
+  LineSettings settings_;
+  std::string openError_;
+  std::function<bool()> cancelled_;
+  LinkLog log_;
+  ExchangeFailure lastFailure_ = ExchangeFailure::None;
+  bool lastHeardNothing_ = false;
+};
+
+}  // namespace qtr

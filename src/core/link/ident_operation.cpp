@@ -1,0 +1,20 @@
+#include "core/link/ident_operation.h"
+
+namespace qtr {
+
+IdentResult IdentifyRadio(ISerialPort& port, const LinkCallbacks& callbacks) {
+  CMSComm comm(port);
+  Attach(comm, callbacks);
+  RadioIdentity id;
+  IdentResult result;
+  result.message = WakeAndIdentify(comm, id);
+  result.generation = id.generation;
+  result.modelCode = id.model;
+  result.reply = id.reply;
+  if (result.message == kMsgPortOpen) result.messageArg = port.name();
+  if (result.ok()) LeaveProgramming(comm);
+  comm.Close();
+  return result;
+}
+
+}  // namespace qtr

@@ -1,0 +1,75 @@
+#include "core/link/protocol.h"
+
+#include "core/data/codecs.h"
+
+namespace qtr {
+
+void Attach(CMSComm& comm, const LinkCallbacks& callbacks) {
+  comm.log().onLine = callbacks.logLine;
+  comm.log().onClear = callbacks.logCleared;
+  comm.SetCancel(callbacks.cancelled);
+}
+
+int ExchangeFailureMessage(const CMSComm& comm, int fallback) {
+  switch (comm.lastFailure()) {
+    case ExchangeFailure::PortFault: return kMsgNoIdent;
+    case ExchangeFailure::Cancelled: return kMsgCancelled;
+    default: return fallback;
+  }
+}
+
+int WakeAndIdentify(CMSComm& comm, RadioIdentity& identity) {
+  comm.Configure("9600,n,8,2");
+  if (!comm.OpenForOperation()) return kMsgPortOpen;
+  std::string reply;
+  identity = RadioIdentity{};
+  if (!comm.Exchange(kProgramFrame, reply, 1, 300, "06", false)) {
+    if (comm.lastFailure() != ExchangeFailure::Attempts) return ExchangeFailureMessage(comm);
+    bool heardNothing = comm.lastHeardNothing();
+    if (!comm.Exchange(kWakeFrame, reply, 0, 300, "", true)) return ExchangeFailureMessage(comm);
+    DelayMs(40);
+    if (!comm.Exchange(kProgramFrame, reply, 1, 300, "06", true)) {
+      // A radio that never sent a single byte is reported as not answering, not as answering wrongly.
+      bool silent = heardNothing && comm.lastHeardNothing();
+      return ExchangeFailureMessage(comm, silent ? kMsgSilent : kMsgNoAnswer);
+    }
+    identity.generation = 1;
+  }
+  if (!comm.Exchange(kWakeFrame, reply, kIdentReplyBytes, 500, "", true)) return ExchangeFailureMessage(comm, kMsgNoIdent);
+  identity.reply = reply;
+  identity.model = ModelCodeFromId(reply);
+  return identity.model.empty() ? kMsgNoIdent : 0;
+}
+
+int ReadBandDescriptor(CMSComm& comm, std::string& descriptor) {
+  descriptor.clear();
+  std::string data, reply;
+  for (const char* frame : {"52025008", "52025808"}) {
+    if (!comm.Exchange(kAckFrame, reply, 1, 500, "06", true)) return ExchangeFailureMessage(comm);
+    if (!comm.Exchange(frame, reply, kBlockReplyBytes, 300, "", true)) return ExchangeFailureMessage(comm);
+    data += reply.substr(8, 16);
+  }
+  descriptor = data.substr(0, 26);
+  return 0;
+}
+
+void LeaveProgramming(CMSComm& comm) {
+  std::string reply;
+  comm.Exchange(kAckFrame, reply, 0, 300, "", false);
+  comm.Exchange(kEndFrame, reply, 0, 300, "", false);
+}
+
+int BlockTransact(CMSComm& comm, const std::string& frame, int replyBytes, std::string& reply,
+                  const std::function<bool(const std::string&)>& accept) {
+  for (int attempt = 1; attempt <= kExchangeAttempts; ++attempt) {
+    if (comm.Cancelled()) return kMsgCancelled;
+    comm.log().Append("S:" + frame);
+    int code = comm.Transact(frame, reply, replyBytes, kBlockTimeoutMs);
+    comm.log().Append("R:" + reply);
+    if (code == kLinkOk && (!accept || accept(reply))) return 0;
+    if (code != kLinkOk && code != kLinkTimeout) return kMsgNoIdent;
+  }
+  return kMsgNoAnswer;
+}
+
+}  // namespace qtr

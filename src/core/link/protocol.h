@@ -1,0 +1,64 @@
+// The programming protocol's fixed frames and the steps every sequence shares: wake-up handshake,
+// identification, band-descriptor read, leaving programming mode, block frames with retries.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/link/cms_comm.h"
+
+namespace qtr {
+
+constexpr const char* kProgramFrame = "48481B9341303A";  // the word PROGRAM
+constexpr const char* kWakeFrame = "02";                  // wake-up, or identification request
+constexpr const char* kAckFrame = "06";
+constexpr const char* kEndFrame = "45";
+constexpr const char* kWriteKeyBlock = "5A1C9E3B5A1C9E3B";  // data of the first block of every write
+constexpr int kIdentReplyBytes = 8;
+constexpr int kBlockReplyBytes = 12;  // 57 A_hi A_lo 08 and 8 data bytes
+constexpr int kBlockTimeoutMs = 200;
+
+// Message numbers of the link.
+constexpr int kMsgNoIdent = 3006;      // no identification, no model code, or a block error
+constexpr int kMsgNoAnswer = 3009;     // three attempts timed out or were answered wrongly
+constexpr int kMsgNotAcked = 3013;     // a written block was not acknowledged
+constexpr int kMsgAskMismatch = 3019;  // question: model or band differs, write anyway?
+constexpr int kMsgMismatch = 3022;     // radio model or band differs from the data
+constexpr int kMsgNotServed = 3023;    // model or generation not served by the edition
+constexpr int kMsgPortOpen = 3030;     // the port cannot be opened (%1 = port)
+constexpr int kMsgCancelled = 3031;
+constexpr int kMsgSilent = 3032;       // nothing at all came back from the radio
+
+// Progress, frame log and cancel of an operation; every member may be empty.
+struct LinkCallbacks {
+  std::function<void(int position, int maximum)> progress;
+  std::function<void(const std::string& line)> logLine;  // "S:<hex>" or "R:<hex>"
+  std::function<void()> logCleared;
+  std::function<bool()> cancelled;  // polled between frames
+};
+
+// Connects a CMSComm's log and cancel to the callbacks.
+void Attach(CMSComm& comm, const LinkCallbacks& callbacks);
+
+// What the wake-up and identification found out.
+struct RadioIdentity {
+  int generation = 2;  // 2: PROGRAM acknowledged at once; 1: only after the wake-up byte
+  std::string reply;   // the 8-byte identification reply as hex
+  std::string model;   // its model code
+};
+
+// The message for a failed exchange: 3006 when the device failed, 3031 when cancelled, else fallback.
+int ExchangeFailureMessage(const CMSComm& comm, int fallback = kMsgNoAnswer);
+// Opens the port (9600,n,8,2), wakes the radio and identifies it. 0, or the message number;
+// on 3030 the port could not be opened.
+int WakeAndIdentify(CMSComm& comm, RadioIdentity& identity);
+// Reads the radio's 26-digit band descriptor (two block reads, each after an acknowledge).
+int ReadBandDescriptor(CMSComm& comm, std::string& descriptor);
+// Sends 06 and 45 without waiting, leaving programming mode.
+void LeaveProgramming(CMSComm& comm);
+// One block frame of the main loops, logged: retried up to three attempts on a time-out or a reply
+// that fails accept, then 3009; a port fault gives 3006 at once, a cancel 3031.
+int BlockTransact(CMSComm& comm, const std::string& frame, int replyBytes, std::string& reply,
+                  const std::function<bool(const std::string&)>& accept = {});
+
+}  // namespace qtr

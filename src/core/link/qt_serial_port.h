@@ -1,0 +1,34 @@
+// The real serial port, through QSerialPort's blocking calls (no event loop needed).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/link/serial_port.h"
+
+class QSerialPort;
+
+namespace qtr {
+
+class QtSerialPort : public ISerialPort {
+ public:
+  // device: a path ("/dev/ttyUSB0") or a system port name ("COM3", "ttyS0"); display names it in messages.
+  explicit QtSerialPort(std::string device, std::string display = "");
+  ~QtSerialPort() override;
+
+  std::string name() const override { return display_; }
+  bool Open(const LineSettings& settings, std::string& error) override;
+  bool IsOpen() const override;
+  void Close() override;
+  bool Write(const Bytes& bytes) override;
+  PortStatus Read(Bytes& out, int ms) override;
+  void DiscardInput() override;
+
+ private:
+  std::string device_;
+  std::string display_;
+  // Made on Open and destroyed on Close, so it always belongs to the thread that runs the operation.
+  std::unique_ptr<QSerialPort> port_;
+};
+
+}  // namespace qtr

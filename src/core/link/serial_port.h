@@ -1,0 +1,39 @@
+// The small port interface the link runs on: a real serial port, the built-in radio or a test double.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qtr {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Line settings of an operation: always 9600 baud, no parity, 8 data bits; the stop bits vary.
+struct LineSettings {
+  int baud = 9600;
+  int dataBits = 8;
+  int stopBits = 2;
+};
+
+enum class PortStatus { Ok, TimedOut, Fault };
+
+class ISerialPort {
+ public:
+  virtual ~ISerialPort() = default;
+  // The name shown to the user (the stored port name, a device path or "sim").
+  virtual std::string name() const = 0;
+  // Opens with the given settings; false with the system's reason in error.
+  virtual bool Open(const LineSettings& settings, std::string& error) = 0;
+  virtual bool IsOpen() const = 0;
+  virtual void Close() = 0;
+  // Sends the bytes; false when the device failed or is gone.
+  virtual bool Write(const Bytes& bytes) = 0;
+  // Appends what has arrived to out, blocking up to ms for the first byte. Fault means the
+  // device is gone (unplugged, hung up), which must not be mistaken for a silent radio.
+  virtual PortStatus Read(Bytes& out, int ms) = 0;
+  // Drops everything received and not yet read.
+  virtual void DiscardInput() = 0;
+};
+
+}  // namespace qtr

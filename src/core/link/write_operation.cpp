@@ -1,0 +1,153 @@
+#include "core/link/write_operation.h"
+
+#include "core/app/app_state.h"
+#include "core/data/codecs.h"
+#include "core/data/editions.h"
+#include "core/data/memory_map.h"
+#include "core/data/steps.h"
+
+namespace qtr {
+
+namespace {
+
+constexpr int kRxStepOffset = 13;
+constexpr int kTxStepOffset = 14;
+
+// Snaps the frequency at freqAddr and stores the grid's flag at flagAddr; a field that does not decode
+// to a frequency is left alone.
+void SnapField(RadioImage& image, int freqAddr, int flagAddr, int generation) {
+  double mhz = BcdFreqToMHz(image.Span(freqAddr, 4));
+  if (mhz <= 0) return;
+  SnappedFrequency s = SnapToStep(mhz, generation);
+  std::string bcd = TextToBcdFreq(s.mhz());
+  if (bcd.empty()) return;
+  image.SetSpan(freqAddr, bcd);
+  image.SetByte(flagAddr, s.flag);
+}
+
+std::string BlockFrame(int address, const std::string& data) { return "57" + IntToHex(address, 2) + "08" + data; }
+
+}  // namespace
+
+WriteSnapshot SnapshotForWrite(const AppState& state) {
+  return {state.g_strEdition, state.g_strImage, state.g_strModelCode, state.g_nRadioGeneration, state.g_band};
+}
+
+void PrepareForGeneration(RadioImage& image, int generation) {
+  for (int n = 1; n <= kChannelCount; ++n) {
+    int addr = ChannelAddr(n);
+    std::string record = image.Span(addr, kRecordBytes);
+    if (record.empty() || IsEmptyRecord(record)) continue;
+    SnapField(image, addr, addr + kRxStepOffset, generation);
+    if (ToUpper(image.Span(addr + 4, 4)) != "FFFFFFFF") SnapField(image, addr + 4, addr + kTxStepOffset, generation);
+  }
+}
+
+WriteOperation::WriteOperation(ISerialPort& port, WriteSnapshot snapshot, LinkCallbacks callbacks,
+                               MismatchQuestion ask)
+    : port_(port), snap_(std::move(snapshot)), callbacks_(std::move(callbacks)), ask_(std::move(ask)) {}
+
+WriteResult WriteOperation::Run() {
+  CMSComm comm(port_);
+  Attach(comm, callbacks_);
+  WriteResult result;
+  bool checkModel = true;
+  // A confirmed mismatch starts the write again from the handshake, this time without the check.
+  while (OnePass(comm, checkModel, result) == Pass::Restart) checkModel = false;
+  if (result.message == kMsgPortOpen) result.messageArg = port_.name();
+  comm.Close();
+  return result;
+}
+
+WriteOperation::Pass WriteOperation::OnePass(CMSComm& comm, bool checkModel, WriteResult& result) {
+  RadioImage working = snap_.image;
+  std::string imageModel = snap_.modelCode;
+  const Edition& edition = EditionFor(snap_.edition);
+
+  RadioIdentity id;
+  if ((result.message = WakeAndIdentify(comm, id))) return Pass::Done;
+  result.radioGeneration = id.generation;
+  result.radioModel = id.model;
+
+  if (snap_.generation == 2 && id.generation == 1) {
+    if (!edition.writeGen2ImageToGen1) {
+      result.message = kMsgNotServed;
+      return Pass::Done;
+    }
+    if (imageModel == OpenCodeFor(2)) {
+      imageModel = OpenCodeFor(1);
+      working.SetByte(kIdentityAddr + 2, static_cast<int>(HexToInt(imageModel)));
+    }
+  }
+
+  if (checkModel) {
+    bool differs = id.model != imageModel;
+    if (!differs && id.model == OpenCodeFor(2)) {
+      std::string band;
+      if ((result.message = ReadBandDescriptor(comm, band))) return Pass::Done;
+      differs = band != snap_.image.Span(kBandDescriptorAddr, kBandDescriptorBytes);
+    }
+    if (differs) {
+      result.message = kMsgMismatch;
+      if (!edition.askOnWriteMismatch) return Pass::Done;
+      if (!ask_ || !ask_()) {
+        result.declined = true;
+        return Pass::Done;
+      }
+      result.message = 0;
+      // The radio leaves programming mode so that the new handshake finds it idle again.
+      std::string reply;
+      comm.Exchange(kEndFrame, reply, 0, 300, "", false);
+      return Pass::Restart;
+    }
+  }
+
+  std::string reply;
+  if (!comm.Exchange(kAckFrame, reply, 1, 300, "06", true)) {
+    result.message = ExchangeFailureMessage(comm);
+    return Pass::Done;
+  }
+
+  // The option byte goes to the application image and, with the same rule, into this write.
+  result.image = snap_.image;
+  ApplyOptionByteRule(result.image, snap_.edition, snap_.band);
+  result.optionByteApplied = true;
+  ApplyOptionByteRule(working, snap_.edition, snap_.band);
+  PrepareForGeneration(working, id.generation);
+  result.sent = working;
+
+  if ((result.message = SendBlocks(comm, working))) return Pass::Done;
+  LeaveProgramming(comm);
+  return Pass::Done;
+}
+
+int WriteOperation::SendBlocks(CMSComm& comm, const RadioImage& working) {
+  std::string reply;
+  for (int n = 1; n <= kWriteBlocks; ++n) {
+    if (callbacks_.progress) callbacks_.progress(n, kWriteBlocks);
+    int address = (n - 1) * kBlockBytes;
+    std::string data = n == 1 ? std::string(kWriteKeyBlock) : working.Span(address, kBlockBytes);
+    if (int msg = BlockTransact(comm, BlockFrame(address, data), 1, reply)) return msg;
+    if (reply != "06") return kMsgNotAcked;
+  }
+  return 0;
+}
+
+WriteResult DryRunWrite(const WriteSnapshot& snapshot, const LinkCallbacks& callbacks) {
+  WriteResult result;
+  result.image = snapshot.image;
+  result.optionByteApplied = ApplyOptionByteRule(result.image, snapshot.edition, snapshot.band);
+  result.sent = result.image;
+  LinkLog log;
+  log.onLine = callbacks.logLine;
+  log.onClear = callbacks.logCleared;
+  for (int n = 1; n <= kWriteBlocks; ++n) {
+    if (callbacks.progress) callbacks.progress(n, kWriteBlocks);
+    int address = (n - 1) * kBlockBytes;
+    log.Append("S:" + BlockFrame(address, result.image.Span(address, kBlockBytes)));
+    log.Append("R:06");
+  }
+  return result;
+}
+
+}  // namespace qtr

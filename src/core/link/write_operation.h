@@ -1,0 +1,70 @@
+// Writing the radio: wake-up, identification, the generation and model checks, the option-byte rule,
+// the generation preparation of a working copy, and 123 acknowledged blocks of 8 bytes; plus the dry run.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/data/models.h"
+#include "core/data/radio_image.h"
+#include "core/link/protocol.h"
+#include "core/link/serial_port.h"
+
+namespace qtr {
+
+struct AppState;
+
+// What a write needs of the application, copied when it starts.
+struct WriteSnapshot {
+  std::string edition;
+  RadioImage image;       // g_strImage
+  std::string modelCode;  // g_strModelCode
+  int generation = 2;     // g_nRadioGeneration: the generation the image belongs to
+  BandLimits band;        // band limits of the current model (option-byte rule)
+};
+WriteSnapshot SnapshotForWrite(const AppState& state);
+
+struct WriteResult {
+  int message = 0;          // 0 success, else the number of the message to show
+  std::string messageArg;   // %1 of the message (the port name of 3030)
+  bool declined = false;    // the model question was answered No (message 3022, nothing to show)
+  bool optionByteApplied = false;  // image holds the application image after the option-byte rule
+  RadioImage image;
+  RadioImage sent;          // the working copy the blocks were taken from
+  int radioGeneration = 0;  // 0 until the radio answered
+  std::string radioModel;
+  bool ok() const { return message == 0; }
+};
+
+// Asked (on the operation's thread) when the radio's model or band differs from the data on an
+// edition that allows writing anyway; true means write anyway.
+using MismatchQuestion = std::function<bool()>;
+
+constexpr int kWriteBlocks = kWriteEnd / kBlockBytes;  // 123
+
+// A blocking write on one port; never changes application state. The port is closed afterwards.
+class WriteOperation {
+ public:
+  WriteOperation(ISerialPort& port, WriteSnapshot snapshot, LinkCallbacks callbacks = {}, MismatchQuestion ask = {});
+  WriteResult Run();
+
+ private:
+  enum class Pass { Done, Restart };
+  Pass OnePass(CMSComm& comm, bool checkModel, WriteResult& result);
+  int SendBlocks(CMSComm& comm, const RadioImage& working);
+
+  ISerialPort& port_;
+  WriteSnapshot snap_;
+  LinkCallbacks callbacks_;
+  MismatchQuestion ask_;
+};
+
+// The Test button: the frames of a write from the image after the option-byte rule, each logged with
+// the reply 06; no port is touched and block 1 carries the image's own data.
+WriteResult DryRunWrite(const WriteSnapshot& snapshot, const LinkCallbacks& callbacks = {});
+
+// Puts every used channel's receive and transmit frequency onto the channel-step grids of the
+// generation and sets the channel's step flags to the grid used; the image keeps its length.
+void PrepareForGeneration(RadioImage& image, int generation);
+
+}  // namespace qtr

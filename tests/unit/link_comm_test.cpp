@@ -1,0 +1,237 @@
+// The frame primitives of the port wrapper against a scripted port.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "core/link/cms_comm.h"
+#include "core/link/port_names.h"
+#include "core/link/scripted_port.h"
+
+namespace qtr {
+namespace {
+
+using Chunks = std::vector<Bytes>;
+
+TEST(LinkHex, DigitValuesAndByteConversion) {
+  EXPECT_EQ(HexDigitValue('0'), 0);
+  EXPECT_EQ(HexDigitValue('9'), 9);
+  EXPECT_EQ(HexDigitValue('a'), 10);
+  EXPECT_EQ(HexDigitValue('F'), 15);
+  EXPECT_EQ(HexDigitValue('G'), -1);
+  EXPECT_EQ(HexDigitValue(' '), -1);
+
+  struct Case {
+    std::string hex;
+    Bytes bytes;
+  } cases[] = {
+      {"48481B9341303A", {0x48, 0x48, 0x1B, 0x93, 0x41, 0x30, 0x3A}},
+      {"0a0B", {0x0A, 0x0B}},
+      {"0102X304", {0x01, 0x02}},  // stops at the first pair that is not hex
+      {"01020", {0x01, 0x02}},     // an unpaired last digit is dropped
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HexToBytes(c.hex), c.bytes) << c.hex;
+  EXPECT_EQ(BytesToHex({0x00, 0x5A, 0xFF}), "005AFF");
+}
+
+TEST(LinkHex, ModelCodeIsTheSixthByteFromF0Up) {
+  EXPECT_EQ(ModelCodeFromId("5033313037F80000"), "F8");
+  EXPECT_EQ(ModelCodeFromId("5033313037F00000"), "F0");
+  EXPECT_EQ(ModelCodeFromId("5033313037EF0000"), "");  // below F0
+  EXPECT_EQ(ModelCodeFromId("5033313037"), "");        // too short to hold it
+  EXPECT_EQ(ModelCodeFromId(""), "");
+}
+
+TEST(LinkPortNames, StoredNamesMapToDevices) {
+  struct Case {
+    std::string name;
+    PortKind kind;
+    std::string device;
+  } cases[] = {
+      {"com1", PortKind::Device, "/dev/ttyS0"},
+      {"COM3", PortKind::Device, "/dev/ttyS2"},
+      {"com16", PortKind::Device, "/dev/ttyS15"},
+      {"/dev/ttyUSB0", PortKind::Device, "/dev/ttyUSB0"},
+      {"/dev/pts/7", PortKind::Device, "/dev/pts/7"},
+      {"sim", PortKind::Simulated, ""},
+      {"SIM", PortKind::Simulated, ""},
+      {"com17", PortKind::Device, "com17"},  // not a numbered port: the system gets the name as it is
+      {"", PortKind::None, ""},
+  };
+  for (const auto& c : cases) {
+    PortTarget t = ResolvePortName(c.name);
+    EXPECT_EQ(t.kind, c.kind) << c.name;
+    EXPECT_EQ(t.device, c.device) << c.name;
+  }
+  EXPECT_EQ(ResolvePortName("com3").display, "COM3 (/dev/ttyS2)");
+}
+
+TEST(LinkSettings, ParsesTheTwoLineSettings) {
+  LineSettings s;
+  ASSERT_TRUE(ParseLineSettings("9600,n,8,1", s));
+  EXPECT_EQ(s.stopBits, 1);
+  ASSERT_TRUE(ParseLineSettings("9600,N,8,2", s));
+  EXPECT_EQ(s.stopBits, 2);
+  EXPECT_FALSE(ParseLineSettings("4800,n,8,2", s));
+}
+
+class Comm : public ::testing::Test {
+ protected:
+  Chunks reply;  // what the scripted radio answers to every frame
+  ScriptedPort port{[this](const Bytes&) { return reply; }};
+  CMSComm comm{port};
+
+  void SetUp() override {
+    comm.Configure("9600,n,8,1");
+    ASSERT_TRUE(comm.OpenForOperation());
+  }
+  int SCount() const {
+    int n = 0;
+    const std::string& t = comm.log().text();
+    for (size_t at = t.find("S:"); at != std::string::npos; at = t.find("S:", at + 1)) ++n;
+    return n;
+  }
+};
+
+TEST_F(Comm, OpeningSettlesOnlyWhenItReallyOpensAndDropsWaitingInput) {
+  EXPECT_EQ(port.lastSettings.stopBits, 1);
+  EXPECT_EQ(port.opens, 1);
+  port.Inject({0x99});
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(comm.OpenForOperation());  // already open: reused, no second settle
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kSettleMs));
+  EXPECT_EQ(port.opens, 1);
+  std::string out;
+  EXPECT_EQ(comm.ReceiveHex(out, 1, 10), kLinkTimeout);
+  EXPECT_EQ(out, "");
+
+  comm.Close();
+  start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(comm.OpenForOperation());
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kSettleMs));
+}
+
+TEST_F(Comm, AnUnopenablePortSaysWhy) {
+  comm.Close();
+  port.failOpen = true;
+  EXPECT_FALSE(comm.OpenForOperation());
+  EXPECT_EQ(comm.openError(), "No such file or directory");
+  std::string r;
+  EXPECT_EQ(comm.Transact("06", r, 1, 10), kLinkPortFault);
+}
+
+TEST_F(Comm, ReceiveJoinsChunksCutsLongRepliesAndKeepsPartialOnTimeout) {
+  std::string out;
+  EXPECT_EQ(comm.ReceiveHex(out, 0, 1000), kLinkOk);  // nothing awaited: at once
+
+  port.Inject({0x57, 0x00});
+  port.Inject({0x10, 0x08, 0x01});
+  EXPECT_EQ(comm.ReceiveHex(out, 4, 100), kLinkOk);
+  EXPECT_EQ(out, "57001008");
+
+  port.Inject({0x06, 0x06, 0x06});
+  EXPECT_EQ(comm.ReceiveHex(out, 1, 100), kLinkOk);
+  EXPECT_EQ(out, "06");
+
+  port.Inject({0x57, 0x00});
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(comm.ReceiveHex(out, 12, 50), kLinkTimeout);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+  EXPECT_EQ(out, "5700");
+
+  port.failRead = true;
+  EXPECT_EQ(comm.ReceiveHex(out, 1, 1000), kLinkPortFault);
+}
+
+TEST_F(Comm, TransactRefusesOddCommandsAndReportsADeadDevice) {
+  std::string r;
+  EXPECT_EQ(comm.Transact("061", r, 1, 10), kLinkOddCommand);
+  EXPECT_TRUE(port.written.empty());
+
+  reply = {{0x06}};
+  port.Inject({0x15});  // a stale byte from before the frame is not taken as its answer
+  EXPECT_EQ(comm.Transact("06", r, 1, 10), kLinkOk);
+  EXPECT_EQ(r, "06");
+
+  port.failWrite = true;
+  EXPECT_EQ(comm.Transact("06", r, 1, 10), kLinkPortFault);
+}
+
+TEST_F(Comm, ExchangeRetriesAWrongReplyAndLogsEveryAttempt) {
+  int calls = 0;
+  ScriptedPort flaky([&](const Bytes&) { return Chunks{{++calls < 3 ? std::uint8_t{0x15} : std::uint8_t{0x06}}}; });
+  CMSComm c(flaky);
+  ASSERT_TRUE(c.OpenForOperation());
+  std::string r;
+  EXPECT_TRUE(c.Exchange("06", r, 1, 20, "06", true));
+  EXPECT_EQ(c.log().text(), "S:06\r\nR:15\r\nS:06\r\nR:15\r\nS:06\r\nR:06\r\n");
+}
+
+TEST_F(Comm, ExchangeGivesUpAfterThreeAttempts) {
+  struct Case {
+    const char* what;
+    std::string command;
+    Chunks reply;
+    bool report;
+    bool heardNothing;
+  } cases[] = {
+      {"time-out", "06", {}, true, true},
+      {"wrong reply", "06", {{0x15}}, true, false},
+      {"odd command", "061", {{0x06}}, true, true},
+      {"time-out, report off", "06", {}, false, true},
+  };
+  for (const auto& c : cases) {
+    reply = c.reply;
+    ASSERT_TRUE(comm.OpenForOperation());
+    port.written.clear();
+    std::string r;
+    EXPECT_FALSE(comm.Exchange(c.command, r, 1, 20, "06", c.report)) << c.what;
+    EXPECT_EQ(comm.lastFailure(), ExchangeFailure::Attempts) << c.what;
+    EXPECT_EQ(comm.lastHeardNothing(), c.heardNothing) << c.what;
+    EXPECT_EQ(comm.IsOpen(), !c.report) << c.what;
+    EXPECT_EQ(port.written.size(), c.command.size() % 2 ? 0u : 3u) << c.what;
+  }
+  EXPECT_EQ(SCount(), 12);
+}
+
+TEST_F(Comm, ExchangeStopsAtOnceOnAPortFaultOrACancel) {
+  port.failWrite = true;
+  std::string r;
+  EXPECT_FALSE(comm.Exchange("06", r, 1, 20, "06", true));
+  EXPECT_EQ(comm.lastFailure(), ExchangeFailure::PortFault);
+  EXPECT_EQ(SCount(), 1);
+
+  port.failWrite = false;
+  comm.SetCancel([] { return true; });
+  EXPECT_FALSE(comm.Exchange("06", r, 1, 20, "06", true));
+  EXPECT_EQ(comm.lastFailure(), ExchangeFailure::Cancelled);
+  EXPECT_EQ(SCount(), 1);
+}
+
+TEST_F(Comm, SendOnlySucceedsWhateverTheRadioDoes) {
+  std::string r;
+  EXPECT_TRUE(comm.Exchange("45", r, 0, 300, "", true));
+  EXPECT_EQ(r, "");
+  EXPECT_EQ(port.written, std::vector<Bytes>{{0x45}});
+}
+
+TEST_F(Comm, TheLogIsClearedBeforeAnExchangeOnceItHoldsMoreThan8191Characters) {
+  int cleared = 0;
+  std::vector<std::string> lines;
+  comm.log().onClear = [&] { ++cleared; };
+  comm.log().onLine = [&](const std::string& l) { lines.push_back(l); };
+  reply = {{0x06}};
+  std::string r;
+  // 8190 characters: "S:06\r\nR:06\r\n" is 12 per exchange.
+  comm.log().Append(std::string(8188, 'x'));
+  ASSERT_EQ(comm.log().text().size(), 8190u);
+  ASSERT_TRUE(comm.Exchange("06", r, 1, 20, "06"));
+  EXPECT_EQ(cleared, 0);
+  ASSERT_TRUE(comm.Exchange("06", r, 1, 20, "06"));
+  EXPECT_EQ(cleared, 1);
+  EXPECT_EQ(comm.log().text(), "S:06\r\nR:06\r\n");
+  EXPECT_EQ(lines.back(), "R:06");
+}
+
+}  // namespace
+}  // namespace qtr
