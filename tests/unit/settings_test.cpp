@@ -130,3 +130,31 @@ TEST_F(Settings, UnsavedQuestion) {
   s.g_bImageFromRadio = true;
   EXPECT_EQ(UnsavedQuestionText(s), "radio");
 }
+
+TEST_F(Settings, FileCommandsKeepTheStateConsistent) {
+  AppState s = StartUp("qtr20p", dir.string());
+  s.g_strImage.SetByte(0x03C1, 3);
+  std::string path = (dir / "a.dat").string();
+  ASSERT_EQ(SaveParameterFileAs(s, path), 0);
+  EXPECT_EQ(s.g_strFilePath, path);
+  EXPECT_FALSE(s.IsModified());
+  EXPECT_TRUE(RecordsFilePathOnClose(s));
+
+  ASSERT_TRUE(NewConfiguration(s, 1));  // RQ710-02, F4
+  EXPECT_EQ(s.g_strModelCode, "F4");
+  EXPECT_EQ(s.g_strFilePath, "");
+  EXPECT_FALSE(RecordsFilePathOnClose(s));
+
+  ASSERT_EQ(OpenParameterFile(s, path), 0);
+  EXPECT_EQ(s.g_strModelCode, "F8");
+  EXPECT_EQ(s.g_strImage.Byte(0x03C1), 3);
+  EXPECT_FALSE(s.IsModified());
+
+  // A refused file leaves image, path and generation as they were.
+  AppState before = s;
+  EXPECT_EQ(OpenParameterFile(s, Put("bad.dat", "xyz")), 2011);
+  EXPECT_EQ(s.g_strImage, before.g_strImage);
+  EXPECT_EQ(s.g_strFilePath, before.g_strFilePath);
+  EXPECT_EQ(SaveParameterFileAs(s, (dir / "none" / "b.dat").string()), 2014);
+  EXPECT_EQ(s.g_strFilePath, path);
+}

@@ -1,6 +1,8 @@
 #include "core/app/app_state.h"
 
 #include "core/data/codecs.h"
+#include "core/data/form_rules.h"
+#include "core/files/param_file.h"
 
 namespace qtr {
 
@@ -44,6 +46,33 @@ AppState StartUp(const std::string& buildEdition, const std::string& appDir, con
   s.SetImage(DefaultImageForEdition(s.g_strEdition), 2, "", false);
   return s;
 }
+
+int OpenParameterFile(AppState& s, const std::string& path) {
+  // A record file starts from the default image of the current model and band.
+  RadioImage base = DefaultImage(s.g_strModelCode, BandKeyOf(s.g_strImage, s.g_strModelCode));
+  LoadedFile f = LoadParameterFile(path, base);
+  if (f.message) return f.message;
+  s.SetImage(f.image, f.generation, path, false);
+  return 0;
+}
+
+int SaveParameterFileAs(AppState& s, const std::string& path) {
+  if (int message = SaveParameterFile(path, s.g_strImage)) return message;
+  s.g_strFilePath = path;
+  s.g_bImageFromRadio = false;
+  s.g_strImageRef = s.g_strImage;
+  return 0;
+}
+
+bool NewConfiguration(AppState& s, int row) {
+  int current = RowForImage(s.g_strEdition, 2, s.g_strModelCode, s.g_strImage);
+  ModelChangePlan plan = PlanModelChange(s.g_strEdition, 2, current == row ? -1 : current, row);
+  if (plan.kind != ModelChangePlan::NewImage) return false;
+  s.SetImage(plan.image, 2, "", false);
+  return true;
+}
+
+bool RecordsFilePathOnClose(const AppState& s) { return !s.g_bImageFromRadio && !s.g_strFilePath.empty(); }
 
 UnsavedQuestion UnsavedQuestionFor(const AppState& s) {
   if (s.g_bImageFromRadio) return UnsavedQuestion::FromRadio;

@@ -42,6 +42,15 @@ struct AppState {
   void RefreshModel();
 };
 
+// Opens a parameter or record file into the state; 0, or the message number (state unchanged).
+int OpenParameterFile(AppState& state, const std::string& path);
+// Saves the working image to path; on success the path, reference copy and radio flag follow; 0 or 2014.
+int SaveParameterFileAs(AppState& state, const std::string& path);
+// A fresh default image for a model row of the model box (New); false when the row builds nothing.
+bool NewConfiguration(AppState& state, int row);
+// Whether closing records the file path in system.ini (a file image that did not come from a radio).
+bool RecordsFilePathOnClose(const AppState& state);
+
 // Start-up in the working directory appDir: edition from the marker file, service and second
 // markers, port, lock flag, language, and the edition's default image.
 AppState StartUp(const std::string& buildEdition, const std::string& appDir, const std::string& fallbackDir = "");
