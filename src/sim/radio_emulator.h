@@ -1,0 +1,100 @@
+// A simulated radio: the protocol state machine of either generation and any model code, with its
+// memory, and a plan of faults to misbehave on purpose. It knows bytes, not ports or time.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/data/radio_image.h"
+#include "core/link/serial_port.h"
+
+namespace qtr::sim {
+
+// One planned misbehaviour; N counts the block reads (or writes) the radio has served since it started,
+// from 1, including the band-descriptor reads.
+struct Fault {
+  enum Kind { Drop, Nak, Garble, Late, Hangup } kind = Drop;
+  bool onWrite = false;
+  int n = 0;
+  int ms = 0;  // Late: how much later the reply comes
+  bool used = false;
+};
+
+struct FaultPlan {
+  bool silent = false;    // never answers anything
+  std::string model;      // identification reports this code instead of the radio's own
+  std::vector<Fault> faults;
+  // Adds one fault: silent, drop:read:N, drop:write:N, nak:write:N, garble:read:N, late:read:N:MS,
+  // hangup:read:N, model:XX. False with the reason when it is not one of these.
+  bool Add(const std::string& spec, std::string& error);
+};
+
+struct RadioConfig {
+  std::string model = "F8";
+  int generation = 2;
+  RadioImage memory;  // empty: the model's default image
+  std::string band;   // 26 hex digits stored at 0250; "" keeps the memory's
+  FaultPlan faults;
+};
+
+struct RadioReply {
+  Bytes bytes;
+  int delayMs = 0;  // beyond the normal turn-around
+};
+
+struct RadioOutput {
+  std::vector<RadioReply> replies;
+  bool hangup = false;  // the radio drops the line now
+};
+
+class RadioEmulator {
+ public:
+  enum class State { Idle, Programming, TestMode };
+
+  explicit RadioEmulator(RadioConfig config);
+
+  // Bytes from the computer, as one read of the line delivered them.
+  RadioOutput Receive(const Bytes& chunk);
+  // The line was closed: back to idle, memory kept.
+  void Reset();
+
+  const RadioImage& memory() const { return memory_; }
+  const std::string& model() const { return model_; }
+  int generation() const { return generation_; }
+  State state() const { return state_; }
+  int blockReads() const { return reads_; }
+  int blockWrites() const { return writes_; }
+  // The last write session began with the fixed key block at 0000 (which is not stored).
+  bool keyReceived() const { return keyReceived_; }
+  // Called when a session that wrote blocks ends with 45.
+  std::function<void(const RadioImage& memory)> onWriteSession;
+
+ private:
+  size_t ProgrammingFrame(const Bytes& in, RadioOutput& out);
+  size_t IdleFrame(const Bytes& in, RadioOutput& out);
+  size_t TestFrame(const Bytes& in, RadioOutput& out);
+  void BlockRead(int address, RadioOutput& out);
+  void BlockWrite(const Bytes& frame, RadioOutput& out);
+  void EndSession();
+  Fault* Due(bool onWrite, int n);
+  Bytes IdentReply() const;
+
+  RadioImage memory_;
+  std::string model_;
+  int generation_;
+  FaultPlan faults_;
+  State state_ = State::Idle;
+  bool awake_ = false;  // generation 1: the wake-up byte came
+  bool hungUp_ = false;
+  bool sessionWrote_ = false;
+  bool keyReceived_ = false;
+  int reads_ = 0;
+  int writes_ = 0;
+  Bytes pending_;
+};
+
+// The identification reply of a model: its identity text, the model code, two zero bytes.
+Bytes IdentReplyFor(const std::string& model);
+
+}  // namespace qtr::sim

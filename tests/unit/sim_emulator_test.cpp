@@ -1,0 +1,121 @@
+// The simulated radio at byte level: sessions of both generations, memory, test-mode frames, faults.
+#include <gtest/gtest.h>
+
+#include "core/data/models.h"
+#include "core/link/cms_comm.h"
+#include "sim/radio_emulator.h"
+
+namespace qtr::sim {
+namespace {
+
+// Every reply of one chunk, joined, as hex.
+std::string Answer(RadioEmulator& r, const std::string& hex) {
+  std::string all;
+  for (const auto& reply : r.Receive(HexToBytes(hex)).replies) all += BytesToHex(reply.bytes);
+  return all;
+}
+
+TEST(SimEmulator, GenerationTwoSessionReadsAndWritesMemory) {
+  RadioEmulator r({});
+  bool saved = false;
+  r.onWriteSession = [&](const RadioImage&) { saved = true; };
+  EXPECT_EQ(Answer(r, "48481B9341303A"), "06");
+  EXPECT_EQ(Answer(r, "02"), "5033313037F80000");
+  EXPECT_EQ(Answer(r, "06"), "06");
+  EXPECT_EQ(Answer(r, "520010" "08"), "57001008" + r.memory().Span(0x0010, 8));
+  EXPECT_EQ(Answer(r, "5703FC08" "0102030405060708"), "06");  // runs past the end: only 03FC..03FF kept
+  EXPECT_EQ(r.memory().Span(0x03FC, 4), "01020304");
+  EXPECT_EQ(Answer(r, "570000085A1C9E3B5A1C9E3B"), "06");
+  EXPECT_TRUE(r.keyReceived());
+  EXPECT_NE(r.memory().Span(0, 8), "5A1C9E3B5A1C9E3B");
+  EXPECT_TRUE(r.memory().IsWhole());
+  EXPECT_EQ(Answer(r, "06" "45"), "06");
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(r.state(), RadioEmulator::State::Idle);
+}
+
+TEST(SimEmulator, FramesSplitOverSeveralReadsAreJoined) {
+  RadioEmulator r({});
+  EXPECT_EQ(Answer(r, "4848"), "");
+  EXPECT_EQ(Answer(r, "1B9341303A"), "06");
+  EXPECT_EQ(Answer(r, "5700"), "");
+  EXPECT_EQ(Answer(r, "1008"), "");
+  EXPECT_EQ(Answer(r, "1122334455667788"), "06");
+  EXPECT_EQ(r.memory().Span(0x0010, 8), "1122334455667788");
+}
+
+TEST(SimEmulator, GenerationOneSleepsUntilTheWakeUpByte) {
+  RadioConfig c;
+  c.generation = 1;
+  RadioEmulator r(c);
+  EXPECT_EQ(Answer(r, "48481B9341303A"), "");
+  EXPECT_EQ(Answer(r, "02"), "");
+  EXPECT_EQ(Answer(r, "48481B9341303A"), "06");
+  // PROGRAM inside a session puts it back to sleep.
+  EXPECT_EQ(Answer(r, "48481B9341303A"), "");
+  EXPECT_EQ(r.state(), RadioEmulator::State::Idle);
+  EXPECT_EQ(GenerationOfImage(r.memory()), 1);
+}
+
+TEST(SimEmulator, TestModeFramesAreAnsweredAsTheDesktopExpects) {
+  RadioConfig c;
+  c.generation = 1;
+  RadioEmulator r(c);
+  Answer(r, "02");
+  Answer(r, "48481B9341303A");
+  EXPECT_EQ(Answer(r, "48414C4255524E"), "06");  // HALBURN
+  ASSERT_EQ(r.state(), RadioEmulator::State::TestMode);
+  struct Case {
+    std::string frame, reply;
+  } cases[] = {
+      {"4B1601", "06"}, {"4301", "06"}, {"530670", "06"}, {"6E", "06"}, {"5280", "06"},  // value code 52
+      {"5203F808", "5703F808" + r.memory().Span(0x03F8, 8)},                           // block read
+      {"4280", "06807F"}, {"740A", "06"}, {"740B", r.memory().Span(0x03EE, 1)},
+  };
+  for (const auto& k : cases) EXPECT_EQ(Answer(r, k.frame), k.reply) << k.frame;
+  EXPECT_EQ(Answer(r, "45"), "");
+  EXPECT_EQ(r.state(), RadioEmulator::State::Idle);
+}
+
+TEST(SimEmulator, FaultPlanGrammar) {
+  FaultPlan plan;
+  std::string error;
+  for (const char* good : {"silent", "drop:read:3", "drop:write:1", "nak:write:2", "garble:read:4", "late:read:5:250",
+                           "hangup:read:9", "model:F1"})
+    EXPECT_TRUE(plan.Add(good, error)) << good << ": " << error;
+  EXPECT_TRUE(plan.silent);
+  EXPECT_EQ(plan.model, "F1");
+  ASSERT_EQ(plan.faults.size(), 6u);
+  EXPECT_EQ(plan.faults[4].ms, 250);
+  for (const char* bad : {"drop", "drop:read", "drop:read:0", "drop:read:x", "nak:read:1", "garble:write:1",
+                          "late:read:5", "model:F", "hangup:sideways:1", "noise"})
+    EXPECT_FALSE(plan.Add(bad, error)) << bad;
+}
+
+TEST(SimEmulator, FaultsFireOnceAtTheirBlock) {
+  RadioConfig c;
+  std::string e;
+  for (const char* f : {"drop:read:1", "garble:read:2", "late:read:3:80", "nak:write:1", "hangup:read:4", "model:EF"})
+    ASSERT_TRUE(c.faults.Add(f, e));
+  RadioEmulator r(c);
+  Answer(r, "48481B9341303A");
+  EXPECT_EQ(Answer(r, "02"), "5033313037EF0000");
+  EXPECT_EQ(Answer(r, "52000008"), "");                       // dropped
+  EXPECT_NE(Answer(r, "52000008").substr(0, 8), "57000008");  // garbled
+  auto late = r.Receive(HexToBytes("52000008"));
+  ASSERT_EQ(late.replies.size(), 1u);
+  EXPECT_EQ(late.replies[0].delayMs, 80);
+  EXPECT_EQ(Answer(r, "57001008" "0000000000000000"), "15");
+  EXPECT_EQ(r.memory().Span(0x0010, 1), DefaultImage("F8").Span(0x0010, 1));  // a refused block is not stored
+  EXPECT_EQ(Answer(r, "57001008" "0000000000000000"), "06");
+  EXPECT_TRUE(r.Receive(HexToBytes("52000008")).hangup);
+  EXPECT_EQ(Answer(r, "06"), "");  // gone
+
+  RadioConfig quiet;
+  quiet.faults.silent = true;
+  RadioEmulator s(quiet);
+  EXPECT_EQ(Answer(s, "48481B9341303A"), "");
+}
+
+}  // namespace
+}  // namespace qtr::sim
