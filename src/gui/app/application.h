@@ -1,0 +1,44 @@
+// Start-up of the desktop program: state, font, splash, main frame and its first child.
+#pragma once
+
+#include <QPointer>
+#include <memory>
+#include <string>
+
+#include "core/app/app_state.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/splash_window.h"
+#include "gui/app/ui_services.h"
+
+namespace qtr::gui {
+
+struct StartOptions {
+  std::string edition;     // the build's edition code
+  std::string appDir;      // working directory captured at start
+  std::string programDir;  // folder of the executable: language.sys fallback and restart
+  bool splash = true;
+  bool show = true;        // show the main frame (tests may inspect it hidden)
+  MainFormFactory mainForm;  // empty: the summary view
+};
+
+// Owns the application state and the main frame for the program's lifetime.
+class DesktopApp {
+ public:
+  DesktopApp(const StartOptions& options, UiServices& services);
+  ~DesktopApp();
+
+  AppState& state() { return state_; }
+  CMainFrame& frame() { return *frame_; }
+  // The splash window while it is open.
+  SplashWindow* splash() const { return splash_.data(); }
+
+ private:
+  AppState state_;
+  std::unique_ptr<CMainFrame> frame_;
+  QPointer<SplashWindow> splash_;
+};
+
+// Registers the program's pictures (needed once, before the first window).
+void InitResources();
+
+}  // namespace qtr::gui

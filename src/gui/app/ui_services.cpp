@@ -1,0 +1,50 @@
+#include "gui/app/ui_services.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QProcess>
+#include <QUrl>
+
+namespace qtr::gui {
+
+void QtUiServices::Message(QWidget* parent, const QString& text, const QString& caption) {
+  QMessageBox::information(parent, caption, text, QMessageBox::Ok);
+}
+
+UiServices::Answer QtUiServices::Ask(QWidget* parent, const QString& text, const QString& caption, Buttons buttons,
+                                     QMessageBox::Icon icon) {
+  QMessageBox::StandardButtons set = buttons == Buttons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel
+                                     : buttons == Buttons::YesNo  ? QMessageBox::Yes | QMessageBox::No
+                                                                  : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+  QMessageBox box(icon, caption, text, set, parent);
+  box.setDefaultButton(buttons == Buttons::OkCancel ? QMessageBox::Ok : QMessageBox::Yes);
+  switch (box.exec()) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+  }
+}
+
+int QtUiServices::Exec(QDialog& dialog) { return dialog.exec(); }
+
+QString QtUiServices::SaveFileName(QWidget* parent, const QString& filter, const QString& dir) {
+  QFileDialog dialog(parent, QString(), dir, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("dat"));
+  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                : QString();
+}
+
+QString QtUiServices::OpenFileName(QWidget* parent, const QString& filter, const QString& dir) {
+  return QFileDialog::getOpenFileName(parent, QString(), dir, filter);
+}
+
+bool QtUiServices::StartProgram(const QString& program, const QStringList& arguments, const QString& workingDir) {
+  return QProcess::startDetached(program, arguments, workingDir);
+}
+
+bool QtUiServices::OpenDocument(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+}  // namespace qtr::gui

@@ -1,0 +1,49 @@
+// What the desktop program asks of the user and of the system, behind one interface so that
+// tests answer the questions and record the programs started.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+class QDialog;
+class QWidget;
+
+namespace qtr::gui {
+
+class UiServices {
+ public:
+  enum class Answer { Ok, Cancel, Yes, No };
+  enum class Buttons { OkCancel, YesNo, YesNoCancel };
+
+  virtual ~UiServices() = default;
+  // A message box with an OK button.
+  virtual void Message(QWidget* parent, const QString& text, const QString& caption) = 0;
+  // A question; Cancel (or No for Yes/No) when the box is closed otherwise.
+  virtual Answer Ask(QWidget* parent, const QString& text, const QString& caption, Buttons buttons,
+                     QMessageBox::Icon icon = QMessageBox::Question) = 0;
+  // Runs a modal dialog; the QDialog result code.
+  virtual int Exec(QDialog& dialog) = 0;
+  // File dialogs; "" when cancelled.
+  virtual QString SaveFileName(QWidget* parent, const QString& filter, const QString& dir) = 0;
+  virtual QString OpenFileName(QWidget* parent, const QString& filter, const QString& dir) = 0;
+  // Starts a program directly (no shell) and does not wait for it.
+  virtual bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingDir) = 0;
+  // Opens a document with the desktop's handler for its type.
+  virtual bool OpenDocument(const QString& path) = 0;
+};
+
+// The real thing: Qt message boxes and file dialogs, QProcess, QDesktopServices.
+class QtUiServices : public UiServices {
+ public:
+  void Message(QWidget* parent, const QString& text, const QString& caption) override;
+  Answer Ask(QWidget* parent, const QString& text, const QString& caption, Buttons buttons,
+             QMessageBox::Icon icon) override;
+  int Exec(QDialog& dialog) override;
+  QString SaveFileName(QWidget* parent, const QString& filter, const QString& dir) override;
+  QString OpenFileName(QWidget* parent, const QString& filter, const QString& dir) override;
+  bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingDir) override;
+  bool OpenDocument(const QString& path) override;
+};
+
+}  // namespace qtr::gui

@@ -1,0 +1,142 @@
+#include "gui/link/set_com_frm.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSerialPortInfo>
+#include <QVBoxLayout>
+
+#include "gui/app/edition_texts.h"
+#include "gui/views/form_view.h"
+
+namespace qtr::gui {
+
+QList<SystemPort> AvailableSystemPorts() {
+  QList<SystemPort> ports;
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+    QString label = info.portName();
+    QString detail = info.description();
+    if (!info.manufacturer().isEmpty() && !detail.contains(info.manufacturer())) detail += QStringLiteral(", ") + info.manufacturer();
+    if (!detail.isEmpty()) label += QStringLiteral(" - ") + detail;
+    if (info.systemLocation() != info.portName()) label += QStringLiteral(" (%1)").arg(info.systemLocation());
+    ports.append({info.systemLocation(), label});
+  }
+  return ports;
+}
+
+CSetComFrm::CSetComFrm(AppState& state, const QList<SystemPort>& ports, QWidget* parent)
+    : QWidget(parent),
+      state_(state),
+      group_(new QButtonGroup(this)),
+      sim_(new QRadioButton(Text(state, 8001), this)),
+      path_(new QRadioButton(Text(state, 8002), this)),
+      pathEdit_(new QLineEdit(this)) {
+  setObjectName(QStringLiteral("CSetComFrm"));
+  setWindowTitle(Text(state, 3008));
+
+  auto* standard = new QGroupBox(Text(state, 8003), this);
+  auto* grid = new QGridLayout(standard);
+  for (int n = 1; n <= 16; ++n) {
+    auto* radio = new QRadioButton(QStringLiteral("COM%1").arg(n), standard);
+    radio->setObjectName(QStringLiteral("radio%1").arg(1011 + n));
+#ifndef Q_OS_WIN
+    radio->setToolTip(QStringLiteral("/dev/ttyS%1").arg(n - 1));
+#endif
+    group_->addButton(radio);
+    com_.append(radio);
+    grid->addWidget(radio, (n - 1) / 4, (n - 1) % 4);
+  }
+
+  auto* found = new QGroupBox(Text(state, 8004), this);
+  auto* foundColumn = new QVBoxLayout(found);
+  for (const SystemPort& port : ports) {
+    auto* radio = new QRadioButton(port.label, found);
+    group_->addButton(radio);
+    system_.append({radio, port.location});
+    foundColumn->addWidget(radio);
+  }
+  if (ports.isEmpty()) foundColumn->addWidget(new QLabel(Text(state, 8005), found));
+  group_->addButton(sim_);
+  group_->addButton(path_);
+  sim_->setObjectName(QStringLiteral("radioSim"));
+  path_->setObjectName(QStringLiteral("radioPath"));
+  pathEdit_->setObjectName(QStringLiteral("editPath"));
+  pathEdit_->setPlaceholderText(QStringLiteral("/dev/ttyUSB0"));
+  foundColumn->addWidget(sim_);
+  auto* pathRow = new QHBoxLayout;
+  pathRow->addWidget(path_);
+  pathRow->addWidget(pathEdit_, 1);
+  foundColumn->addLayout(pathRow);
+
+  auto* buttons = new QDialogButtonBox(this);
+  ok_ = buttons->addButton(Text(state, 90000), QDialogButtonBox::AcceptRole);
+  QPushButton* cancel = buttons->addButton(Text(state, 90001), QDialogButtonBox::RejectRole);
+  ok_->setObjectName(QStringLiteral("btn1001"));
+  cancel->setObjectName(QStringLiteral("btn1002"));
+  connect(ok_, &QPushButton::clicked, this, &CSetComFrm::OnOk);
+  connect(cancel, &QPushButton::clicked, this, [this] { CloseChildFrame(this); });
+  connect(group_, &QButtonGroup::buttonToggled, this, [this] { UpdateOk(); });
+  connect(pathEdit_, &QLineEdit::textEdited, this, [this] {
+    path_->setChecked(true);
+    UpdateOk();
+  });
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(standard);
+  layout->addWidget(found);
+  layout->addWidget(buttons);
+  CheckStored(QString::fromStdString(state.profile.ReadSetting("Computer", "com")).trimmed());
+  UpdateOk();
+}
+
+void CSetComFrm::CheckStored(const QString& stored) {
+  QString lower = stored.toLower();
+  for (int n = 1; n <= 16; ++n)
+    if (lower == QStringLiteral("com%1").arg(n)) {
+      com_[n - 1]->setChecked(true);
+      return;
+    }
+  for (const auto& [radio, location] : system_)
+    if (stored == location) {
+      radio->setChecked(true);
+      return;
+    }
+  if (lower == QLatin1String("sim")) {
+    sim_->setChecked(true);
+  } else if (stored.startsWith(QLatin1Char('/'))) {
+    path_->setChecked(true);
+    pathEdit_->setText(stored);
+  }
+}
+
+QRadioButton* CSetComFrm::comButton(int n) const { return n >= 1 && n <= 16 ? com_[n - 1] : nullptr; }
+
+QString CSetComFrm::choice() const {
+  for (int n = 1; n <= 16; ++n)
+    if (com_[n - 1]->isChecked()) return QStringLiteral("com%1").arg(n);
+  for (const auto& [radio, location] : system_)
+    if (radio->isChecked()) return location;
+  if (sim_->isChecked()) return QStringLiteral("sim");
+  if (path_->isChecked()) return pathEdit_->text().trimmed();
+  return {};
+}
+
+void CSetComFrm::UpdateOk() { ok_->setEnabled(!choice().isEmpty()); }
+
+void CSetComFrm::OnOk() {
+  QString port = choice();
+  // Without a choice OK keeps the stored port rather than erasing it.
+  if (port.isEmpty()) return;
+  state_.profile.WriteSetting("computer", "com", port.toStdString());
+  state_.g_strPort = port.toStdString();
+  emit portChosen(port);
+  CloseChildFrame(this);
+}
+
+}  // namespace qtr::gui

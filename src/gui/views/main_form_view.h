@@ -1,0 +1,30 @@
+// The form that shows and edits the whole image in the main frame's first child window.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "core/app/app_state.h"
+
+namespace qtr::gui {
+
+class CMainFrame;
+
+class MainFormView : public QWidget {
+  Q_OBJECT
+ public:
+  using QWidget::QWidget;
+  // Rebuilds every control from the working image.
+  virtual void RefreshFromImage() = 0;
+  // Re-applies the texts and lists of the current language, then refreshes from the image.
+  virtual void RefreshLanguage() { RefreshFromImage(); }
+
+ signals:
+  // The form changed the working image.
+  void imageEdited();
+};
+
+// Makes the main form for a frame; the frame takes ownership.
+using MainFormFactory = std::function<MainFormView*(AppState& state, CMainFrame& frame)>;
+
+}  // namespace qtr::gui
