@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/data/codecs.h"
+#include "core/data/form_rules.h"
 #include "core/data/memory_map.h"
 
 using namespace qtr;
@@ -132,8 +133,12 @@ TEST(MemoryMap, TailEliminationUsesOneCodingBothWays) {
 }
 
 TEST(MemoryMap, RevertChannelCodings) {
-  for (int entry = 0; entry < 6; ++entry) EXPECT_EQ(RevertEntry(RevertCode(entry, 1, false), 1, false), entry);
-  for (int entry = 0; entry < 6; ++entry) EXPECT_EQ(RevertEntry(RevertCode(entry, 2, false), 2, false), entry);
+  for (int g : {1, 2})
+    for (bool priority : {false, true})
+      for (int entry = 0; entry < RevertEntryCount(g, priority); ++entry)
+        EXPECT_EQ(RevertEntry(RevertCode(entry, g, priority), g, priority), entry) << g << priority << entry;
+  EXPECT_EQ(RevertEntry(1, 1, false), 2);
+  EXPECT_EQ(RevertEntry(3, 1, true), 4);
   EXPECT_EQ(RevertEntry(6, 1, false), 1);
   EXPECT_EQ(RevertEntry(5, 1, false), 0);
   EXPECT_EQ(RevertEntry(3, 2, false), 6);

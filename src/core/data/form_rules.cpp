@@ -119,8 +119,29 @@ void ApplyScanDependencies(RadioImage& image, int generation) {
   if (changed) SetOptions(image, o);
 }
 
+std::vector<ComboEntry> RevertEntries(int generation, bool prioritySet) {
+  const ComboEntry lastCalled{4090, "", 0}, lastUsed{4091, "", 6}, selected{4092, "", 1}, selectedTalk{4093, "", 2},
+      priority{4094, "", 3}, priorityTalk{4095, "", 4};
+  if (generation == 1) {
+    std::vector<ComboEntry> e{lastCalled, lastUsed, selected, selectedTalk};
+    if (prioritySet) e.insert(e.end(), {priority, priorityTalk});
+    return e;
+  }
+  std::vector<ComboEntry> e{selected, selectedTalk, {4090, "", 5}, {4091, "", 6}, {4096, "", 7}, {4097, "", 8},
+                            {90028, "", 0}};
+  if (prioritySet) e.insert(e.begin() + 2, {priority, priorityTalk});
+  return e;
+}
+
 int RevertEntryCount(int generation, bool prioritySet) {
-  return (generation == 1 ? 4 : 7) + (prioritySet ? 2 : 0);
+  return static_cast<int>(RevertEntries(generation, prioritySet).size());
+}
+
+std::vector<ComboEntry> PriorityEntries(const RadioImage& image) {
+  std::vector<ComboEntry> e{{4098, "", 0}};
+  for (int n = 1; n <= kChannelCount; ++n)
+    if (GetScan(image, n) && GetChannel(image, n)) e.push_back({0, std::to_string(n), n});
+  return e;
 }
 
 int RevertSelectionAfterPriorityChange(int selection, int generation, bool prioritySetBefore, bool prioritySetAfter) {

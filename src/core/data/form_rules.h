@@ -59,8 +59,12 @@ void DeleteAllChannels(RadioImage& image);
 // two scanned channels scan, priority and revert go back to their first entries.
 void ApplyScanDependencies(RadioImage& image, int generation);
 
-// Entries of the revert box, by generation and priority state.
+// Entries of the revert box with the byte each stores, by generation and priority state; the
+// priority entries come in only while a priority channel is chosen.
+std::vector<ComboEntry> RevertEntries(int generation, bool prioritySet);
 int RevertEntryCount(int generation, bool prioritySet);
+// Entries of the priority box: none (code 0), then the scanned channels.
+std::vector<ComboEntry> PriorityEntries(const RadioImage& image);
 // Selection of the revert box after the priority state changed.
 int RevertSelectionAfterPriorityChange(int selection, int generation, bool prioritySetBefore, bool prioritySetAfter);
 

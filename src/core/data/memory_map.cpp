@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/data/codecs.h"
+#include "core/data/form_rules.h"
 
 namespace qtr {
 
@@ -144,36 +145,14 @@ bool SetOptions(RadioImage& image, const Options& o) {
 }
 
 int RevertEntry(int code, int generation, bool prioritySet) {
-  if (generation == 1) {
-    switch (code) {
-      case 1: return 2;
-      case 2: return 3;
-      case 3: return 4;
-      case 4: return 5;
-      case 6: return 1;
-      default: return 0;
-    }
-  }
-  if (prioritySet) return code >= 1 && code <= 8 ? code - 1 : 0;
-  switch (code) {
-    case 1: return 0;
-    case 2: return 1;
-    case 5: return 2;
-    case 6: return 3;
-    case 7: return 4;
-    case 8: return 5;
-    default: return 6;
-  }
+  auto entries = RevertEntries(generation, prioritySet);
+  // A byte no entry stores shows the entry of the stored 0.
+  return EntryForCode(entries, code, EntryForCode(entries, 0, 0));
 }
 
 int RevertCode(int entry, int generation, bool prioritySet) {
-  if (generation == 1) {
-    static const int codes[] = {0, 6, 1, 2, 3, 4};
-    return entry >= 0 && entry < 6 ? codes[entry] : 0;
-  }
-  if (prioritySet) return entry >= 0 && entry < 8 ? entry + 1 : 0;
-  static const int codes[] = {1, 2, 5, 6, 7, 8};
-  return entry >= 0 && entry < 6 ? codes[entry] : 0;
+  auto entries = RevertEntries(generation, prioritySet);
+  return entry >= 0 && entry < static_cast<int>(entries.size()) ? entries[entry].code : 0;
 }
 
 BandDescriptor GetBandDescriptor(const RadioImage& image) {
