@@ -1,0 +1,218 @@
+// The read sequence against the in-process simulated radio: generations, the acceptance rules of the
+// editions, retries, faults and cancel. A failed read never yields an image.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/app/app_state.h"
+#include "core/data/models.h"
+#include "core/link/ident_operation.h"
+#include "core/link/read_operation.h"
+#include "core/link/scripted_port.h"
+#include "sim/sim_port.h"
+
+namespace qtr {
+namespace {
+
+using sim::RadioConfig;
+using sim::SharedRadio;
+using sim::SimPort;
+
+const std::string kBand146 = "00006014000040179549FFFF01";
+const std::string kBand350 = "00000035000000399549FFFF00";
+
+struct ReadRun {
+  ReadResult result;
+  std::vector<std::string> log;
+  int lastProgress = 0;
+  bool portOpenAfter = true;
+  int count(const std::string& line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
+  // Occurrences before the block loop starts at 0000 (the loop reads 0250 and 0258 again).
+  int countBeforeBlocks(const std::string& line) const {
+    auto end = std::find(log.begin(), log.end(), "S:52000008");
+    return static_cast<int>(std::count(log.begin(), end, line));
+  }
+};
+
+RadioConfig Radio(const std::string& model, int generation = 2, const std::string& band = "",
+                  std::vector<std::string> faults = {}) {
+  RadioConfig c;
+  c.model = model;
+  c.generation = generation;
+  c.band = band;
+  std::string error;
+  for (const auto& f : faults) EXPECT_TRUE(c.faults.Add(f, error)) << error;
+  return c;
+}
+
+ReadRun Read(const RadioConfig& config, const std::string& edition = "qtr20p", const RadioImage& current = DefaultImage("F8"),
+         std::function<bool()> cancelled = {}) {
+  auto radio = std::make_shared<SharedRadio>(config);
+  SimPort port(radio);
+  ReadRun run;
+  LinkCallbacks cb;
+  cb.logLine = [&](const std::string& l) { run.log.push_back(l); };
+  cb.progress = [&](int pos, int max) {
+    EXPECT_EQ(max, kReadBlocks);
+    run.lastProgress = pos;
+  };
+  cb.cancelled = std::move(cancelled);
+  run.result = ReadOperation(port, edition, current, cb).Run();
+  run.portOpenAfter = port.IsOpen();
+  if (run.result.ok()) {
+    EXPECT_EQ(run.result.image, radio->radio.memory());
+  }
+  return run;
+}
+
+TEST(LinkRead, GenerationTwoRadioIsReadWhole) {
+  ReadRun run = Read(Radio("F8"));
+  ASSERT_EQ(run.result.message, 0);
+  EXPECT_EQ(run.result.generation, 2);
+  EXPECT_EQ(run.result.modelCode, "F8");
+  EXPECT_EQ(run.result.image.text().size(), static_cast<size_t>(kImageChars));
+  EXPECT_EQ(run.lastProgress, kReadBlocks);
+  EXPECT_EQ(run.count("S:48481B9341303A"), 1);
+  EXPECT_EQ(run.count("S:52000008"), 1);
+  EXPECT_EQ(run.count("S:5203F808"), 1);
+  ASSERT_GE(run.log.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(run.log.end() - 4, run.log.end()),
+            (std::vector<std::string>{"S:06", "R:", "S:45", "R:"}));
+  EXPECT_FALSE(run.portOpenAfter);
+}
+
+TEST(LinkRead, GenerationOneRadioNeedsTheWakeUp) {
+  ReadRun run = Read(Radio("F8", 1));
+  ASSERT_EQ(run.result.message, 0);
+  EXPECT_EQ(run.result.generation, 1);
+  EXPECT_EQ(run.count("S:48481B9341303A"), 4);  // three unanswered, one after the wake-up
+  EXPECT_EQ(run.count("S:02"), 2);             // wake-up and identification
+}
+
+TEST(LinkRead, EditionsAcceptOrRefuseTheRadio) {
+  RadioImage current146 = DefaultImage("FF", "146-174"), current350 = DefaultImage("FF", "350-390");
+  struct Case {
+    std::string edition, model, band;
+    RadioImage current;
+    int message;
+    bool readsBand;
+  } cases[] = {
+      {"qtr20s", "F9", "", current146, 0, false},
+      {"qtr20s1", "FC", "", current146, 0, false},
+      {"qtr20s", "F8", "", current146, 3023, false},
+      {"qtr20p", "F8", "", current146, 0, false},
+      {"qtr20p", "FA", "", current146, 3023, false},
+      {"qtr20p", "FF", kBand146, current350, 0, true},
+      {"qtr20p", "FF", kBand350, current350, 3023, true},
+      {"qtr668", "FF", kBand350, current146, 0, true},
+      {"qtr23", "F4", "", current146, 3023, false},
+      {"qtr23a", "F1", "", current146, 3023, false},
+      {"qtr23a", "F4", "", current146, 0, false},
+      {"qtr668", "F8", "", current146, 3023, false},
+      {"dalvo5100", "F7", "", current146, 3023, false},
+      {"ord20", "F8", "", current146, 3023, false},
+      {"ZB", "FF", kBand146, current146, 0, true},
+      {"m7-446", "FF", kBand350, current146, 3022, true},
+      {"qtr20-all", "F1", "", current146, 0, false},
+      {"qtr20repair", "FF", kBand350, current146, 0, false},
+  };
+  for (const auto& c : cases) {
+    ReadRun run = Read(Radio(c.model, 2, c.band), c.edition, c.current);
+    std::string what = c.edition + " " + c.model + " " + c.band;
+    EXPECT_EQ(run.result.message, c.message) << what;
+    EXPECT_EQ(run.countBeforeBlocks("S:52025008") + run.countBeforeBlocks("S:52025808"), c.readsBand ? 2 : 0) << what;
+    EXPECT_EQ(run.result.image.empty(), c.message != 0) << what;
+    EXPECT_FALSE(run.portOpenAfter) << what;
+  }
+}
+
+TEST(LinkRead, BlockRetriesRecover) {
+  // Block 5 is at 0020: its frame goes out once more for each fault.
+  for (const char* fault : {"drop:read:5", "garble:read:5", "late:read:5:250"}) {
+    ReadRun run = Read(Radio("F8", 2, "", {fault}));
+    EXPECT_EQ(run.result.message, 0) << fault;
+    EXPECT_EQ(run.count("S:52002008"), 2) << fault;
+  }
+  ReadRun slow = Read(Radio("F8", 2, "", {"late:read:5:100"}));
+  EXPECT_EQ(slow.result.message, 0);
+  EXPECT_EQ(slow.count("S:52002008"), 1);
+}
+
+TEST(LinkRead, FailuresEndWithTheirMessageAndNoImage) {
+  struct Case {
+    const char* what;
+    RadioConfig radio;
+    int message;
+  } cases[] = {
+      {"three drops", Radio("F8", 2, "", {"drop:read:5", "drop:read:6", "drop:read:7"}), 3009},
+      {"hang-up", Radio("F8", 2, "", {"hangup:read:40"}), 3006},
+      {"model code below F0", Radio("F8", 2, "", {"model:EF"}), 3006},
+      {"silent", Radio("F8", 2, "", {"silent"}), 3032},
+  };
+  for (const auto& c : cases) {
+    ReadRun run = Read(c.radio);
+    EXPECT_EQ(run.result.message, c.message) << c.what;
+    EXPECT_TRUE(run.result.image.empty()) << c.what;
+    EXPECT_FALSE(run.portOpenAfter) << c.what;
+  }
+}
+
+TEST(LinkRead, AWrongAnswerToTheHandshakeIsNotASilentRadio) {
+  ScriptedPort port([](const Bytes&) { return std::vector<Bytes>{{0x15}}; });
+  ReadResult r = ReadOperation(port, "qtr20p", DefaultImage("F8")).Run();
+  EXPECT_EQ(r.message, 3009);
+}
+
+TEST(LinkRead, APortThatCannotBeOpenedIsNamed) {
+  ScriptedPort port({}, "/dev/ttyUSB7");
+  port.failOpen = true;
+  ReadResult r = ReadOperation(port, "qtr20p", DefaultImage("F8")).Run();
+  EXPECT_EQ(r.message, 3030);
+  EXPECT_EQ(r.messageArg, "/dev/ttyUSB7");
+  EXPECT_TRUE(port.written.empty());
+}
+
+TEST(LinkRead, CancelStopsBetweenFrames) {
+  int blocks = 0;
+  auto radio = std::make_shared<SharedRadio>(Radio("F8"));
+  SimPort port(radio);
+  LinkCallbacks cb;
+  cb.progress = [&](int pos, int) { blocks = pos; };
+  cb.cancelled = [&] { return blocks >= 10; };
+  ReadResult r = ReadOperation(port, "qtr20p", DefaultImage("F8"), cb).Run();
+  EXPECT_EQ(r.message, 3031);
+  EXPECT_TRUE(r.image.empty());
+  EXPECT_EQ(radio->radio.blockReads(), 9);
+  EXPECT_FALSE(port.IsOpen());
+}
+
+TEST(LinkRead, ASuccessfulReadIsTakenOverWhole) {
+  AppState state;
+  state.SetImage(DefaultImage("F8"), 1, "old.dat", false);
+  RadioConfig c = Radio("F4");
+  auto radio = std::make_shared<SharedRadio>(c);
+  SimPort port(radio);
+  ReadResult r = ReadOperation(port, "qtr20p", state.g_strImage).Run();
+  ASSERT_TRUE(r.ok());
+  ApplyReadResult(state, r);
+  EXPECT_EQ(state.g_strImage, radio->radio.memory());
+  EXPECT_EQ(state.g_strImageRef, state.g_strImage);
+  EXPECT_EQ(state.g_nRadioGeneration, 2);
+  EXPECT_EQ(state.g_strFilePath, "");
+  EXPECT_TRUE(state.g_bImageFromRadio);
+  EXPECT_EQ(state.g_strModelCode, "F4");
+}
+
+TEST(LinkIdent, ReportsModelAndGeneration) {
+  auto radio = std::make_shared<SharedRadio>(Radio("F3", 1));
+  SimPort port(radio);
+  IdentResult r = IdentifyRadio(port);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.modelCode, "F3");
+  EXPECT_EQ(r.generation, 1);
+  EXPECT_EQ(radio->radio.state(), sim::RadioEmulator::State::Idle);  // let go with 06 and 45
+  EXPECT_FALSE(port.IsOpen());
+}
+
+}  // namespace
+}  // namespace qtr
