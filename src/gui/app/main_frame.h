@@ -38,6 +38,8 @@ class CMainFrame : public QMainWindow {
   QList<QMenu*> TopMenus() const;
 
   QMdiArea* mdiArea() const { return mdi_; }
+  // Opens the view of a command (200, 204, 205) in its own child window, or activates it when open.
+  void OpenChildView(int command);
   // The child window of a view command (200, 204, 205, 206) while it is open.
   QMdiSubWindow* ChildFrame(int command) const;
   // Puts the main form into the first child window.
@@ -78,7 +80,6 @@ class CMainFrame : public QMainWindow {
   void ShowAppMessage(const QString& text);
   void ShowAppMessage(int number, const QString& arg = {});
   bool ConfirmDiscard();
-  void OpenChildView(int command);
   void OnFileNew();
   void OnFileOpen();
   void OnFilePrint();

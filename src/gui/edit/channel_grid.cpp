@@ -1,0 +1,131 @@
+#include "gui/edit/channel_grid.h"
+
+#include <QHeaderView>
+#include <QResizeEvent>
+
+#include "core/data/channel_editor.h"
+#include "core/data/codecs.h"
+#include "core/data/memory_map.h"
+#include "core/data/tones.h"
+
+namespace qtr::gui {
+
+namespace {
+
+// Widths in twips at 15 twips a pixel.
+const int kWidthsTwips[] = {1100, 1200, 1200, 1200, 1200, 1060, 1060, 1060, 1070, 1070};
+const int kHeaderTexts[] = {4019, 4020, 4021, 4022, 4023, 4024, 4025, 4026, 4011, 4012};
+
+QString Text(const AppState& s, int n) { return QString::fromStdString(s.LoadText(n)); }
+
+}  // namespace
+
+CMSHFlexGrid::CMSHFlexGrid(const AppState& state, QWidget* parent) : QTableWidget(parent), state_(state) {
+  setObjectName("grid1003");
+  setRowCount(kChannelCount);
+  setColumnCount(kColumns);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setFocusPolicy(Qt::StrongFocus);
+  verticalHeader()->hide();
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  for (int r = 0; r < kChannelCount; ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      auto* item = new QTableWidgetItem;
+      item->setTextAlignment(Qt::AlignCenter);
+      item->setFlags(Qt::ItemIsEnabled);
+      setItem(r, c, item);
+    }
+  connect(this, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { emit editRequested(row + 1); });
+  BuildLayout();
+}
+
+void CMSHFlexGrid::BuildLayout() {
+  QStringList headers;
+  const Edition& e = EditionFor(state_.g_strEdition);
+  for (int c = 0; c < kColumns; ++c) {
+    QString h = Text(state_, kHeaderTexts[c]);
+    if (e.dalvoLabels && c == kRxTone) h = "CTS/DCS Dec.";
+    if (e.dalvoLabels && c == kTxTone) h = "CTS/DCS Enc.";
+    headers << h;
+    setColumnWidth(c, kWidthsTwips[c] / 15);
+  }
+  setHorizontalHeaderLabels(headers);
+  for (int r = 0; r < kChannelCount; ++r) {
+    for (int c = 1; c < kColumns; ++c) item(r, c)->setForeground(Qt::black);
+    item(r, kNumber)->setText(QString::number(r + 1));
+    item(r, kNumber)->setBackground(QColor(0xC0, 0xC0, 0xC0));
+  }
+  FitRowHeights();
+}
+
+void CMSHFlexGrid::SetCell(int row, int column, const QString& text) { item(row - 1, column)->setText(text); }
+
+QString CMSHFlexGrid::CellText(int row, int column) const { return item(row - 1, column)->text(); }
+
+QColor CMSHFlexGrid::CellForeground(int row, int column) const {
+  return item(row - 1, column)->foreground().color();
+}
+
+QColor CMSHFlexGrid::CellBackground(int row, int column) const {
+  QBrush b = item(row - 1, column)->background();
+  return b.style() == Qt::NoBrush ? QColor(Qt::white) : b.color();
+}
+
+void CMSHFlexGrid::FillFromImage() {
+  const RadioImage& image = state_.g_strImage;
+  QString on = Text(state_, 90003), off = Text(state_, 90004), offTone = Text(state_, 90020);
+  for (int n = 1; n <= kChannelCount; ++n) {
+    auto c = GetChannel(image, n);
+    // A channel that became empty is cleared here, so the table never shows stale values.
+    if (!c) {
+      for (int col = 1; col < kColumns; ++col) SetCell(n, col, "");
+      ColourFrequencies(n);
+      continue;
+    }
+    SetCell(n, kRx, QString::fromStdString(FormatDouble("%9.5f", std::atof(c->rx.c_str()))).trimmed());
+    SetCell(n, kTx, c->tx.empty() ? "" : QString::fromStdString(FormatDouble("%9.5f", std::atof(c->tx.c_str()))).trimmed());
+    SetCell(n, kRxTone, QString::fromStdString(DecodeTone(c->rxToneWord, offTone.toStdString())));
+    SetCell(n, kTxTone, c->tx.empty() ? "" : QString::fromStdString(DecodeTone(c->txToneWord, offTone.toStdString())));
+    SetCell(n, kBusy, c->busyLockout() ? on : off);
+    SetCell(n, kBeat, c->beatShift() ? on : off);
+    SetCell(n, kScan, GetScan(image, n) ? on : off);
+    SetCell(n, kWidth, Text(state_, c->wide() ? 4047 : 4048));
+    SetCell(n, kPower, Text(state_, c->highPower() ? 4049 : 4050));
+    ColourFrequencies(n);
+  }
+}
+
+void CMSHFlexGrid::ColourFrequencies(int row) {
+  bool opened = row == opened_;
+  for (int col = 1; col < kColumns; ++col) {
+    item(row - 1, col)->setBackground(opened ? QColor(0, 0, 255) : QColor(Qt::white));
+    item(row - 1, col)->setForeground(opened ? Qt::white : Qt::black);
+  }
+  for (int col : {kRx, kTx})
+    if (OutOfBand(CellText(row, col).toDouble(), state_.g_band)) item(row - 1, col)->setForeground(QColor(255, 0, 0));
+}
+
+void CMSHFlexGrid::SetOpenedRow(int row) {
+  int previous = opened_;
+  opened_ = (row >= 1 && row <= kChannelCount) ? row : 0;
+  if (previous >= 1 && previous != opened_) ColourFrequencies(previous);
+  if (opened_) ColourFrequencies(opened_);
+}
+
+void CMSHFlexGrid::resizeEvent(QResizeEvent* event) {
+  QTableWidget::resizeEvent(event);
+  FitRowHeights();
+}
+
+void CMSHFlexGrid::FitRowHeights() {
+  // The 16 data rows share the height left under the header, so the table fills its window exactly.
+  int h = viewport()->height();
+  if (h <= 0) return;
+  int each = h / kChannelCount;
+  for (int r = 0; r < kChannelCount; ++r) setRowHeight(r, each);
+}
+
+}  // namespace qtr::gui

@@ -1,0 +1,46 @@
+// CMSHFlexGrid: the read-only table of the 16 channels under the main form.
+#pragma once
+
+#include <QColor>
+#include <QTableWidget>
+
+#include "core/app/app_state.h"
+
+namespace qtr::gui {
+
+class CMSHFlexGrid : public QTableWidget {
+  Q_OBJECT
+ public:
+  enum Column { kNumber, kRx, kTx, kRxTone, kTxTone, kBusy, kBeat, kScan, kWidth, kPower, kColumns };
+
+  CMSHFlexGrid(const AppState& state, QWidget* parent = nullptr);
+
+  // Column widths, header texts and channel numbers in the current language.
+  void BuildLayout();
+  // Writes the nine cells of every row from the image; rows of empty channels are blank.
+  void FillFromImage();
+  // The row shown opened (white on blue), 0 when none; the previous one goes back to black on white,
+  // and out-of-band frequencies stay red in both.
+  int openedRow() const { return opened_; }
+  void SetOpenedRow(int row);
+  QString CellText(int row, int column) const;
+  QColor CellForeground(int row, int column) const;
+  QColor CellBackground(int row, int column) const;
+
+ signals:
+  // A double click asks to edit channel row (1..16).
+  void editRequested(int row);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void SetCell(int row, int column, const QString& text);
+  void ColourFrequencies(int row);
+  void FitRowHeights();
+
+  const AppState& state_;
+  int opened_ = 0;
+};
+
+}  // namespace qtr::gui

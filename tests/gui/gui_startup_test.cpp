@@ -1,0 +1,266 @@
+// Start-up of the desktop program per edition: menus, texts, trimming, panes, font, splash.
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPointer>
+#include <QRawFont>
+#include <QScreen>
+#include <QTest>
+#include <QToolBar>
+
+#include "gui/app/commands.h"
+#include "gui_test_support.h"
+
+using namespace qtr;
+using namespace qtr::gui;
+using namespace qtr::gui::test;
+
+namespace {
+
+// A menu as "id|id|-|id", separators as "-".
+QString Signature(QMenu* menu) {
+  QStringList parts;
+  for (QAction* a : menu->actions()) parts << (a->isSeparator() ? QStringLiteral("-") : a->data().toString());
+  return parts.join(QLatin1Char('|'));
+}
+
+}  // namespace
+
+class StartupTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void menusFollowEditionLanguageAndServiceState_data();
+  void menusFollowEditionLanguageAndServiceState();
+  void toolbarTextsAndButtonSizeFollowLanguage_data();
+  void toolbarTextsAndButtonSizeFollowLanguage();
+  void statusPanesShowPortAndFile_data();
+  void statusPanesShowPortAndFile();
+  void frameIsCentredAtItsSize();
+  void uiFontRendersChineseInBothLanguages_data();
+  void uiFontRendersChineseInBothLanguages();
+  void splashLinesFollowEdition_data();
+  void splashLinesFollowEdition();
+  void splashSwallowsTheKeyThatClosesIt();
+  void splashClosesOnMouseButton();
+};
+
+void StartupTest::menusFollowEditionLanguageAndServiceState_data() {
+  QTest::addColumn<QString>("edition");
+  QTest::addColumn<QString>("language");
+  QTest::addColumn<bool>("marker");
+  QTest::addColumn<int>("textBase");
+  QTest::addColumn<QString>("settings");
+  QTest::addColumn<QString>("tools");
+
+  QTest::newRow("qtr20p Chinese") << "qtr20p" << "" << false << kChineseBase << "200|-|202|-|32783"
+                                  << "207|208|-|209|32780|-|210";
+  QTest::newRow("qtr20p English, service") << "qtr20p" << "200000" << true << kEnglishBase << "200|-|203|-|32783"
+                                           << "207|208|-|209|32780|-|210";
+  QTest::newRow("qtr20p bad language value") << "qtr20p" << "2000000" << false << kChineseBase
+                                             << "200|-|202|-|32783" << "207|208|-|209|32780|-|210";
+  QTest::newRow("qtr20repair, service") << "qtr20repair" << "" << true << kChineseBase << "200|-|202"
+                                        << "207|208|-|-";
+  QTest::newRow("qtr20s English only") << "qtr20s" << "100000" << false << kEnglishBase << "200|-|32783"
+                                       << "207|208|-|209|32780|-|210";
+  QTest::newRow("ZB English only, service") << "ZB" << "" << true << kEnglishBase << "200|-|32783"
+                                            << "207|208|-|209|32780|-|210";
+}
+
+void StartupTest::menusFollowEditionLanguageAndServiceState() {
+  QFETCH(QString, edition);
+  QFETCH(QString, language);
+  QFETCH(bool, marker);
+  QFETCH(int, textBase);
+  QFETCH(QString, settings);
+  QFETCH(QString, tools);
+  Workspace ws;
+  if (!language.isEmpty()) ws.setSetting("language", "language", language.toStdString());
+  if (marker) ws.touch(QStringLiteral("qmwrtplk57.txt"));
+  FakeServices services;
+  auto app = Start(edition.toStdString(), ws, services);
+  CMainFrame& frame = app->frame();
+  QCOMPARE(app->state().g_nTextBase, textBase);
+
+  QList<QMenu*> menus = frame.TopMenus();
+  QCOMPARE(menus.size(), marker ? 6 : 5);
+  const int titles[] = {1, 7, 9, 11, 16};
+  for (int i = 0; i < 5; ++i) QCOMPARE(menus[i]->title(), ShippedText(titles[i], textBase));
+  QCOMPARE(Signature(menus[0]), QStringLiteral("57600|57601|57603|57604|-|57607|32782|-|57665"));
+  QCOMPARE(Signature(menus[1]), settings);
+  QCOMPARE(Signature(menus[2]), QStringLiteral("206"));
+  QCOMPARE(Signature(menus[3]), tools);
+  QCOMPARE(Signature(menus[4]), QStringLiteral("211|-|57664"));
+  if (marker) QCOMPARE(Signature(menus[5]), QStringLiteral("32776|32779"));
+
+  // Service items are greyed without the marker and enabled with it.
+  for (int id : {cmd::kTestMode, cmd::kBatchWrite, cmd::kTestFrequency})
+    if (QAction* a = frame.CommandAction(id)) QCOMPARE(a->isEnabled(), marker);
+  QCOMPARE(frame.CommandAction(cmd::kRead)->text(), ShippedText(12, textBase));
+  QCOMPARE(frame.CommandAction(cmd::kFilePrintPreview)->text(), ShippedText(20, textBase));
+  QString about = textBase == kChineseBase ? ShippedText(18, textBase) + edition.toUpper() + " (&A)"
+                                           : ShippedText(18, textBase) + " " + edition.toUpper();
+  QCOMPARE(frame.CommandAction(cmd::kAbout)->text(), about);
+  // The language item offered keeps its fixed text.
+  if (QAction* english = frame.CommandAction(cmd::kEnglish))
+    QCOMPARE(english->text(), QStringLiteral("英文版(&E)(English Version)"));
+}
+
+void StartupTest::toolbarTextsAndButtonSizeFollowLanguage_data() {
+  QTest::addColumn<QString>("language");
+  QTest::addColumn<int>("textBase");
+  QTest::addColumn<int>("side");
+  QTest::newRow("Chinese") << "100000" << kChineseBase << 35;
+  QTest::newRow("English") << "200000" << kEnglishBase << 37;
+}
+
+void StartupTest::toolbarTextsAndButtonSizeFollowLanguage() {
+  QFETCH(QString, language);
+  QFETCH(int, textBase);
+  QFETCH(int, side);
+  Workspace ws;
+  ws.setSetting("language", "language", language.toStdString());
+  FakeServices services;
+  auto app = Start("qtr20p", ws, services);
+  auto* bar = app->frame().findChild<QToolBar*>(QStringLiteral("toolbar128"));
+  QVERIFY(bar);
+  QStringList ids, texts;
+  for (QAction* a : bar->actions()) {
+    if (a->isSeparator()) {
+      ids << QStringLiteral("-");
+      continue;
+    }
+    if (a->data().isNull()) continue;  // the logo
+    ids << a->data().toString();
+    texts << a->iconText();
+    QCOMPARE(bar->widgetForAction(a)->size(), QSize(side, side));
+  }
+  QCOMPARE(ids.join('|'), QStringLiteral("57600|57601|57603|-|207|208|-|211|57665|-"));
+  QStringList expected;
+  for (int n : {1001, 1002, 1003, 1004, 1005, 1006, 1007}) expected << ShippedText(n, textBase);
+  QCOMPARE(texts, expected);
+  QCOMPARE(bar->iconSize(), QSize(16, 15));
+  auto* logo = bar->findChild<QLabel*>(QStringLiteral("logo32777"));
+  QVERIFY(logo && !logo->pixmap().isNull());
+  QVERIFY(services.messages.empty());
+}
+
+void StartupTest::statusPanesShowPortAndFile_data() {
+  QTest::addColumn<QString>("stored");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("lower case com") << "com3" << "COM3";
+  QTest::newRow("upper case com") << "COM12" << "COM12";
+  QTest::newRow("device path") << "/dev/ttyUSB0" << "/dev/ttyUSB0";
+  QTest::newRow("simulated radio") << "sim" << "sim";
+  QTest::newRow("none") << "" << "";
+}
+
+void StartupTest::statusPanesShowPortAndFile() {
+  QFETCH(QString, stored);
+  QFETCH(QString, shown);
+  Workspace ws;
+  ws.setSetting("computer", "com", stored.toStdString());
+  FakeServices services;
+  auto app = Start("qtr20p", ws, services);
+  QCOMPARE(app->frame().findChild<QLabel*>(QStringLiteral("pane101"))->text(), shown);
+  QCOMPARE(app->frame().findChild<QLabel*>(QStringLiteral("pane102"))->text(), ShippedText(90026, kChineseBase));
+  app->state().g_strFilePath = "/data/a.dat";
+  app->frame().RefreshStatus();
+  QCOMPARE(app->frame().findChild<QLabel*>(QStringLiteral("pane102"))->text(),
+           ShippedText(2013, kChineseBase) + ": /data/a.dat");
+}
+
+void StartupTest::frameIsCentredAtItsSize() {
+  Workspace ws;
+  FakeServices services;
+  auto app = Start("qtr20p", ws, services);
+  QRect screen = QGuiApplication::primaryScreen()->geometry();
+  CMainFrame& frame = app->frame();
+  QCOMPARE(frame.size(), QSize(790, 572));
+  QCOMPARE(frame.pos(), QPoint((screen.width() - 790) / 2, (screen.height() - 572) / 2 - 12));
+  QVERIFY(frame.mainForm());
+  QCOMPARE(frame.mdiArea()->subWindowList().size(), 1);
+}
+
+void StartupTest::uiFontRendersChineseInBothLanguages_data() {
+  QTest::addColumn<QString>("language");
+  QTest::newRow("Chinese") << "100000";
+  QTest::newRow("English") << "200000";
+}
+
+void StartupTest::uiFontRendersChineseInBothLanguages() {
+  QFETCH(QString, language);
+  Workspace ws;
+  ws.setSetting("language", "language", language.toStdString());
+  FakeServices services;
+  auto app = Start("qtr20p", ws, services);
+  QFont font = QApplication::font();
+  QCOMPARE(font.pointSizeF(), 9.0);
+  bool chinese = false;
+  for (const QString& family : font.families()) {
+    QFont face(family);
+    QRawFont raw = QRawFont::fromFont(face, QFontDatabase::SimplifiedChinese);
+    if (raw.isValid() && raw.supportsCharacter(QChar(0x6587)) && raw.supportsCharacter(QChar(0x4EF6))) chinese = true;
+  }
+  QVERIFY2(chinese, qPrintable(font.families().join(", ")));
+}
+
+void StartupTest::splashLinesFollowEdition_data() {
+  QTest::addColumn<QString>("edition");
+  QTest::addColumn<QString>("first");
+  QTest::addColumn<QString>("second");
+  QTest::newRow("qtr20p") << "qtr20p" << ShippedText(7210, kChineseBase) + " " + ShippedText(7212, kChineseBase)
+                          << ShippedText(7206, kChineseBase);
+  QTest::newRow("qtr23") << "qtr23" << ShippedText(7210, kChineseBase) + " RQ9300" << ShippedText(7206, kChineseBase);
+  QTest::newRow("ord20") << "ord20" << ShippedText(7210, kEnglishBase) + " LT-446XS"
+                         << "LT-446XS programming software, provided by the LT-446XS distributor";
+  QTest::newRow("ZB") << "ZB" << "" << "";
+}
+
+void StartupTest::splashLinesFollowEdition() {
+  QFETCH(QString, edition);
+  QFETCH(QString, first);
+  QFETCH(QString, second);
+  Workspace ws;
+  FakeServices services;
+  auto app = Start(edition.toStdString(), ws, services, true);
+  SplashWindow* splash = app->splash();
+  QVERIFY(splash);
+  QCOMPARE(splash->line(0)->text(), first);
+  QCOMPARE(splash->line(1)->text(), second);
+  QCOMPARE(splash->line(0)->isVisibleTo(splash), !first.isEmpty());
+  QCOMPARE(splash->line(1)->isVisibleTo(splash), !second.isEmpty());
+  QCOMPARE(splash->line(0)->geometry(), QRect(240, 373, 340, 18));
+}
+
+void StartupTest::splashSwallowsTheKeyThatClosesIt() {
+  Workspace ws;
+  FakeServices services;
+  auto app = Start("qtr20p", ws, services, true);
+  CMainFrame& frame = app->frame();
+  frame.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&frame));
+  QPointer<SplashWindow> splash = app->splash();
+  QVERIFY(splash && splash->isVisible());
+  // R is the read accelerator: the key that closes the splash must not start a read.
+  QTest::keyClick(&frame, Qt::Key_R);
+  QVERIFY(services.messages.empty());
+  QTRY_VERIFY(splash.isNull());
+  QTest::keyClick(&frame, Qt::Key_R);
+  QCOMPARE(services.messages.size(), size_t(1));
+  QCOMPARE(services.lastMessage(), ShippedText(8030, kChineseBase));
+}
+
+void StartupTest::splashClosesOnMouseButton() {
+  Workspace ws;
+  FakeServices services;
+  auto app = Start("qtr20p", ws, services, true);
+  QPointer<SplashWindow> splash = app->splash();
+  QVERIFY(splash);
+  QTest::mouseClick(app->frame().mdiArea()->viewport(), Qt::RightButton);
+  QVERIFY(splash.isNull() || splash->dismissed());
+  QTRY_VERIFY(splash.isNull());
+}
+
+QTEST_MAIN(StartupTest)
+#include "gui_startup_test.moc"

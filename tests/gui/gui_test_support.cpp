@@ -1,0 +1,87 @@
+#include "gui_test_support.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "core/settings/profile.h"
+
+namespace qtr::gui::test {
+
+void FakeServices::Message(QWidget*, const QString& text, const QString& caption) {
+  messages.push_back({text, caption});
+}
+
+UiServices::Answer FakeServices::Ask(QWidget*, const QString& text, const QString& caption, Buttons,
+                                     QMessageBox::Icon) {
+  questions.push_back({text, caption});
+  if (answers.empty()) return defaultAnswer;
+  Answer a = answers.front();
+  answers.pop_front();
+  return a;
+}
+
+int FakeServices::Exec(QDialog& dialog) {
+  if (!onDialog) return QDialog::Rejected;
+  return onDialog(dialog);
+}
+
+bool FakeServices::StartProgram(const QString& program, const QStringList& arguments, const QString& workingDir) {
+  started.push_back({program, arguments, workingDir});
+  if (onStart) onStart(started.back());
+  return true;
+}
+
+bool FakeServices::OpenDocument(const QString& path) {
+  openedDocuments << path;
+  return openResult;
+}
+
+Workspace::Workspace() {
+  QFile::copy(QStringLiteral(QTR_SOURCE_DIR "/res/language.sys"), file(QStringLiteral("language.sys")));
+}
+
+QString Workspace::file(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+
+void Workspace::setSetting(const std::string& section, const std::string& key, const std::string& value) const {
+  WriteProfileString(file(QStringLiteral("system.ini")).toStdString(), section, key, value);
+}
+
+std::string Workspace::setting(const std::string& section, const std::string& key) const {
+  return ReadProfileString(file(QStringLiteral("system.ini")).toStdString(), section, key);
+}
+
+void Workspace::touch(const QString& name) const {
+  QFile f(file(name));
+  f.open(QIODevice::WriteOnly);
+}
+
+QByteArray Workspace::settingsFile() const {
+  QFile f(file(QStringLiteral("system.ini")));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString ShippedText(int number, int textBase) {
+  return QString::fromStdString(
+      ReadProfileString(QTR_SOURCE_DIR "/res/language.sys", "language", std::to_string(number + textBase)));
+}
+
+std::unique_ptr<DesktopApp> Start(const std::string& edition, const Workspace& ws, FakeServices& services,
+                                  bool splash) {
+  StartOptions options;
+  options.edition = edition;
+  options.appDir = ws.dir();
+  options.programDir = "/opt/qtrprog/bin";
+  options.splash = splash;
+  return std::make_unique<DesktopApp>(options, services);
+}
+
+bool ClickButton(QWidget* parent, const QString& objectName) {
+  auto* button = parent->findChild<QAbstractButton*>(objectName);
+  if (!button || !button->isEnabled()) return false;
+  button->click();
+  return true;
+}
+
+}  // namespace qtr::gui::test

@@ -1,0 +1,80 @@
+// Test doubles and fixtures for the desktop tests: scripted answers, recorded messages and
+// programs, and a temporary working directory with language.sys, system.ini and markers.
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/app/application.h"
+#include "gui/app/ui_services.h"
+
+namespace qtr::gui::test {
+
+class FakeServices : public UiServices {
+ public:
+  struct Shown {
+    QString text, caption;
+  };
+  struct Started {
+    QString program;
+    QStringList arguments;
+    QString workingDir;
+  };
+
+  std::vector<Shown> messages;
+  std::vector<Shown> questions;
+  std::deque<Answer> answers;  // next answers; when empty, defaultAnswer
+  Answer defaultAnswer = Answer::Cancel;
+  // Drives a dialog in place of its event loop; rejects it when unset.
+  std::function<int(QDialog&)> onDialog;
+  QString saveFileName, openFileName;
+  std::vector<Started> started;
+  std::function<void(const Started&)> onStart;
+  QStringList openedDocuments;
+  bool openResult = true;
+
+  void Message(QWidget* parent, const QString& text, const QString& caption) override;
+  Answer Ask(QWidget* parent, const QString& text, const QString& caption, Buttons buttons,
+             QMessageBox::Icon icon) override;
+  int Exec(QDialog& dialog) override;
+  QString SaveFileName(QWidget*, const QString&, const QString&) override { return saveFileName; }
+  QString OpenFileName(QWidget*, const QString&, const QString&) override { return openFileName; }
+  bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingDir) override;
+  bool OpenDocument(const QString& path) override;
+
+  QString lastMessage() const { return messages.empty() ? QString() : messages.back().text; }
+};
+
+// A temporary working directory with the program's language.sys.
+class Workspace {
+ public:
+  Workspace();
+  QString path() const { return dir_.path(); }
+  std::string dir() const { return dir_.path().toStdString(); }
+  QString file(const QString& name) const;
+  void setSetting(const std::string& section, const std::string& key, const std::string& value) const;
+  std::string setting(const std::string& section, const std::string& key) const;
+  void touch(const QString& name) const;
+  QByteArray settingsFile() const;
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// A language text from the shipped language.sys.
+QString ShippedText(int number, int textBase);
+
+// Starts the desktop program of an edition in the workspace, shown, without splash.
+std::unique_ptr<DesktopApp> Start(const std::string& edition, const Workspace& ws, FakeServices& services,
+                                  bool splash = false);
+
+// Clicks a button of a dialog or view found by object name; false when there is none.
+bool ClickButton(QWidget* parent, const QString& objectName);
+
+}  // namespace qtr::gui::test
