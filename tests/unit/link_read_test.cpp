@@ -168,7 +168,7 @@ TEST(LinkRead, APortThatCannotBeOpenedIsNamed) {
   port.failOpen = true;
   ReadResult r = ReadOperation(port, "qtr20p", DefaultImage("F8")).Run();
   EXPECT_EQ(r.message, 3030);
-  EXPECT_EQ(r.messageArg, "/dev/ttyUSB7");
+  EXPECT_EQ(r.messageArg, "/dev/ttyUSB7: No such file or directory");
   EXPECT_TRUE(port.written.empty());
 }
 

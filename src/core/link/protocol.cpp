@@ -10,6 +10,10 @@ void Attach(CMSComm& comm, const LinkCallbacks& callbacks) {
   comm.SetCancel(callbacks.cancelled);
 }
 
+std::string PortOpenArgument(const CMSComm& comm) {
+  return comm.openError().empty() ? comm.portName() : comm.portName() + ": " + comm.openError();
+}
+
 int ExchangeFailureMessage(const CMSComm& comm, int fallback) {
   switch (comm.lastFailure()) {
     case ExchangeFailure::PortFault: return kMsgNoIdent;

@@ -47,6 +47,8 @@ struct RadioIdentity {
   std::string model;   // its model code
 };
 
+// %1 of message 3030: the port's name and the system's reason.
+std::string PortOpenArgument(const CMSComm& comm);
 // The message for a failed exchange: 3006 when the device failed, 3031 when cancelled, else fallback.
 int ExchangeFailureMessage(const CMSComm& comm, int fallback = kMsgNoAnswer);
 // Opens the port (9600,n,8,2), wakes the radio and identifies it. 0, or the message number;

@@ -16,7 +16,7 @@ ReadResult ReadOperation::Run() {
   Attach(comm, callbacks_);
   ReadResult result;
   result.message = Steps(comm, result);
-  if (result.message == kMsgPortOpen) result.messageArg = port_.name();
+  if (result.message == kMsgPortOpen) result.messageArg = PortOpenArgument(comm);
   if (!result.ok()) result.image = RadioImage();
   comm.Close();
   return result;

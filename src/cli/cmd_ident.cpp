@@ -1,0 +1,31 @@
+// qtrprog ident: wakes and identifies the radio.
+#include <iostream>
+
+#include "cli/cmd_link.h"
+#include "core/link/ident_operation.h"
+
+namespace qtr::cli {
+
+namespace {
+
+int Ident(Context& ctx) {
+  std::string name = PortArgument(ctx);
+  std::vector<std::string> pos;
+  std::string error;
+  if (name.empty()) return kUsage;
+  if (!ctx.Positionals(pos, error) || !pos.empty()) {
+    ctx.Message(9001, error.empty() ? "ident --port PORT" : error);
+    return kUsage;
+  }
+  auto port = PortFor(ctx, name);
+  IdentResult r = IdentifyRadio(*port, CliCallbacks(ctx));
+  if (!r.ok()) return Fail(ctx, r.message, r.messageArg);
+  std::cout << "model " << r.modelCode << " generation " << r.generation << std::endl;
+  return kOk;
+}
+
+Register reg("ident", "ident --port PORT                wake and identify the radio", Ident);
+
+}  // namespace
+
+}  // namespace qtr::cli

@@ -1,0 +1,24 @@
+// What the radio commands (ident, read, write) share: the port, the callbacks, the exit codes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "cli/cli.h"
+#include "core/link/protocol.h"
+#include "core/link/serial_port.h"
+
+namespace qtr::cli {
+
+// The port named by --port, else the system.ini port; "" (after a usage message) when there is none.
+std::string PortArgument(Context& ctx);
+// The port object for a name: the serial device, or the built-in radio for "sim".
+std::unique_ptr<ISerialPort> PortFor(const Context& ctx, const std::string& name);
+// Frames on stderr with -v; Ctrl-C cancels between frames.
+LinkCallbacks CliCallbacks(const Context& ctx);
+// Exit code of a link outcome: 0, 4 for a refused radio, 1 for the rest.
+int ExitCodeFor(int message);
+// Prints the message of a failed operation and gives its exit code.
+int Fail(const Context& ctx, int message, const std::string& arg);
+
+}  // namespace qtr::cli

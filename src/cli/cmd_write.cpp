@@ -1,0 +1,50 @@
+// qtrprog write: writes a parameter or record file to the radio, or shows the frames it would send.
+#include <iostream>
+
+#include "cli/cmd_link.h"
+#include "core/link/write_operation.h"
+
+namespace qtr::cli {
+
+namespace {
+
+int DryRun(Context& ctx) {
+  LinkCallbacks cb;
+  cb.logLine = [](const std::string& line) { std::cout << line << '\n'; };
+  DryRunWrite(SnapshotForWrite(ctx.state), cb);
+  std::cout.flush();
+  return kOk;
+}
+
+int Write(Context& ctx) {
+  bool dryRun = ctx.Flag("--dry-run");
+  bool yes = ctx.Flag("--yes");
+  std::string portOption = ctx.Option("--port");
+  std::vector<std::string> pos;
+  std::string error;
+  if (!ctx.Positionals(pos, error) || pos.size() != 1 || (dryRun && !portOption.empty())) {
+    ctx.Message(9001, !error.empty() ? error
+                      : dryRun       ? "write FILE --dry-run (no port)"
+                                     : "write --port PORT FILE [--yes]");
+    return kUsage;
+  }
+  std::string name = portOption;
+  if (!dryRun && name.empty()) name = PortArgument(ctx);
+  if (!dryRun && name.empty()) return kUsage;
+  if (int code = LoadFile(ctx, pos[0])) return code;
+  if (dryRun) return DryRun(ctx);
+
+  auto port = PortFor(ctx, name);
+  WriteResult r = WriteOperation(*port, SnapshotForWrite(ctx.state), CliCallbacks(ctx), [yes] { return yes; }).Run();
+  if (!r.ok()) return Fail(ctx, r.message, r.messageArg);
+  return kOk;
+}
+
+Register reg("write",
+             "write --port PORT FILE [--yes]   write a parameter or record file to the radio\n"
+             "  write FILE --dry-run             print the frames the write would send (no port)",
+             Write);
+
+}  // namespace
+
+}  // namespace qtr::cli
