@@ -1,0 +1,107 @@
+#include "gui/edit/band_range_dialog.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/data/codecs.h"
+#include "core/data/memory_map.h"
+
+namespace qtr::gui {
+
+BandRangeDialog::BandRangeDialog(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
+  setObjectName("BandRangeDialog");
+  auto text = [&](int n) { return QString::fromStdString(state_.LoadText(n)); };
+  setWindowTitle(text(6105));
+  low_ = new QLineEdit(this);
+  high_ = new QLineEdit(this);
+  if_ = new QLineEdit(this);
+  highSide_ = new QCheckBox(text(6104), this);
+  low_->setObjectName("edit1105");
+  high_->setObjectName("edit1106");
+  if_->setObjectName("edit1107");
+  highSide_->setObjectName("check1104");
+  auto* form = new QFormLayout;
+  form->addRow(text(6101), low_);
+  form->addRow(text(6102), high_);
+  form->addRow(text(6103), if_);
+  form->addRow(highSide_);
+  ok_ = new QPushButton(text(90000), this);
+  cancel_ = new QPushButton(text(90001), this);
+  ok_->setObjectName("button1001");
+  cancel_->setObjectName("button1002");
+  ok_->setAutoDefault(false);
+  cancel_->setAutoDefault(false);
+  connect(ok_, &QPushButton::clicked, this, &BandRangeDialog::accept);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok_);
+  buttons->addWidget(cancel_);
+  auto* all = new QVBoxLayout(this);
+  all->addLayout(form);
+  all->addLayout(buttons);
+  for (QWidget* w : std::initializer_list<QWidget*>{low_, high_, if_, highSide_, ok_, cancel_}) w->installEventFilter(this);
+
+  BandDescriptor d = GetBandDescriptor(state_.g_strImage);
+  if (!d.low.empty()) {
+    low_->setText(QString::fromStdString(FormatDouble("%9.5f", std::atof(d.low.c_str()))).trimmed());
+    high_->setText(QString::fromStdString(FormatDouble("%9.5f", std::atof(d.high.c_str()))).trimmed());
+    if_->setText(QString::fromStdString(FormatDouble("%5.2f", d.firstIfMHz)).trimmed());
+  }
+  highSide_->setChecked(d.highSide);
+}
+
+BandRange BandRangeDialog::Values() const {
+  return {low_->text().toDouble(), high_->text().toDouble(), if_->text().toDouble(), highSide_->isChecked()};
+}
+
+void BandRangeDialog::Show(const BandRange& r) {
+  low_->setText(QString::fromStdString(FormatDouble("%9.5f", r.low)).trimmed());
+  high_->setText(QString::fromStdString(FormatDouble("%9.5f", r.high)).trimmed());
+  if (if_->text().trimmed().isEmpty()) if_->setText("50.00");
+}
+
+void BandRangeDialog::LeaveLow() { Show(ClampAfterLowEdit(Values(), state_.g_nRadioGeneration)); }
+void BandRangeDialog::LeaveHigh() { Show(ClampAfterHighEdit(Values(), state_.g_nRadioGeneration)); }
+void BandRangeDialog::LeaveIf() {
+  if_->setText(QString::fromStdString(FormatDouble("%5.2f", ClampFirstIf(if_->text().toDouble()))).trimmed());
+}
+
+void BandRangeDialog::accept() {
+  LeaveIf();
+  ApplyBandRange(state_.g_strImage, Values(), state_.g_nRadioGeneration);
+  QDialog::accept();
+}
+
+bool BandRangeDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) {
+    if (watched == low_) LeaveLow();
+    else if (watched == high_) LeaveHigh();
+    else if (watched == if_) LeaveIf();
+  } else if (event->type() == QEvent::FocusIn) {
+    if (auto* e = qobject_cast<QLineEdit*>(watched)) e->selectAll();
+  } else if (event->type() == QEvent::KeyPress) {
+    int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      // Enter walks low -> high -> IF -> oscillator -> OK, and presses a focused button.
+      if (auto* b = qobject_cast<QPushButton*>(watched)) b->click();
+      else if (watched == highSide_) ok_->setFocus();
+      else focusNextChild();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void BandRangeDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) return;  // Esc does not close this dialog
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace qtr::gui

@@ -1,0 +1,250 @@
+#include "gui/edit/link_dialogs.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include "core/link/protocol.h"
+#include "core/link/read_operation.h"
+#include "core/link/write_operation.h"
+#include "sim/port_factory.h"
+
+namespace qtr::gui {
+
+PortMaker DefaultPortMaker() {
+  return [](const std::string& name, const std::string& edition) { return sim::MakePort(name, edition); };
+}
+
+LinkDialog::LinkDialog(AppState& state, UiServices& services, PortMaker ports, QWidget* parent)
+    : QDialog(parent), state_(state), services_(services), ports_(std::move(ports)) {
+  action_ = new QPushButton(this);
+  cancel_ = new QPushButton(Text(3034), this);
+  autoClose_ = new QCheckBox(Text(3003), this);
+  progress_ = new QProgressBar(this);
+  log_ = new QPlainTextEdit(this);
+  action_->setObjectName("action");
+  cancel_->setObjectName("cancel");
+  autoClose_->setObjectName("check1011");
+  progress_->setObjectName("progress1010");
+  log_->setObjectName("log1007");
+  log_->setReadOnly(true);
+  log_->setMaximumBlockCount(2000);
+  action_->setAutoDefault(false);
+  cancel_->setAutoDefault(false);
+  cancel_->setEnabled(false);
+  progress_->setValue(0);
+  autoClose_->setChecked(state_.profile.ReadSetting("option", "auto_close_rw_window") == "yes");
+  // The frame log is a service aid: without the service side it stays out of sight.
+  log_->setVisible(state_.g_bServiceMarker);
+  connect(cancel_, &QPushButton::clicked, this, [this] { cancelRequested_ = true; });
+  connect(action_, &QPushButton::clicked, this, [this] {
+    if (!running()) Start();
+  });
+}
+
+LinkDialog::~LinkDialog() { WaitForOperation(); }
+
+QString LinkDialog::Text(int n) const { return QString::fromStdString(state_.LoadText(n)); }
+
+LinkCallbacks LinkDialog::Callbacks() {
+  LinkCallbacks cb;
+  cb.progress = [this](int position, int maximum) {
+    QMetaObject::invokeMethod(this, "SetProgress", Qt::QueuedConnection, Q_ARG(int, position), Q_ARG(int, maximum));
+  };
+  cb.logLine = [this](const std::string& line) {
+    QMetaObject::invokeMethod(this, "AppendLog", Qt::QueuedConnection, Q_ARG(QString, QString::fromStdString(line)));
+  };
+  cb.logCleared = [this] { QMetaObject::invokeMethod(this, "ClearLog", Qt::QueuedConnection); };
+  cb.cancelled = [this] { return cancelRequested_.load(); };
+  return cb;
+}
+
+void LinkDialog::AppendLog(const QString& line) { log_->appendPlainText(line); }
+void LinkDialog::ClearLog() { log_->clear(); }
+void LinkDialog::SetProgress(int position, int maximum) {
+  progress_->setRange(1, maximum);
+  progress_->setValue(position);
+}
+
+void LinkDialog::RunInWorker(std::function<void()> work, std::function<void()> done) {
+  cancelRequested_ = false;
+  action_->setEnabled(false);
+  cancel_->setEnabled(true);
+  setCursor(Qt::BusyCursor);
+  worker_ = QThread::create(std::move(work));
+  connect(worker_, &QThread::finished, this, [this, done = std::move(done)] {
+    worker_->deleteLater();
+    worker_ = nullptr;
+    unsetCursor();
+    cancel_->setEnabled(false);
+    action_->setEnabled(true);
+    done();
+  });
+  worker_->start();
+}
+
+void LinkDialog::WaitForOperation() {
+  while (worker_) {
+    QEventLoop loop;
+    connect(worker_, &QThread::finished, &loop, &QEventLoop::quit);
+    if (worker_->isFinished()) QCoreApplication::processEvents();
+    else loop.exec();
+    QCoreApplication::processEvents();
+  }
+}
+
+void LinkDialog::Finish(int message, const std::string& arg, bool close) {
+  if (message) {
+    QString text = Text(message);
+    text.replace("%1", QString::fromStdString(arg));
+    services_.Message(this, text, QString::fromStdString(state_.g_strEdition).toUpper());
+    return;
+  }
+  action_->setFocus();
+  if (close && autoClose_->isChecked()) accept();
+}
+
+void LinkDialog::keyPressEvent(QKeyEvent* event) {
+  // Enter starts the operation; Escape does not close the dialog.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (!running()) action_->click();
+    return;
+  }
+  if (event->key() == Qt::Key_Escape) return;
+  QDialog::keyPressEvent(event);
+}
+
+void LinkDialog::closeEvent(QCloseEvent* event) {
+  if (running()) {  // the port and the image are the operation's until it ends
+    cancelRequested_ = true;
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+void LinkDialog::done(int result) {
+  if (running()) return;
+  state_.profile.WriteSetting("option", "auto_close_rw_window", autoClose_->isChecked() ? "yes" : "no");
+  QDialog::done(result);
+}
+
+ReadDialog::ReadDialog(AppState& state, UiServices& services, PortMaker ports, QWidget* parent)
+    : LinkDialog(state, services, std::move(ports), parent) {
+  setObjectName("ReadDialog");
+  setWindowTitle(Text(3017));
+  action_->setText(Text(3004));
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(autoClose_);
+  buttons->addStretch();
+  buttons->addWidget(action_);
+  buttons->addWidget(cancel_);
+  auto* all = new QVBoxLayout(this);
+  all->addWidget(progress_);
+  all->addLayout(buttons);
+  all->addWidget(log_, 1);
+  action_->setFocus();
+}
+
+void ReadDialog::Start() {
+  auto result = std::make_shared<ReadResult>();
+  std::string port = state_.g_strPort, edition = state_.g_strEdition;
+  RadioImage current = state_.g_strImage;
+  LinkCallbacks cb = Callbacks();
+  RunInWorker(
+      [=, this] {
+        auto p = ports_(port, edition);
+        if (!p) {
+          result->message = kMsgPortOpen;
+          result->messageArg = port;
+          return;
+        }
+        *result = ReadOperation(*p, edition, current, cb).Run();
+      },
+      [this, result] {
+        if (result->ok()) {
+          ApplyReadResult(state_, *result);
+          emit imageChanged();
+        }
+        Finish(result->message, result->messageArg, true);
+      });
+}
+
+WriteDialog::WriteDialog(AppState& state, UiServices& services, PortMaker ports, QWidget* parent)
+    : LinkDialog(state, services, std::move(ports), parent) {
+  setObjectName("WriteDialog");
+  setWindowTitle(Text(3018));
+  action_->setText(Text(3005));
+  test_ = new QPushButton(Text(3033), this);
+  test_->setObjectName("button1012");
+  test_->setAutoDefault(false);
+  test_->setVisible(state_.g_bServiceMarker);
+  connect(test_, &QPushButton::clicked, this, &WriteDialog::DryRun);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(autoClose_);
+  buttons->addStretch();
+  buttons->addWidget(test_);
+  buttons->addWidget(action_);
+  buttons->addWidget(cancel_);
+  auto* all = new QVBoxLayout(this);
+  all->addWidget(progress_);
+  all->addLayout(buttons);
+  all->addWidget(log_, 1);
+  action_->setFocus();
+}
+
+bool WriteDialog::AskMismatch() {
+  return services_.Ask(this, Text(3019), Text(90006), UiServices::Buttons::YesNo) == UiServices::Answer::Yes;
+}
+
+void WriteDialog::Start() {
+  auto result = std::make_shared<WriteResult>();
+  std::string port = state_.g_strPort;
+  WriteSnapshot snap = SnapshotForWrite(state_);
+  LinkCallbacks cb = Callbacks();
+  // The question is asked on the GUI thread while the worker waits for the answer.
+  MismatchQuestion ask = [this] {
+    bool yes = false;
+    QMetaObject::invokeMethod(this, [this, &yes] { yes = AskMismatch(); }, Qt::BlockingQueuedConnection);
+    return yes;
+  };
+  RunInWorker(
+      [=, this] {
+        auto p = ports_(port, snap.edition);
+        if (!p) {
+          result->message = kMsgPortOpen;
+          result->messageArg = port;
+          return;
+        }
+        *result = WriteOperation(*p, snap, cb, ask).Run();
+      },
+      [this, result] {
+        if (result->optionByteApplied && result->image != state_.g_strImage) {
+          state_.g_strImage = result->image;
+          emit imageChanged();
+        }
+        if (result->declined) return;
+        Finish(result->message, result->messageArg, true);
+      });
+}
+
+void WriteDialog::DryRun() {
+  log_->clear();
+  WriteResult r = DryRunWrite(SnapshotForWrite(state_), Callbacks());
+  QCoreApplication::processEvents();
+  if (r.optionByteApplied && r.image != state_.g_strImage) {
+    state_.g_strImage = r.image;
+    emit imageChanged();
+  }
+  Finish(0, "", true);
+}
+
+}  // namespace qtr::gui

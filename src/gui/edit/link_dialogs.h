@@ -1,0 +1,98 @@
+// The read and write dialogs: the operation runs on a worker thread while the dialog stays modal,
+// repaints, shows progress and the frame log, and offers Cancel between frames.
+#pragma once
+
+#include <QDialog>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "core/app/app_state.h"
+#include "core/link/protocol.h"
+#include "core/link/serial_port.h"
+#include "gui/app/ui_services.h"
+
+class QCheckBox;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QThread;
+
+namespace qtr::gui {
+
+// Makes the port for a stored port name; called on the worker thread, which then owns the port.
+using PortMaker = std::function<std::unique_ptr<ISerialPort>(const std::string& name, const std::string& edition)>;
+PortMaker DefaultPortMaker();
+
+class LinkDialog : public QDialog {
+  Q_OBJECT
+ public:
+  LinkDialog(AppState& state, UiServices& services, PortMaker ports, QWidget* parent);
+  ~LinkDialog() override;
+
+  QPushButton* actionButton() const { return action_; }
+  QPushButton* cancelButton() const { return cancel_; }
+  QCheckBox* autoCloseBox() const { return autoClose_; }
+  QProgressBar* progress() const { return progress_; }
+  QPlainTextEdit* log() const { return log_; }
+  bool running() const { return worker_ != nullptr; }
+  // Blocks (processing events) until a running operation has ended; for tests and close.
+  void WaitForOperation();
+
+ signals:
+  void imageChanged();
+
+ protected:
+  // Starts the operation on a worker thread.
+  virtual void Start() = 0;
+  void RunInWorker(std::function<void()> work, std::function<void()> done);
+  LinkCallbacks Callbacks();
+  void Finish(int message, const std::string& arg, bool close);
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void done(int result) override;
+  QString Text(int n) const;
+
+  AppState& state_;
+  UiServices& services_;
+  PortMaker ports_;
+  QPushButton* action_;
+  QPushButton* cancel_;
+  QCheckBox* autoClose_;
+  QProgressBar* progress_;
+  QPlainTextEdit* log_;
+  QThread* worker_ = nullptr;
+  std::atomic<bool> cancelRequested_{false};
+
+ private slots:
+  void AppendLog(const QString& line);
+  void ClearLog();
+  void SetProgress(int position, int maximum);
+};
+
+class ReadDialog : public LinkDialog {
+  Q_OBJECT
+ public:
+  ReadDialog(AppState& state, UiServices& services, PortMaker ports = DefaultPortMaker(), QWidget* parent = nullptr);
+
+ protected:
+  void Start() override;
+};
+
+class WriteDialog : public LinkDialog {
+  Q_OBJECT
+ public:
+  WriteDialog(AppState& state, UiServices& services, PortMaker ports = DefaultPortMaker(), QWidget* parent = nullptr);
+  QPushButton* testButton() const { return test_; }
+  // The Test button: the frames of a write, logged with the reply 06; no port is touched.
+  void DryRun();
+
+ protected:
+  void Start() override;
+
+ private:
+  bool AskMismatch();
+  QPushButton* test_;
+};
+
+}  // namespace qtr::gui

@@ -1,0 +1,471 @@
+// The main frame's commands: password gate, guarded service commands, accelerators, help,
+// child views, the Test menu, closing, the language switch and the About box.
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "core/data/editions.h"
+#include "core/data/memory_map.h"
+#include "gui/app/about_dialog.h"
+#include "gui/app/commands.h"
+#include "gui/app/service_password.h"
+#include "gui/service/hex_view_dialog.h"
+#include "gui/service/password_dialog.h"
+#include "gui_test_support.h"
+
+using namespace qtr;
+using namespace qtr::gui;
+using namespace qtr::gui::test;
+using Answer = UiServices::Answer;
+
+Q_DECLARE_METATYPE(QList<int>)
+
+namespace {
+
+// Types the password into the real dialog and presses Enter.
+std::function<int(QDialog&)> TypePassword(const QString& password) {
+  return [password](QDialog& d) {
+    auto* dialog = qobject_cast<CPasswordDlg*>(&d);
+    if (!dialog) return int(QDialog::Rejected);
+    if (dialog->edit()->echoMode() != QLineEdit::Password) return int(QDialog::Rejected);
+    d.show();
+    QTest::keyClicks(dialog->edit(), password);
+    QTest::keyClick(dialog->edit(), Qt::Key_Return);
+    return d.result();
+  };
+}
+
+bool ServiceItemsEnabled(CMainFrame& frame) {
+  for (int id : {cmd::kTestMode, cmd::kBatchWrite, cmd::kTestFrequency})
+    if (!frame.CommandAction(id)->isEnabled()) return false;
+  return true;
+}
+
+void Activate(CMainFrame& frame) {
+  frame.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&frame));
+}
+
+}  // namespace
+
+class FrameTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { cwd_ = QDir::currentPath(); }
+  void cleanup() { QDir::setCurrent(cwd_); }
+
+  void passwordDigestFollowsPbkdf2AndRejectsMalformedDigests();
+  void passwordGateOpensAndClosesServiceItems();
+  void passwordSettingReplacesTheBuiltInPassword();
+  void guardedServiceCommandsNeedImageFromRadio();
+  void plainKeysRunTheirCommands();
+  void helpOpensTheEditionsFile_data();
+  void helpOpensTheEditionsFile();
+  void childViewsExistOnce();
+  void testMenuItems();
+  void closeOffersToSaveAndRecordsFilePath_data();
+  void closeOffersToSaveAndRecordsFilePath();
+  void languageSwitchWritesSettingThenRestarts_data();
+  void languageSwitchWritesSettingThenRestarts();
+  void aboutBoxShowsEditionTexts_data();
+  void aboutBoxShowsEditionTexts();
+
+ private:
+  QString cwd_;
+};
+
+void FrameTest::passwordDigestFollowsPbkdf2AndRejectsMalformedDigests() {
+  // PBKDF2-HMAC-SHA256 test vector (P = "passwd", S = "salt", c = 1), first 32 bytes.
+  const QString vector =
+      "pbkdf2-sha256$1$73616c74$55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc";
+  QCOMPARE(HashServicePassword("passwd", "salt", 1), vector);
+  QVERIFY(VerifyServicePassword("passwd", vector));
+  QVERIFY(!VerifyServicePassword("Passwd", vector));
+  QVERIFY(!VerifyServicePassword("", vector));
+  for (const QString& bad : {QString(), QString("passwd"), QString("sha1$1$73616c74$55ac"),
+                             QString("pbkdf2-sha256$0$73616c74$55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"),
+                             QString("pbkdf2-sha256$1$$55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"),
+                             QString("pbkdf2-sha256$1$73616c74$55ac046e")})
+    QVERIFY2(!VerifyServicePassword("passwd", bad), qPrintable(bad));
+  // Fresh salts make different digests of the same password, each verifying.
+  QString a = HashServicePassword("x1"), b = HashServicePassword("x1");
+  QVERIFY(a != b);
+  QVERIFY(VerifyServicePassword("x1", a) && VerifyServicePassword("x1", b));
+}
+
+void FrameTest::passwordGateOpensAndClosesServiceItems() {
+  Workspace ws;
+  FakeServices services;
+  auto app = Start("qtr20p", ws, services);
+  CMainFrame& frame = app->frame();
+  QVERIFY(!ServiceItemsEnabled(frame));
+
+  services.onDialog = [](QDialog&) { return int(QDialog::Rejected); };
+  QVERIFY(frame.RunCommand(cmd::kTestPassword));
+  QVERIFY(!ServiceItemsEnabled(frame) && services.messages.empty());
+
+  services.onDialog = TypePassword("qmwrtplk57");
+  QVERIFY(frame.RunCommand(cmd::kTestPassword));
+  QVERIFY(ServiceItemsEnabled(frame));
+  QVERIFY(app->state().g_bServiceUnlocked);
+  QVERIFY(services.messages.empty());
+
+  services.onDialog = TypePassword("QMWRTPLK57");
+  QVERIFY(frame.RunCommand(cmd::kTestPassword));
+  QVERIFY(!ServiceItemsEnabled(frame));
+  QVERIFY(!app->state().g_bServiceUnlocked);
+  QCOMPARE(services.messages.size(), size_t(1));
+  QCOMPARE(services.lastMessage(), ShippedText(5202, kChineseBase));
+  QCOMPARE(services.messages.back().caption, QStringLiteral("QTR20P"));
+  QVERIFY(!services.lastMessage().contains("QMWRTPLK57", Qt::CaseInsensitive));
+  // The gate changes nothing in system.ini.
+  QVERIFY(ws.settingsFile().isEmpty());
+}
+
+void FrameTest::passwordSettingReplacesTheBuiltInPassword() {
+  Workspace ws;
+  ws.setSetting("service", "password_hash", HashServicePassword("bench-7", QByteArray("0123456789abcdef"), 1000).toStdString());
+  FakeServices services;
+  auto app = Start("qtr20p", ws, services);
+  services.onDialog = TypePassword("qmwrtplk57");
+  app->frame().RunCommand(cmd::kTestPassword);
+  QVERIFY(!ServiceItemsEnabled(app->frame()));
+  services.onDialog = TypePassword("bench-7");
+  app->frame().RunCommand(cmd::kTestPassword);
+  QVERIFY(ServiceItemsEnabled(app->frame()));
+}
+
+void FrameTest::guardedServiceCommandsNeedImageFromRadio() {
+  Workspace ws;
+  ws.touch("qmwrtplk57.txt");
+  FakeServices services;
+  auto app = Start("qtr20p", ws, services);
+  CMainFrame& frame = app->frame();
+  Activate(frame);
+  QVERIFY(frame.RunCommand(cmd::kTestMode));
+  QCOMPARE(services.lastMessage(), ShippedText(6801, kChineseBase));
+  QTest::keyClick(&frame, Qt::Key_T);  // batch write of test data
+  QCOMPARE(services.messages.size(), size_t(2));
+  QCOMPARE(services.lastMessage(), ShippedText(6801, kChineseBase));
+
+  app->state().g_bImageFromRadio = true;
+  QTest::keyClick(&frame, Qt::Key_M);  // test mode
+  QCOMPARE(services.messages.size(), size_t(3));
+  QCOMPARE(services.lastMessage(), ShippedText(8030, kChineseBase));
+}
+
+void FrameTest::plainKeysRunTheirCommands() {
+  Workspace ws;
+  FakeServices services;
+  auto app = Start("qtr20p", ws, services);
+  CMainFrame& frame = app->frame();
+  Activate(frame);
+  // Greyed service items ignore their keys.
+  QTest::keyClick(&frame, Qt::Key_M);
+  QTest::keyClick(&frame, Qt::Key_T);
+  QVERIFY(services.messages.empty());
+  QTest::keyClick(&frame, Qt::Key_W);
+  QCOMPARE(services.messages.size(), size_t(1));
+  // S saves: the file dialog is asked, and cancelling it writes nothing.
+  app->state().g_strImage.SetByte(0x03C1, 7);
+  QTest::keyClick(&frame, Qt::Key_S);
+  QVERIFY(app->state().IsModified());
+  services.saveFileName = ws.file("keyed");
+  QTest::keyClick(&frame, Qt::Key_S);
+  QVERIFY(!app->state().IsModified());
+  QCOMPARE(QString::fromStdString(app->state().g_strFilePath), ws.file("keyed.dat"));
+  QFile saved(ws.file("keyed.dat"));
+  QVERIFY(saved.open(QIODevice::ReadOnly));
+  QCOMPARE(saved.readAll().toStdString(), app->state().g_strImage.text());
+  // Ctrl+C reaches the widget with the focus.
+  frame.OpenChildView(cmd::kCommPort);
+  auto* edit = frame.findChild<QLineEdit*>("editPath");
+  edit->setText("/dev/ttyACM3");
+  edit->selectAll();
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_Insert, Qt::ControlModifier);
+  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("/dev/ttyACM3"));
+}
+
+void FrameTest::helpOpensTheEditionsFile_data() {
+  QTest::addColumn<QString>("edition");
+  QTest::addColumn<QString>("language");
+  QTest::addColumn<QString>("present");  // help file put into the working directory
+  QTest::addColumn<bool>("opens");
+  QTest::addColumn<int>("message");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("qtr20p Chinese") << "qtr20p" << "100000" << "qtr20p_c.chm" << true << 0 << "qtr20p_c.chm";
+  QTest::newRow("qtr20p English") << "qtr20p" << "200000" << "qtr20p_e.chm" << true << 0 << "qtr20p_e.chm";
+  QTest::newRow("qtr20s has one file") << "qtr20s" << "" << "qtr20s_e.chm" << true << 0 << "qtr20s_e.chm";
+  QTest::newRow("file missing") << "qtr20p" << "" << "qtr20p_e.chm" << true << 8021 << "qtr20p_c.chm";
+  QTest::newRow("no program opens it") << "qtr23" << "" << "qtr23_c.chm" << false << 8022 << "qtr23_c.chm";
+  QTest::newRow("edition without help") << "unknown" << "" << "" << true << 8020 << "";
+}
+
+void FrameTest::helpOpensTheEditionsFile() {
+  QFETCH(QString, edition);
+  QFETCH(QString, language);
+  QFETCH(QString, present);
+  QFETCH(bool, opens);
+  QFETCH(int, message);
+  QFETCH(QString, expected);
+  Workspace ws;
+  if (!language.isEmpty()) ws.setSetting("language", "language", language.toStdString());
+  if (!present.isEmpty()) ws.touch(present);
+  FakeServices services;
+  services.openResult = opens;
+  auto app = Start(edition.toStdString(), ws, services);
+  Activate(app->frame());
+  QTest::keyClick(&app->frame(), Qt::Key_F1);
+  if (message == 0) {
+    QCOMPARE(services.openedDocuments, QStringList{ws.file(expected)});
+    QVERIFY(services.messages.empty());
+  } else {
+    QCOMPARE(services.messages.size(), size_t(1));
+    QString text = ShippedText(message, app->state().g_nTextBase);
+    text.replace("%1", QDir::toNativeSeparators(ws.file(expected)));
+    QCOMPARE(services.lastMessage(), text);
+  }
+}
+
+void FrameTest::childViewsExistOnce() {
+  Workspace ws;
+  FakeServices services;
+  auto app = Start("qtr20p", ws, services);
+  CMainFrame& frame = app->frame();
+  QVERIFY(frame.RunCommand(cmd::kCommPort));
+  QMdiSubWindow* first = frame.ChildFrame(cmd::kCommPort);
+  QVERIFY(first);
+  QVERIFY(first->pos().x() >= 200 && first->pos().y() >= 50);
+  QVERIFY(frame.RunCommand(cmd::kCommPort));
+  QCOMPARE(frame.ChildFrame(cmd::kCommPort), first);
+  QCOMPARE(frame.mdiArea()->activeSubWindow(), first);
+  for (int view : {cmd::kOptionalFeatures, cmd::kKeySet}) {
+    frame.OpenChildView(view);
+    QMdiSubWindow* child = frame.ChildFrame(view);
+    frame.OpenChildView(view);
+    QCOMPARE(frame.ChildFrame(view), child);
+  }
+  QCOMPARE(frame.mdiArea()->subWindowList().size(), 4);
+  // Closing forgets the view, so the command opens a new one.
+  first->close();
+  QTRY_VERIFY(!frame.ChildFrame(cmd::kCommPort));
+  QVERIFY(frame.RunCommand(cmd::kCommPort));
+  QVERIFY(frame.ChildFrame(cmd::kCommPort));
+  QCOMPARE(frame.mdiArea()->subWindowList().size(), 4);
+  // Optional features and key set are never in the menu.
+  QVERIFY(!frame.RunCommand(cmd::kOptionalFeatures));
+  QVERIFY(!frame.RunCommand(cmd::kKeySet));
+}
+
+void FrameTest::testMenuItems() {
+  Workspace ws;
+  ws.touch("qmwrtplk57.txt");
+  FakeServices services;
+  auto app = Start("qtr20p", ws, services);
+  CMainFrame& frame = app->frame();
+  QVERIFY(frame.RunCommand(cmd::kTest2));
+  QCOMPARE(services.lastMessage(), QStringLiteral("1231231231"));
+  QCOMPARE(services.messages.back().caption, QStringLiteral("QTR20P"));
+
+  QStringList lines;
+  bool readOnly = false;
+  services.onDialog = [&](QDialog& d) {
+    if (auto* hex = qobject_cast<CHexViewDlg*>(&d)) {
+      lines = hex->view()->toPlainText().split('\n');
+      readOnly = hex->view()->isReadOnly();
+    }
+    return int(QDialog::Accepted);
+  };
+  QVERIFY(frame.RunCommand(cmd::kTest1));
+  QVERIFY(readOnly);
+  QCOMPARE(lines.size(), 64);
+  // Channel 1 sits at 0010: its line shows the record's bytes.
+  const RadioImage& image = app->state().g_strImage;
+  QString expected = "0010  ";
+  for (int a = 0x10; a < 0x20; ++a) expected += QString::asprintf(a == 0x17 ? "%02X  " : "%02X ", image.Byte(a));
+  QVERIFY2(lines[1].startsWith(expected), qPrintable(lines[1] + " / " + expected));
+  QVERIFY(lines[63].startsWith("03F0  "));
+
+  Workspace plain;
+  FakeServices other;
+  auto noService = Start("qtr20p", plain, other);
+  QVERIFY(!noService->frame().RunCommand(cmd::kTest2));
+}
+
+void FrameTest::closeOffersToSaveAndRecordsFilePath_data() {
+  QTest::addColumn<bool>("modified");
+  QTest::addColumn<bool>("fromRadio");
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<QString>("saveName");
+  QTest::addColumn<int>("question");  // 0 none, else the text number asked
+  QTest::addColumn<bool>("closes");
+  QTest::addColumn<QString>("recorded");  // file/file_path afterwards, "" for none
+  const int yes = int(Answer::Yes), no = int(Answer::No);
+  QTest::newRow("unchanged file") << false << false << "a.dat" << no << "" << 0 << true << "a.dat";
+  QTest::newRow("changed, No") << true << false << "a.dat" << no << "" << 2004 << true << "a.dat";
+  QTest::newRow("changed, Yes saves") << true << false << "a.dat" << yes << "" << 2004 << true << "a.dat";
+  QTest::newRow("untitled, Yes, saved as") << true << false << "" << yes << "b" << 2004 << true << "b.dat";
+  QTest::newRow("untitled, Yes, dialog cancelled") << true << false << "" << yes << "" << 2004 << false << "";
+  QTest::newRow("read from radio, No") << false << true << "" << no << "" << 2002 << true << "";
+  QTest::newRow("untitled, unchanged") << false << false << "" << no << "" << 0 << true << "";
+}
+
+void FrameTest::closeOffersToSaveAndRecordsFilePath() {
+  QFETCH(bool, modified);
+  QFETCH(bool, fromRadio);
+  QFETCH(QString, path);
+  QFETCH(int, answer);
+  QFETCH(QString, saveName);
+  QFETCH(int, question);
+  QFETCH(bool, closes);
+  QFETCH(QString, recorded);
+  Workspace ws;
+  FakeServices services;
+  services.answers = {Answer(answer)};
+  services.saveFileName = saveName.isEmpty() ? QString() : ws.file(saveName);
+  auto app = Start("qtr20p", ws, services);
+  AppState& s = app->state();
+  if (!path.isEmpty()) s.g_strFilePath = ws.file(path).toStdString();
+  s.g_bImageFromRadio = fromRadio;
+  if (modified) s.g_strImage.SetByte(0x03C1, 3);
+  CMainFrame& frame = app->frame();
+  QVERIFY(frame.isVisible());
+  frame.close();
+  QCOMPARE(services.questions.size(), size_t(question ? 1 : 0));
+  if (question) {
+    QString text = question == 2002 ? ShippedText(2002, kChineseBase)
+                                    : (path.isEmpty() ? ShippedText(90026, kChineseBase) : ws.file(path)) + " " +
+                                          ShippedText(2004, kChineseBase);
+    QCOMPARE(services.questions[0].text, text);
+    QCOMPARE(services.questions[0].caption, ShippedText(90005, kChineseBase));
+  }
+  QCOMPARE(frame.isVisible(), !closes);
+  QCOMPARE(QString::fromStdString(ws.setting("file", "file_path")), recorded.isEmpty() ? QString() : ws.file(recorded));
+  if (answer == int(Answer::Yes) && closes) {
+    QFile f(ws.file(recorded));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll().toStdString(), s.g_strImage.text());
+    QVERIFY(!s.IsModified());
+  }
+  if (!closes) QVERIFY(s.IsModified());
+}
+
+void FrameTest::languageSwitchWritesSettingThenRestarts_data() {
+  QTest::addColumn<QString>("edition");
+  QTest::addColumn<QList<int>>("answers");
+  QTest::addColumn<bool>("modified");
+  QTest::addColumn<QStringList>("programs");
+  QTest::addColumn<QString>("setting");
+  const int ok = int(Answer::Ok), cancel = int(Answer::Cancel), yes = int(Answer::Yes), no = int(Answer::No);
+  QTest::newRow("cancelled") << "qtr20p" << QList<int>{cancel} << false << QStringList{} << "";
+  QTest::newRow("qtr20p restarts itself") << "qtr20p" << QList<int>{ok} << false << QStringList{"qtr20p"} << "200000";
+  QTest::newRow("repair starts both programs") << "qtr20repair" << QList<int>{ok} << false
+                                               << QStringList{"qtr20s", "qtr20p"} << "200000";
+  QTest::newRow("unsaved, not saved") << "qtr20p" << QList<int>{ok, no} << true << QStringList{"qtr20p"} << "200000";
+  QTest::newRow("unsaved, save cancelled") << "qtr20p" << QList<int>{ok, yes} << true << QStringList{} << "";
+}
+
+void FrameTest::languageSwitchWritesSettingThenRestarts() {
+  QFETCH(QString, edition);
+  QFETCH(QList<int>, answers);
+  QFETCH(bool, modified);
+  QFETCH(QStringList, programs);
+  QFETCH(QString, setting);
+  Workspace ws;
+  FakeServices services;
+  for (int a : answers) services.answers.push_back(Answer(a));
+  QStringList settingAtStart;
+  services.onStart = [&](const FakeServices::Started&) {
+    settingAtStart << QString::fromStdString(ws.setting("language", "language"));
+  };
+  auto app = Start(edition.toStdString(), ws, services);
+  if (modified) app->state().g_strImage.SetByte(0x03C1, 3);
+  QVERIFY(app->frame().RunCommand(cmd::kEnglish));
+  QCOMPARE(services.questions[0].text, QStringLiteral("Language has changed, you need to restart the software."));
+  QCOMPARE(services.questions[0].caption, QStringLiteral("Message"));
+  QCOMPARE(services.questions.size(), size_t(answers.size()));
+  QCOMPARE(QString::fromStdString(ws.setting("language", "language")), setting);
+  QStringList started;
+  for (const auto& s : services.started) {
+    started << QFileInfo(s.program).fileName();
+    QCOMPARE(QFileInfo(s.program).path(), QStringLiteral("/opt/qtrprog/bin"));
+    QCOMPARE(s.workingDir, ws.path());
+    QVERIFY(s.arguments.isEmpty());
+  }
+  QCOMPARE(started, programs);
+  for (const QString& value : settingAtStart) QCOMPARE(value, QStringLiteral("200000"));
+  QCOMPARE(app->frame().isVisible(), programs.isEmpty());
+}
+
+void FrameTest::aboutBoxShowsEditionTexts_data() {
+  QTest::addColumn<QString>("edition");
+  QTest::addColumn<QString>("language");
+  QTest::addColumn<QString>("models");  // "" when hidden
+  QTest::addColumn<QString>("date");
+  QTest::addColumn<QString>("holder");  // "" when hidden
+  const int zh = kChineseBase, en = kEnglishBase;
+  QTest::newRow("qtr20p Chinese") << "qtr20p" << "100000" << ShippedText(7210, zh) + " " + ShippedText(7212, zh)
+                                  << " 2006-01-25" << ShippedText(7206, zh);
+  QTest::newRow("qtr20p English") << "qtr20p" << "200000" << ShippedText(7210, en) + " " + ShippedText(7212, en)
+                                  << " 01/25/2006" << ShippedText(7206, en);
+  QTest::newRow("dalvo5100") << "dalvo5100" << "" << ShippedText(7210, en) + " RQV9300/RQU9300" << " 06/16/2006"
+                             << QString::fromStdString(EditionFor("dalvo5100").holderLine);
+  QTest::newRow("qtr20repair") << "qtr20repair" << "" << ShippedText(7210, zh) + " " + ShippedText(7211, zh)
+                               << " 2007-09-25" << ShippedText(7206, zh);
+  QTest::newRow("ZB") << "ZB" << "" << "" << " 07/13/2006" << "";
+}
+
+void FrameTest::aboutBoxShowsEditionTexts() {
+  QFETCH(QString, edition);
+  QFETCH(QString, language);
+  QFETCH(QString, models);
+  QFETCH(QString, date);
+  QFETCH(QString, holder);
+  Workspace ws;
+  if (!language.isEmpty()) ws.setSetting("language", "language", language.toStdString());
+  FakeServices services;
+  auto app = Start(edition.toStdString(), ws, services);
+  const int base = app->state().g_nTextBase;
+  const QString code = edition.toUpper();
+  QString title;
+  QMap<int, QString> texts;
+  QMap<int, bool> visible;
+  QMap<int, int> y;
+  services.onDialog = [&](QDialog& d) {
+    if (auto* about = qobject_cast<CAboutDlg*>(&d)) {
+      d.show();
+      title = d.windowTitle();
+      for (int id : {1111, 1112, 1113, 1114, 1115}) {
+        texts[id] = about->label(id)->text();
+        visible[id] = about->label(id)->isVisible();
+        y[id] = about->label(id)->y();
+      }
+    }
+    return int(QDialog::Accepted);
+  };
+  QVERIFY(app->frame().RunCommand(cmd::kAbout));
+  QCOMPARE(title, ShippedText(7201, base) + " " + code);
+  QCOMPARE(texts[1112], ShippedText(7208, base) + " " + code + " " + ShippedText(7209, base));
+  QCOMPARE(texts[1111], ShippedText(7204, base) + " 2.47a");
+  QCOMPARE(texts[1114], ShippedText(7205, base) + date);
+  QCOMPARE(visible[1113], !models.isEmpty());
+  QCOMPARE(visible[1115], !holder.isEmpty());
+  if (!models.isEmpty()) QCOMPARE(texts[1113], models);
+  if (visible[1115]) QVERIFY(!texts[1115].isEmpty());
+  if (!holder.isEmpty()) QCOMPARE(texts[1115], holder);
+  // Hidden lines leave no gap: the version line follows the line above it at the usual step.
+  int step = y[1114] - y[1111];
+  QVERIFY(step > 0);
+  QCOMPARE(y[1111] - (models.isEmpty() ? y[1112] : y[1113]), step);
+}
+
+QTEST_MAIN(FrameTest)
+#include "gui_frame_test.moc"
