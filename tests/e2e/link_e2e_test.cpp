@@ -1,0 +1,250 @@
+// qtrprog ident/read/write against qtrsim on a pseudo-terminal: the real serial port, every fault of the
+// plan ending with its message and exit code, and an existing output file never touched by a failure.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/data/codecs.h"
+#include "core/data/memory_map.h"
+#include "core/data/models.h"
+#include "core/files/param_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<char*> Argv(std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+class LinkE2E : public ::testing::Test {
+ protected:
+  fs::path dir;
+  pid_t sim = -1;
+
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("qtr_e2e_" + std::to_string(getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    StopSim();
+    fs::remove_all(dir);
+  }
+
+  // Starts qtrsim with the arguments; its device is reachable as dir/radio. Returns the device path.
+  std::string StartSim(std::vector<std::string> args) {
+    int out[2];
+    if (pipe(out) != 0) return "";
+    args.insert(args.begin(), QTRSIM);
+    args.push_back("--link");
+    args.push_back((dir / "radio").string());
+    sim = fork();
+    if (sim == 0) {
+      dup2(out[1], 1);
+      close(out[0]);
+      int err = open((dir / "sim.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(err, 2);
+      execv(QTRSIM, Argv(args).data());
+      _exit(127);
+    }
+    close(out[1]);
+    std::string line;
+    char c;
+    pollfd p{out[0], POLLIN, 0};
+    while (poll(&p, 1, 5000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    close(out[0]);
+    return line;
+  }
+  // Stops qtrsim (it saves its memory with --save) and gives its exit status.
+  int StopSim() {
+    if (sim <= 0) return -1;
+    kill(sim, SIGTERM);
+    int status = 0;
+    waitpid(sim, &status, 0);
+    sim = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  Outcome Qtrprog(std::vector<std::string> args) {
+    args.insert(args.begin(), {QTRPROG, "--lang", "en", "--dir", dir.string()});
+    fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(127);
+      execv(QTRPROG, Argv(args).data());
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+  }
+
+  std::string Radio() const { return (dir / "radio").string(); }
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
+
+  // A radio memory that differs from every default image in its channels.
+  qtr::RadioImage Distinct(const std::string& model) {
+    qtr::RadioImage image = qtr::DefaultImage(model);
+    qtr::Channel ch = *qtr::GetChannel(image, 1);
+    for (int n = 1; n <= 16; ++n) {
+      ch.rx = qtr::FormatDouble("%9.5f", 146.0125 + 0.0125 * n);
+      qtr::SetChannel(image, n, ch);
+    }
+    return image;
+  }
+};
+
+TEST_F(LinkE2E, IdentReportsModelAndGeneration) {
+  struct Case {
+    std::vector<std::string> sim;
+    std::string out;
+  } cases[] = {
+      {{"--model", "F8"}, "model F8 generation 2\n"},
+      {{"--model", "F4", "--generation", "1"}, "model F4 generation 1\n"},
+  };
+  for (const auto& c : cases) {
+    std::string device = StartSim(c.sim);
+    ASSERT_EQ(device.rfind("/dev/pts/", 0), 0u) << device;
+    Outcome o = Qtrprog({"ident", "--port", device});
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(o.out, c.out);
+    StopSim();
+  }
+}
+
+TEST_F(LinkE2E, ReadGetsTheRadiosMemoryAndVerboseShowsTheFrames) {
+  qtr::RadioImage memory = Distinct("F8");
+  ASSERT_EQ(qtr::SaveParameterFile(Path("radio.dat"), memory), 0);
+  StartSim({"--image", Path("radio.dat")});
+  Outcome o = Qtrprog({"-v", "read", "--port", Radio(), "-o", Path("out.dat")});
+  ASSERT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(Slurp(Path("out.dat")), memory.text());
+  std::istringstream lines(o.err);
+  int blockFrames = 0, replies = 0;
+  for (std::string l; std::getline(lines, l);) {
+    blockFrames += l.rfind("S:52", 0) == 0;
+    replies += l.rfind("R:57", 0) == 0;
+  }
+  EXPECT_EQ(blockFrames, 128);
+  EXPECT_EQ(replies, 128);
+}
+
+TEST_F(LinkE2E, ADroppedReplyIsAskedForAgain) {
+  StartSim({"--fault", "drop:read:7"});
+  Outcome o = Qtrprog({"-v", "read", "--port", Radio(), "-o", Path("out.dat")});
+  ASSERT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(Slurp(Path("out.dat")), qtr::DefaultImage("F8").text());
+  size_t first = o.err.find("S:52003008"), second = o.err.find("S:52003008", first + 1);
+  EXPECT_NE(second, std::string::npos);
+}
+
+TEST_F(LinkE2E, AFailedReadLeavesTheOutputFileAlone) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> sim;
+    int code;
+    std::string message;
+  } cases[] = {
+      {"reply dropped three times", {"--fault", "drop:read:7", "--fault", "drop:read:8", "--fault", "drop:read:9"}, 1,
+       "qtrprog: [3009]"},
+      {"silent radio", {"--fault", "silent"}, 1, "qtrprog: [3032]"},
+      {"hangs up in the middle", {"--fault", "hangup:read:60"}, 1, "qtrprog: [3006]"},
+      {"model not served", {"--model", "F9"}, 4, "qtrprog: [3023]"},
+      {"no valid model code", {"--fault", "model:EF"}, 1, "qtrprog: [3006]"},
+  };
+  const std::string precious = "my old configuration\n";
+  for (const auto& c : cases) {
+    std::ofstream(Path("out.dat"), std::ios::binary) << precious;
+    StartSim(c.sim);
+    Outcome o = Qtrprog({"read", "--port", Radio(), "-o", Path("out.dat")});
+    EXPECT_EQ(o.code, c.code) << c.what << "\n" << o.err;
+    EXPECT_EQ(o.err.rfind(c.message, 0), 0u) << c.what << "\n" << o.err;
+    EXPECT_EQ(Slurp(Path("out.dat")), precious) << c.what;
+    for (const auto& e : fs::directory_iterator(dir))  // no temporary file left behind
+      EXPECT_EQ(e.path().filename().string().find("out.dat."), std::string::npos) << e.path();
+    StopSim();
+  }
+}
+
+TEST_F(LinkE2E, APortThatCannotBeOpenedIsNamed) {
+  std::ofstream(Path("out.dat")) << "keep";
+  Outcome o = Qtrprog({"read", "--port", "/dev/qtr-no-such-tty", "-o", Path("out.dat")});
+  EXPECT_EQ(o.code, 1);
+  EXPECT_EQ(o.err.rfind("qtrprog: [3030] Cannot open the serial port /dev/qtr-no-such-tty", 0), 0u) << o.err;
+  EXPECT_EQ(Slurp(Path("out.dat")), "keep");
+}
+
+TEST_F(LinkE2E, WriteReachesTheRadio) {
+  qtr::RadioImage image = Distinct("F8");
+  ASSERT_EQ(qtr::SaveParameterFile(Path("mine.dat"), image), 0);
+  StartSim({"--model", "F8", "--save", Path("saved.dat")});
+  Outcome o = Qtrprog({"write", "--port", Radio(), Path("mine.dat")});
+  ASSERT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(StopSim(), 0);
+  qtr::RadioImage saved(Slurp(Path("saved.dat")));
+  EXPECT_EQ(saved.Span(qtr::kChannelTableAddr, 256), image.Span(qtr::kChannelTableAddr, 256));
+  EXPECT_EQ(saved.Bit(qtr::kOptionByteAddr, 4), 1);
+}
+
+TEST_F(LinkE2E, WriteToAnotherModelNeedsYes) {
+  qtr::RadioImage image = Distinct("F8");
+  ASSERT_EQ(qtr::SaveParameterFile(Path("mine.dat"), image), 0);
+  struct Case {
+    std::string edition;
+    bool yes;
+    int code;
+    bool written;
+  } cases[] = {
+      {"qtr20p", true, 4, false},      // this edition never writes another model
+      {"qtr20-all", false, 4, false},  // asked, and the command line answers No
+      {"qtr20-all", true, 0, true},
+  };
+  for (const auto& c : cases) {
+    StartSim({"--model", "F4", "--save", Path("saved.dat")});
+    std::vector<std::string> args = {"--edition", c.edition, "write", "--port", Radio(), Path("mine.dat")};
+    if (c.yes) args.push_back("--yes");
+    Outcome o = Qtrprog(args);
+    EXPECT_EQ(o.code, c.code) << o.err;
+    if (c.code) {
+      EXPECT_EQ(o.err.rfind("qtrprog: [3022]", 0), 0u) << o.err;
+    }
+    StopSim();
+    qtr::RadioImage saved(Slurp(Path("saved.dat")));
+    EXPECT_EQ(saved.Span(qtr::kChannelTableAddr, 256) == image.Span(qtr::kChannelTableAddr, 256), c.written);
+  }
+}
+
+TEST_F(LinkE2E, ARefusedBlockStopsTheWrite) {
+  ASSERT_EQ(qtr::SaveParameterFile(Path("mine.dat"), qtr::DefaultImage("F8")), 0);
+  StartSim({"--fault", "nak:write:5"});
+  Outcome o = Qtrprog({"write", "--port", Radio(), Path("mine.dat")});
+  EXPECT_EQ(o.code, 1);
+  EXPECT_EQ(o.err.rfind("qtrprog: [3013]", 0), 0u) << o.err;
+}
+
+}  // namespace
