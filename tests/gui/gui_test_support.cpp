@@ -77,6 +77,10 @@ std::unique_ptr<DesktopApp> Start(const std::string& edition, const Workspace& w
   return std::make_unique<DesktopApp>(options, services);
 }
 
+void ClickIndicator(QAbstractButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
 bool ClickButton(QWidget* parent, const QString& objectName) {
   auto* button = parent->findChild<QAbstractButton*>(objectName);
   if (!button || !button->isEnabled()) return false;

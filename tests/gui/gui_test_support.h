@@ -2,6 +2,7 @@
 // programs, and a temporary working directory with language.sys, system.ini and markers.
 #pragma once
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -73,6 +74,9 @@ QString ShippedText(int number, int textBase);
 // Starts the desktop program of an edition in the workspace, shown, without splash.
 std::unique_ptr<DesktopApp> Start(const std::string& edition, const Workspace& ws, FakeServices& services,
                                   bool splash = false);
+
+// Clicks a radio button or check box on its indicator (the middle of a stretched box takes no click).
+void ClickIndicator(QAbstractButton* button);
 
 // Clicks a button of a dialog or view found by object name; false when there is none.
 bool ClickButton(QWidget* parent, const QString& objectName);
