@@ -1,0 +1,271 @@
+// The editing views and link dialogs, driven through their real widgets.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <deque>
+#include <fstream>
+
+#include "core/data/codecs.h"
+#include "core/data/memory_map.h"
+#include "core/data/models.h"
+#include "gui/edit/band_range_dialog.h"
+#include "gui/edit/channel_edit_dialog.h"
+#include "gui/edit/channel_grid.h"
+#include "gui/edit/link_dialogs.h"
+#include "gui/edit/main_frm.h"
+#include "sim/sim_port.h"
+
+using namespace qtr;
+using namespace qtr::gui;
+
+namespace {
+
+// Answers the questions from a queue and runs a modal dialog through a callback.
+class ScriptedUi : public UiServices {
+ public:
+  std::deque<Answer> answers;
+  QStringList asked, messages;
+  std::function<int(QDialog&)> onExec;
+
+  void Message(QWidget*, const QString& text, const QString&) override { messages << text; }
+  Answer Ask(QWidget*, const QString& text, const QString&, Buttons, QMessageBox::Icon) override {
+    asked << text;
+    if (answers.empty()) return Answer::Cancel;
+    Answer a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  int Exec(QDialog& dialog) override { return onExec ? onExec(dialog) : QDialog::Rejected; }
+  QString SaveFileName(QWidget*, const QString&, const QString&) override { return {}; }
+  QString OpenFileName(QWidget*, const QString&, const QString&) override { return {}; }
+  bool StartProgram(const QString&, const QStringList&, const QString&) override { return true; }
+  bool OpenDocument(const QString&) override { return true; }
+};
+
+// A radio whose memory holds the given image, reached through the in-process port.
+PortMaker RadioWith(const RadioImage& memory, const std::string& model = "F8", int generation = 2,
+                    std::shared_ptr<sim::SharedRadio>* keep = nullptr, const std::string& fault = "") {
+  sim::RadioConfig config;
+  std::string error;
+  if (!fault.empty()) config.faults.Add(fault, error);
+  config.model = model;
+  config.generation = generation;
+  config.memory = memory;
+  auto radio = std::make_shared<sim::SharedRadio>(config);
+  if (keep) *keep = radio;
+  return [radio](const std::string&, const std::string&) { return std::make_unique<sim::SimPort>(radio); };
+}
+
+RadioImage FullTable() {
+  RadioImage image = DefaultImage("F8");
+  for (int n = 1; n <= kChannelCount; ++n) {
+    Channel c;
+    c.rx = c.tx = FormatDouble("%9.5f", 400.0125 + n);
+    c.rxToneWord = "7006";
+    c.flags = 0xFB;
+    c.rxStep = c.txStep = 1;  // 6.25 kHz steps
+    SetChannel(image, n, c);
+    SetScan(image, n, n % 2 == 1);
+  }
+  return image;
+}
+
+}  // namespace
+
+class EditTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  AppState state_;
+  ScriptedUi ui_;
+
+  void Reset(const std::string& edition = "qtr20p", bool english = true) {
+    QFile::copy(QString(QTR_SOURCE_DIR) + "/res/language.sys", dir_.filePath("language.sys"));
+    QFile::remove(dir_.filePath("system.ini"));
+    std::ofstream(dir_.filePath("system.ini").toStdString()) << "[language]\nlanguage=" << (english ? "200000" : "100000")
+                                                              << "\n[computer]\ncom=sim\n";
+    state_ = StartUp(edition, dir_.path().toStdString());
+    ui_ = ScriptedUi();
+  }
+
+ private slots:
+  void initTestCase() { QVERIFY(dir_.isValid()); }
+
+  void readFillsFormAndGrid() {
+    Reset();
+    CMainFrm form(state_, ui_, nullptr);
+    ReadDialog read(state_, ui_, RadioWith(FullTable()));
+    QObject::connect(&read, &LinkDialog::imageChanged, &form, &CMainFrm::RefreshFromImage);
+    QTest::mouseClick(read.actionButton(), Qt::LeftButton);
+    read.WaitForOperation();
+    QVERIFY(ui_.messages.isEmpty());
+    QCOMPARE(state_.g_strImage, FullTable());
+    QVERIFY(state_.g_bImageFromRadio);
+    QCOMPARE(form.grid()->CellText(16, CMSHFlexGrid::kRx), QString("416.01250"));
+    QCOMPARE(form.grid()->CellText(3, CMSHFlexGrid::kRxTone), QString("67.0"));
+    QCOMPARE(read.progress()->value(), 128);
+    QCOMPARE(form.combo(1024)->isEnabled(), true);  // eight channels scanned
+  }
+
+  void failedAndCancelledReadsChangeNothing() {
+    Reset();
+    state_.g_strFilePath = "/x/keep.dat";
+    AppState before = state_;
+    RadioImage garbage = FullTable();
+    // A port that cannot be opened.
+    state_.g_strPort = "/dev/qtr-none";
+    ReadDialog bad(state_, ui_);
+    QTest::mouseClick(bad.actionButton(), Qt::LeftButton);
+    bad.WaitForOperation();
+    QCOMPARE(ui_.messages.size(), 1);
+    QVERIFY(ui_.messages[0].contains("/dev/qtr-none"));
+    // A read cancelled while the radio keeps silent.
+    ReadDialog read(state_, ui_, RadioWith(garbage, "F8", 2, nullptr, "silent"));
+    QTest::mouseClick(read.actionButton(), Qt::LeftButton);
+    QTest::mouseClick(read.cancelButton(), Qt::LeftButton);
+    read.WaitForOperation();
+    QCOMPARE(ui_.messages.size(), 2);
+    QCOMPARE(ui_.messages[1], QString::fromStdString(state_.LoadText(3031)));
+    QCOMPARE(state_.g_strImage, before.g_strImage);
+    QCOMPARE(state_.g_strFilePath, before.g_strFilePath);
+    QCOMPARE(state_.g_nRadioGeneration, before.g_nRadioGeneration);
+    QVERIFY(!state_.g_bImageFromRadio);
+  }
+
+  void channelEditChangesExactlyItsBytes() {
+    Reset();
+    CMainFrm form(state_, ui_, nullptr);
+    RadioImage before = state_.g_strImage;
+    ChannelEditDialog dialog(form, 3);
+    dialog.edit(1051)->setText("410.1225");
+    dialog.edit(1051)->setModified(true);
+    dialog.CommitRx();
+    dialog.combo(1053)->setEditText("67.0");
+    dialog.combo(1053)->lineEdit()->setModified(true);
+    dialog.CommitTone(1053);
+    dialog.combo(1054)->setEditText("D023N");
+    dialog.CommitTone(1054);
+    QCOMPARE(QString::fromStdString(state_.g_strImage.Span(ChannelAddr(3), 16)),
+             QString("50220141502201417006238" "0FB0000FF"));
+    for (int a = 0; a < kImageBytes; ++a)
+      if (before.Span(a, 1) != state_.g_strImage.Span(a, 1))
+        QVERIFY2((a >= ChannelAddr(3) && a < ChannelAddr(4)) || a == kScanListAddr + 2, qPrintable(QString::number(a, 16)));
+    QCOMPARE(form.grid()->CellText(3, CMSHFlexGrid::kRx), QString("410.12250"));
+    QCOMPARE(form.grid()->CellText(3, CMSHFlexGrid::kTxTone), QString("D023N"));
+    // Out of the band: clamped to the upper edge, and the priority list gains the scanned channel.
+    dialog.edit(1051)->setText("430");
+    dialog.CommitRx();
+    QCOMPARE(dialog.edit(1051)->text(), QString("420.00000"));
+    QVERIFY(form.combo(1025)->findData(3) >= 0);
+    // Unticking "transmit on" empties the transmit frequency and the encode tone.
+    dialog.check(1061)->click();
+    QCOMPARE(QString::fromStdString(state_.g_strImage.Span(ChannelAddr(3) + 4, 4)), QString("FFFFFFFF"));
+    QCOMPARE(QString::fromStdString(state_.g_strImage.Span(ChannelAddr(3) + 10, 2)), QString("FFFF"));
+  }
+
+  void deleteAllAsksFirst() {
+    Reset();
+    state_.SetImage(FullTable(), 2, "", false);
+    CMainFrm form(state_, ui_, nullptr);
+    ChannelEditDialog dialog(form, 1);
+    ui_.answers = {UiServices::Answer::Cancel};
+    dialog.button(1004)->click();
+    QCOMPARE(state_.g_strImage, FullTable());
+    ui_.answers = {UiServices::Answer::Ok};
+    dialog.button(1004)->click();
+    for (int n = 1; n <= kChannelCount; ++n) QVERIFY(!GetChannel(state_.g_strImage, n));
+    QCOMPARE(ScanCount(state_.g_strImage), 0);
+    QCOMPARE(form.grid()->CellText(1, CMSHFlexGrid::kRx), QString());
+    QVERIFY(!form.combo(1024)->isEnabled());
+  }
+
+  void modelChangeYesAndNo() {
+    Reset("qtr20-all");
+    CMainFrm form(state_, ui_, nullptr);
+    QComboBox* model = form.combo(1032);
+    RadioImage before = state_.g_strImage;
+    ui_.answers = {UiServices::Answer::No};
+    model->setCurrentIndex(15);  // RQ710-16 (433-447MHz)
+    QCOMPARE(model->currentIndex(), 0);
+    QCOMPARE(state_.g_strImage, before);
+    ui_.answers = {UiServices::Answer::Yes};
+    model->setCurrentIndex(15);
+    QCOMPARE(state_.g_strModelCode, std::string("FF"));
+    QCOMPARE(QString::fromStdString(state_.g_strImage.Span(0x0250, 13)), QString("00003043000070449549FFFF00"));
+    QCOMPARE(model->currentIndex(), 15);
+    // The image changed and is not saved: a further change asks to save first; Cancel keeps all.
+    state_.g_strImage.SetByte(0x03C1, 2);
+    RadioImage edited = state_.g_strImage;
+    ui_.answers = {UiServices::Answer::Yes, UiServices::Answer::Cancel};
+    model->setCurrentIndex(16);
+    QCOMPARE(model->currentIndex(), 15);
+    QCOMPARE(state_.g_strImage, edited);
+    // The user-defined row opens the band range dialog; its values make the new band.
+    ui_.answers = {UiServices::Answer::Yes, UiServices::Answer::No};
+    ui_.onExec = [](QDialog& d) {
+      auto& band = static_cast<BandRangeDialog&>(d);
+      band.lowEdit()->setText("300");
+      band.LeaveLow();
+      band.highEdit()->setText("380");
+      band.LeaveHigh();
+      band.accept();
+      return int(QDialog::Accepted);
+    };
+    model->setCurrentIndex(18);
+    QCOMPARE(QString::fromStdString(GetBandDescriptor(state_.g_strImage).low), QString("310.00000"));
+    QCOMPARE(state_.g_band.high, 380.0);
+    QCOMPARE(model->currentIndex(), 18);
+  }
+
+  void writeDryRunLogsEveryBlock() {
+    Reset();
+    state_.g_bServiceMarker = true;
+    WriteDialog write(state_, ui_, RadioWith(FullTable()));
+    QVERIFY(!write.testButton()->isHidden());
+    QTest::mouseClick(write.testButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QStringList lines = write.log()->toPlainText().split('\n');
+    QCOMPARE(lines.filter(QRegularExpression("^S:57")).size(), 123);
+    QCOMPARE(lines.filter("R:06").size(), 123);
+    QCOMPARE(state_.g_strImage.Bit(kOptionByteAddr, 4), 1);
+  }
+
+  void writeReachesTheRadio() {
+    Reset();
+    state_.SetImage(FullTable(), 2, "", false);
+    std::shared_ptr<sim::SharedRadio> radio;
+    WriteDialog write(state_, ui_, RadioWith(DefaultImage("F8"), "F8", 2, &radio));
+    QTest::mouseClick(write.actionButton(), Qt::LeftButton);
+    write.WaitForOperation();
+    QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
+    std::lock_guard lock(radio->mutex);
+    QCOMPARE(radio->radio.memory().Span(ChannelAddr(16), 16), state_.g_strImage.Span(ChannelAddr(16), 16));
+  }
+
+  void interfaceLockBlocksMouseEdits() {
+    Reset();
+    state_.g_bLockInterface = true;
+    CMainFrm form(state_, ui_, nullptr);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCheckBox* beep = form.check(1020);
+    bool before = beep->isChecked();
+    QTest::mouseClick(beep, Qt::LeftButton, {}, QPoint(6, beep->height() / 2));
+    QCOMPARE(beep->isChecked(), before);
+    state_.g_bLockInterface = false;
+    QTest::mouseClick(beep, Qt::LeftButton, {}, QPoint(6, beep->height() / 2));
+    QCOMPARE(beep->isChecked(), !before);
+    QCOMPARE(state_.g_strImage.Bit(0x03C0, 0), before ? 0 : 1);
+  }
+};
+
+QTEST_MAIN(EditTest)
+#include "edit_test.moc"
