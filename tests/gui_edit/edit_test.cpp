@@ -267,5 +267,39 @@ class EditTest : public QObject {
   }
 };
 
-QTEST_MAIN(EditTest)
+// Pictures of the form and the channel dialog for the README, made when QTR_SCREENSHOT_DIR is set.
+class Screenshots : public QObject {
+  Q_OBJECT
+ private slots:
+  void grab() {
+    QString out = qEnvironmentVariable("QTR_SCREENSHOT_DIR");
+    if (out.isEmpty()) QSKIP("QTR_SCREENSHOT_DIR not set");
+    QTemporaryDir dir;
+    QFile::copy(QString(QTR_SOURCE_DIR) + "/res/language.sys", dir.filePath("language.sys"));
+    for (const char* lang : {"zh", "en"}) {
+      std::ofstream(dir.filePath("system.ini").toStdString())
+          << "[language]\nlanguage=" << (std::string(lang) == "en" ? "200000" : "100000") << "\n";
+      AppState state = StartUp("qtr20p", dir.path().toStdString());
+      state.SetImage(FullTable(), 2, "", true);
+      ScriptedUi ui;
+      CMainFrm form(state, ui, nullptr);
+      form.resize(1000, 640);
+      form.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&form));
+      form.grab().save(QString("%1/main-form-%2.png").arg(out, lang));
+      ChannelEditDialog dialog(form, 3);
+      dialog.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+      dialog.grab().save(QString("%1/channel-dialog-%2.png").arg(out, lang));
+    }
+  }
+};
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  EditTest edit;
+  Screenshots shots;
+  int failed = QTest::qExec(&edit, argc, argv);
+  return failed + QTest::qExec(&shots, argc, argv);
+}
 #include "edit_test.moc"

@@ -28,9 +28,10 @@ CMSHFlexGrid::CMSHFlexGrid(const AppState& state, QWidget* parent) : QTableWidge
   setSelectionMode(QAbstractItemView::NoSelection);
   setFocusPolicy(Qt::StrongFocus);
   verticalHeader()->hide();
-  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  horizontalHeader()->setMinimumSectionSize(60);
   for (int r = 0; r < kChannelCount; ++r)
     for (int c = 0; c < kColumns; ++c) {
       auto* item = new QTableWidgetItem;
@@ -50,7 +51,8 @@ void CMSHFlexGrid::BuildLayout() {
     if (e.dalvoLabels && c == kRxTone) h = "CTS/DCS Dec.";
     if (e.dalvoLabels && c == kTxTone) h = "CTS/DCS Enc.";
     headers << h;
-    setColumnWidth(c, kWidthsTwips[c] / 15);
+    // The twip widths are the least each column gets; a wider window shares the rest.
+    horizontalHeader()->resizeSection(c, kWidthsTwips[c] / 15);
   }
   setHorizontalHeaderLabels(headers);
   for (int r = 0; r < kChannelCount; ++r) {

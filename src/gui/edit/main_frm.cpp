@@ -161,10 +161,9 @@ void CMainFrm::BuildControls() {
       if (l.control == id) fg->addWidget(AddLabel(l.id), row, 0);
     fg->addWidget(AddCombo(id), row++, 1);
   }
-  fg->addWidget(AddCheck(kBatterySave), row, 0);
-  fg->addWidget(AddLabel(1056), row, 1);
-  fg->addWidget(AddCombo(kRatio), row++, 1, Qt::AlignRight);
-  labels_[1056]->hide();
+  fg->addWidget(AddCheck(kBatterySave), row++, 0);
+  fg->addWidget(AddLabel(1056), row, 0);
+  fg->addWidget(AddCombo(kRatio), row++, 1);
   // The right-hand column: power, the power-switch box where the band has one, tail, beep, clone, alarm.
   row = 0;
   fg->addWidget(AddLabel(1019), row, 2);
