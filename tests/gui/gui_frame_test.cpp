@@ -82,16 +82,16 @@ class FrameTest : public QObject {
 
 void FrameTest::passwordDigestFollowsPbkdf2AndRejectsMalformedDigests() {
   // PBKDF2-HMAC-SHA256 test vector (P = "passwd", S = "salt", c = 1), first 32 bytes.
-  const QString vector =
-      "pbkdf2-sha256$1$73616c74$55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc";
+  const QString vector = "pbkdf2-sha256$1$73616c74$55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc";
   QCOMPARE(HashServicePassword("passwd", "salt", 1), vector);
   QVERIFY(VerifyServicePassword("passwd", vector));
   QVERIFY(!VerifyServicePassword("Passwd", vector));
   QVERIFY(!VerifyServicePassword("", vector));
-  for (const QString& bad : {QString(), QString("passwd"), QString("sha1$1$73616c74$55ac"),
-                             QString("pbkdf2-sha256$0$73616c74$55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"),
-                             QString("pbkdf2-sha256$1$$55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"),
-                             QString("pbkdf2-sha256$1$73616c74$55ac046e")})
+  for (const QString& bad :
+       {QString(), QString("passwd"), QString("sha1$1$73616c74$55ac"),
+        QString("pbkdf2-sha256$0$73616c74$55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"),
+        QString("pbkdf2-sha256$1$$55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"),
+        QString("pbkdf2-sha256$1$73616c74$55ac046e")})
     QVERIFY2(!VerifyServicePassword("passwd", bad), qPrintable(bad));
   // Fresh salts make different digests of the same password, each verifying.
   QString a = HashServicePassword("x1"), b = HashServicePassword("x1");
@@ -130,7 +130,8 @@ void FrameTest::passwordGateOpensAndClosesServiceItems() {
 
 void FrameTest::passwordSettingReplacesTheBuiltInPassword() {
   Workspace ws;
-  ws.setSetting("service", "password_hash", HashServicePassword("bench-7", QByteArray("0123456789abcdef"), 1000).toStdString());
+  ws.setSetting("service", "password_hash",
+                HashServicePassword("bench-7", QByteArray("0123456789abcdef"), 1000).toStdString());
   FakeServices services;
   auto app = Start("qtr20p", ws, services);
   services.onDialog = TypePassword("qmwrtplk57");
@@ -200,12 +201,24 @@ void FrameTest::helpOpensTheEditionsFile_data() {
   QTest::addColumn<bool>("opens");
   QTest::addColumn<int>("message");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("qtr20p Chinese") << "qtr20p" << "100000" << "qtr20p_c.chm" << true << 0 << "qtr20p_c.chm";
-  QTest::newRow("qtr20p English") << "qtr20p" << "200000" << "qtr20p_e.chm" << true << 0 << "qtr20p_e.chm";
-  QTest::newRow("qtr20s has one file") << "qtr20s" << "" << "qtr20s_e.chm" << true << 0 << "qtr20s_e.chm";
-  QTest::newRow("file missing") << "qtr20p" << "" << "qtr20p_e.chm" << true << 8021 << "qtr20p_c.chm";
-  QTest::newRow("no program opens it") << "qtr23" << "" << "qtr23_c.chm" << false << 8022 << "qtr23_c.chm";
-  QTest::newRow("edition without help") << "unknown" << "" << "" << true << 8020 << "";
+  QTest::newRow("qtr20p Chinese") << "qtr20p"
+                                  << "100000"
+                                  << "qtr20p_c.chm" << true << 0 << "qtr20p_c.chm";
+  QTest::newRow("qtr20p English") << "qtr20p"
+                                  << "200000"
+                                  << "qtr20p_e.chm" << true << 0 << "qtr20p_e.chm";
+  QTest::newRow("qtr20s has one file") << "qtr20s"
+                                       << ""
+                                       << "qtr20s_e.chm" << true << 0 << "qtr20s_e.chm";
+  QTest::newRow("file missing") << "qtr20p"
+                                << ""
+                                << "qtr20p_e.chm" << true << 8021 << "qtr20p_c.chm";
+  QTest::newRow("no program opens it") << "qtr23"
+                                       << ""
+                                       << "qtr23_c.chm" << false << 8022 << "qtr23_c.chm";
+  QTest::newRow("edition without help") << "unknown"
+                                        << ""
+                                        << "" << true << 8020 << "";
 }
 
 void FrameTest::helpOpensTheEditionsFile() {
@@ -367,8 +380,8 @@ void FrameTest::languageSwitchWritesSettingThenRestarts_data() {
   const int ok = int(Answer::Ok), cancel = int(Answer::Cancel), yes = int(Answer::Yes), no = int(Answer::No);
   QTest::newRow("cancelled") << "qtr20p" << QList<int>{cancel} << false << QStringList{} << "";
   QTest::newRow("qtr20p restarts itself") << "qtr20p" << QList<int>{ok} << false << QStringList{"qtr20p"} << "200000";
-  QTest::newRow("repair starts both programs") << "qtr20repair" << QList<int>{ok} << false
-                                               << QStringList{"qtr20s", "qtr20p"} << "200000";
+  QTest::newRow("repair starts both programs")
+      << "qtr20repair" << QList<int>{ok} << false << QStringList{"qtr20s", "qtr20p"} << "200000";
   QTest::newRow("unsaved, not saved") << "qtr20p" << QList<int>{ok, no} << true << QStringList{"qtr20p"} << "200000";
   QTest::newRow("unsaved, save cancelled") << "qtr20p" << QList<int>{ok, yes} << true << QStringList{} << "";
 }
@@ -412,15 +425,23 @@ void FrameTest::aboutBoxShowsEditionTexts_data() {
   QTest::addColumn<QString>("date");
   QTest::addColumn<QString>("holder");  // "" when hidden
   const int zh = kChineseBase, en = kEnglishBase;
-  QTest::newRow("qtr20p Chinese") << "qtr20p" << "100000" << ShippedText(7210, zh) + " " + ShippedText(7212, zh)
-                                  << " 2006-01-25" << ShippedText(7206, zh);
-  QTest::newRow("qtr20p English") << "qtr20p" << "200000" << ShippedText(7210, en) + " " + ShippedText(7212, en)
-                                  << " 01/25/2006" << ShippedText(7206, en);
-  QTest::newRow("dalvo5100") << "dalvo5100" << "" << ShippedText(7210, en) + " RQV9300/RQU9300" << " 06/16/2006"
-                             << QString::fromStdString(EditionFor("dalvo5100").holderLine);
-  QTest::newRow("qtr20repair") << "qtr20repair" << "" << ShippedText(7210, zh) + " " + ShippedText(7211, zh)
-                               << " 2007-09-25" << ShippedText(7206, zh);
-  QTest::newRow("ZB") << "ZB" << "" << "" << " 07/13/2006" << "";
+  QTest::newRow("qtr20p Chinese") << "qtr20p"
+                                  << "100000" << ShippedText(7210, zh) + " " + ShippedText(7212, zh) << " 2006-01-25"
+                                  << ShippedText(7206, zh);
+  QTest::newRow("qtr20p English") << "qtr20p"
+                                  << "200000" << ShippedText(7210, en) + " " + ShippedText(7212, en) << " 01/25/2006"
+                                  << ShippedText(7206, en);
+  QTest::newRow("dalvo5100") << "dalvo5100"
+                             << "" << ShippedText(7210, en) + " RQV9300/RQU9300"
+                             << " 06/16/2006" << QString::fromStdString(EditionFor("dalvo5100").holderLine);
+  QTest::newRow("qtr20repair") << "qtr20repair"
+                               << "" << ShippedText(7210, zh) + " " + ShippedText(7211, zh) << " 2007-09-25"
+                               << ShippedText(7206, zh);
+  QTest::newRow("ZB") << "ZB"
+                      << ""
+                      << ""
+                      << " 07/13/2006"
+                      << "";
 }
 
 void FrameTest::aboutBoxShowsEditionTexts() {

@@ -53,17 +53,23 @@ void StartupTest::menusFollowEditionLanguageAndServiceState_data() {
   QTest::addColumn<QString>("settings");
   QTest::addColumn<QString>("tools");
 
-  QTest::newRow("qtr20p Chinese") << "qtr20p" << "" << false << kChineseBase << "200|-|202|-|32783"
+  QTest::newRow("qtr20p Chinese") << "qtr20p"
+                                  << "" << false << kChineseBase << "200|-|202|-|32783"
                                   << "207|208|-|209|32780|-|210";
-  QTest::newRow("qtr20p English, service") << "qtr20p" << "200000" << true << kEnglishBase << "200|-|203|-|32783"
+  QTest::newRow("qtr20p English, service") << "qtr20p"
+                                           << "200000" << true << kEnglishBase << "200|-|203|-|32783"
                                            << "207|208|-|209|32780|-|210";
-  QTest::newRow("qtr20p bad language value") << "qtr20p" << "2000000" << false << kChineseBase
-                                             << "200|-|202|-|32783" << "207|208|-|209|32780|-|210";
-  QTest::newRow("qtr20repair, service") << "qtr20repair" << "" << true << kChineseBase << "200|-|202"
+  QTest::newRow("qtr20p bad language value") << "qtr20p"
+                                             << "2000000" << false << kChineseBase << "200|-|202|-|32783"
+                                             << "207|208|-|209|32780|-|210";
+  QTest::newRow("qtr20repair, service") << "qtr20repair"
+                                        << "" << true << kChineseBase << "200|-|202"
                                         << "207|208|-|-";
-  QTest::newRow("qtr20s English only") << "qtr20s" << "100000" << false << kEnglishBase << "200|-|32783"
+  QTest::newRow("qtr20s English only") << "qtr20s"
+                                       << "100000" << false << kEnglishBase << "200|-|32783"
                                        << "207|208|-|209|32780|-|210";
-  QTest::newRow("ZB English only, service") << "ZB" << "" << true << kEnglishBase << "200|-|32783"
+  QTest::newRow("ZB English only, service") << "ZB"
+                                            << "" << true << kEnglishBase << "200|-|32783"
                                             << "207|208|-|209|32780|-|210";
 }
 
@@ -148,11 +154,16 @@ void StartupTest::toolbarTextsAndButtonSizeFollowLanguage() {
 void StartupTest::statusPanesShowPortAndFile_data() {
   QTest::addColumn<QString>("stored");
   QTest::addColumn<QString>("shown");
-  QTest::newRow("lower case com") << "com3" << "COM3";
-  QTest::newRow("upper case com") << "COM12" << "COM12";
-  QTest::newRow("device path") << "/dev/ttyUSB0" << "/dev/ttyUSB0";
-  QTest::newRow("simulated radio") << "sim" << "sim";
-  QTest::newRow("none") << "" << "";
+  QTest::newRow("lower case com") << "com3"
+                                  << "COM3";
+  QTest::newRow("upper case com") << "COM12"
+                                  << "COM12";
+  QTest::newRow("device path") << "/dev/ttyUSB0"
+                               << "/dev/ttyUSB0";
+  QTest::newRow("simulated radio") << "sim"
+                                   << "sim";
+  QTest::newRow("none") << ""
+                        << "";
 }
 
 void StartupTest::statusPanesShowPortAndFile() {
@@ -214,7 +225,9 @@ void StartupTest::splashLinesFollowEdition_data() {
   QTest::newRow("qtr23") << "qtr23" << ShippedText(7210, kChineseBase) + " RQ9300" << ShippedText(7206, kChineseBase);
   QTest::newRow("ord20") << "ord20" << ShippedText(7210, kEnglishBase) + " LT-446XS"
                          << "LT-446XS programming software, provided by the LT-446XS distributor";
-  QTest::newRow("ZB") << "ZB" << "" << "";
+  QTest::newRow("ZB") << "ZB"
+                      << ""
+                      << "";
 }
 
 void StartupTest::splashLinesFollowEdition() {

@@ -38,15 +38,42 @@ void ViewsTest::portViewChecksStoredPortAndStoresChoice_data() {
   QTest::addColumn<QString>("checked");  // object name of the checked button, "" for none
   QTest::addColumn<QString>("action");   // button to click, or "type:TEXT" for the path edit
   QTest::addColumn<QString>("result");   // value OK stores; "" when OK is disabled
-  QTest::newRow("COM3 then COM10") << "COM3" << "radio1014" << "radio1021" << "com10";
-  QTest::newRow("com16 kept") << "com16" << "radio1027" << "" << "com16";
-  QTest::newRow("COM17 checks nothing") << "COM17" << "" << "" << "";
-  QTest::newRow("empty checks nothing") << "" << "" << "" << "";
-  QTest::newRow("system port") << "/dev/ttyUSB0" << "usb" << "" << "/dev/ttyUSB0";
-  QTest::newRow("typed path kept") << "/dev/pts/7" << "radioPath" << "" << "/dev/pts/7";
-  QTest::newRow("simulated radio") << "sim" << "radioSim" << "radio1012" << "com1";
-  QTest::newRow("typing a path chooses it") << "com2" << "radio1013" << "type:/dev/ttyACM0" << "/dev/ttyACM0";
-  QTest::newRow("choose the simulated radio") << "" << "" << "radioSim" << "sim";
+  QTest::newRow("COM3 then COM10") << "COM3"
+                                   << "radio1014"
+                                   << "radio1021"
+                                   << "com10";
+  QTest::newRow("com16 kept") << "com16"
+                              << "radio1027"
+                              << ""
+                              << "com16";
+  QTest::newRow("COM17 checks nothing") << "COM17"
+                                        << ""
+                                        << ""
+                                        << "";
+  QTest::newRow("empty checks nothing") << ""
+                                        << ""
+                                        << ""
+                                        << "";
+  QTest::newRow("system port") << "/dev/ttyUSB0"
+                               << "usb"
+                               << ""
+                               << "/dev/ttyUSB0";
+  QTest::newRow("typed path kept") << "/dev/pts/7"
+                                   << "radioPath"
+                                   << ""
+                                   << "/dev/pts/7";
+  QTest::newRow("simulated radio") << "sim"
+                                   << "radioSim"
+                                   << "radio1012"
+                                   << "com1";
+  QTest::newRow("typing a path chooses it") << "com2"
+                                            << "radio1013"
+                                            << "type:/dev/ttyACM0"
+                                            << "/dev/ttyACM0";
+  QTest::newRow("choose the simulated radio") << ""
+                                              << ""
+                                              << "radioSim"
+                                              << "sim";
 }
 
 void ViewsTest::portViewChecksStoredPortAndStoresChoice() {
@@ -217,8 +244,11 @@ void ViewsTest::optionalFeaturesViewListsAndLeavesImage() {
     int id, count;
     QString first, last;
   };
-  const Expect lists[] = {{1023, 11, off, "300"}, {1065, 11, off, "10"}, {1066, 61, off, "60"},
-                          {1067, 61, off, "60"},  {1028, 10, "0", "9"},
+  const Expect lists[] = {{1023, 11, off, "300"},
+                          {1065, 11, off, "10"},
+                          {1066, 61, off, "60"},
+                          {1067, 61, off, "60"},
+                          {1028, 10, "0", "9"},
                           {1029, 3, ShippedText(4034, kEnglishBase), ShippedText(4036, kEnglishBase)},
                           {1030, 3, ShippedText(4037, kEnglishBase), ShippedText(4036, kEnglishBase)}};
   for (const Expect& e : lists) {

@@ -23,7 +23,8 @@ CAboutDlg::CAboutDlg(const AppState& state, QWidget* parent) : QDialog(parent) {
   QLabel* program = make(1112, Text(state, 7208) + QLatin1Char(' ') + edition + QLatin1Char(' ') + Text(state, 7209));
   QLabel* models = make(1113, ModelLine(state));
   QLabel* version = make(1111, Text(state, 7204) + QLatin1Char(' ') + QString::fromStdString(state.g_strVersion));
-  QLabel* date = make(1114, Text(state, 7205) + QString::fromStdString(ReleaseDateFor(state.g_strEdition, state.g_nTextBase)));
+  QLabel* date =
+      make(1114, Text(state, 7205) + QString::fromStdString(ReleaseDateFor(state.g_strEdition, state.g_nTextBase)));
   QLabel* holder = make(1115, HolderLine(state));
   // Editions without model and holder lines hide them; the layout closes the gap, so the
   // version and date lines move up.
@@ -32,8 +33,8 @@ CAboutDlg::CAboutDlg(const AppState& state, QWidget* parent) : QDialog(parent) {
 
   auto* icon = new QLabel(this);
   icon->setObjectName(QStringLiteral("icon65535"));
-  icon->setPixmap(QPixmap(QStringLiteral(":/icons/qtrprog.png")).scaled(48, 48, Qt::KeepAspectRatio,
-                                                                        Qt::SmoothTransformation));
+  icon->setPixmap(
+      QPixmap(QStringLiteral(":/icons/qtrprog.png")).scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
   auto* texts = new QVBoxLayout;
   for (QLabel* l : {program, models, version, date, holder}) texts->addWidget(l);
   texts->addStretch();

@@ -42,10 +42,10 @@ const char* const kLanguageQuestion = "Language has changed, you need to restart
 
 // Language text of each top-level menu, by position, and of each item, by command.
 constexpr std::pair<int, int> kItemTexts[] = {
-    {kFileNew, 2},   {kFileOpen, 3},  {kFileSave, 4},    {kFileSaveAs, 5},     {kFilePrintPreview, 20},
-    {kFilePrint, 21}, {kAppExit, 6},  {kCommPort, 8},    {kOptions, 22},       {kTestFrequency, 10},
-    {kRead, 12},     {kWrite, 13},    {kTestMode, 14},   {kBatchWrite, 19},    {kTestPassword, 15},
-    {kHelp, 17}};
+    {kFileNew, 2},           {kFileOpen, 3},       {kFileSave, 4},      {kFileSaveAs, 5},
+    {kFilePrintPreview, 20}, {kFilePrint, 21},     {kAppExit, 6},       {kCommPort, 8},
+    {kOptions, 22},          {kTestFrequency, 10}, {kRead, 12},         {kWrite, 13},
+    {kTestMode, 14},         {kBatchWrite, 19},    {kTestPassword, 15}, {kHelp, 17}};
 constexpr std::pair<int, int> kButtonTexts[] = {{kFileNew, 1001}, {kFileOpen, 1002}, {kFileSave, 1003}, {kRead, 1004},
                                                 {kWrite, 1005},   {kHelp, 1006},     {kAppExit, 1007}};
 constexpr int kServiceItems[] = {kTestMode, kBatchWrite, kTestFrequency};
@@ -134,7 +134,8 @@ void CMainFrame::CreateMenus() {
   const std::pair<int, const char*> icons[] = {{kFileNew, "new"}, {kFileOpen, "open"}, {kFileSave, "save"},
                                                {kRead, "read"},   {kWrite, "write"},   {kHelp, "help"},
                                                {kAppExit, "exit"}};
-  for (auto [id, name] : icons) actions_[id]->setIcon(QIcon(QStringLiteral(":/icons/tb_%1.png").arg(QLatin1String(name))));
+  for (auto [id, name] : icons)
+    actions_[id]->setIcon(QIcon(QStringLiteral(":/icons/tb_%1.png").arg(QLatin1String(name))));
 }
 
 void CMainFrame::CreateToolBar() {
@@ -218,8 +219,8 @@ void CMainFrame::ApplyMenuTexts() {
     QString text = Text(state_, number);
     if (!text.isEmpty()) apply(text);
   };
-  const std::pair<QMenu*, int> menus[] = {{fileMenu_, 1}, {settingsMenu_, 7}, {editMenu_, 9}, {toolsMenu_, 11},
-                                          {helpMenu_, 16}};
+  const std::pair<QMenu*, int> menus[] = {
+      {fileMenu_, 1}, {settingsMenu_, 7}, {editMenu_, 9}, {toolsMenu_, 11}, {helpMenu_, 16}};
   for (auto [menu, number] : menus) set([menu](const QString& t) { menu->setTitle(t); }, number);
   for (auto [id, number] : kItemTexts) {
     QAction* a = actions_[id];
@@ -235,12 +236,14 @@ void CMainFrame::ApplyMenuTexts() {
 void CMainFrame::RemoveCommand(int id) {
   auto it = actions_.find(id);
   if (it == actions_.end()) return;
-  for (QMenu* menu : {fileMenu_, settingsMenu_, editMenu_, toolsMenu_, helpMenu_, testMenu_}) menu->removeAction(it->second);
+  for (QMenu* menu : {fileMenu_, settingsMenu_, editMenu_, toolsMenu_, helpMenu_, testMenu_})
+    menu->removeAction(it->second);
   removed_.insert(id);
 }
 
 void CMainFrame::ApplyMenuTrim() {
-  MenuTrim trim = MenuTrimFor(state_.g_strEdition, state_.g_strModelCode, state_.g_nTextBase, state_.g_bServiceUnlocked);
+  MenuTrim trim =
+      MenuTrimFor(state_.g_strEdition, state_.g_strModelCode, state_.g_nTextBase, state_.g_bServiceUnlocked);
   for (int id : trim.removeCommands) RemoveCommand(id);
   for (int id : trim.greyCommands)
     if (QAction* a = CommandAction(id)) a->setEnabled(false);
@@ -387,7 +390,7 @@ void CMainFrame::RefreshStatus() {
 
 void CMainFrame::UpdateTitle() {
   QString file = state_.g_strFilePath.empty() ? Text(state_, 90026)
-                                               : QFileInfo(QString::fromStdString(state_.g_strFilePath)).fileName();
+                                              : QFileInfo(QString::fromStdString(state_.g_strFilePath)).fileName();
   setWindowTitle(EditionUpper(state_) + QStringLiteral(" - ") + file + QStringLiteral("[*]"));
   setWindowModified(state_.IsModified());
 }
@@ -559,8 +562,10 @@ bool CMainFrame::SaveSettingsOnClose() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  if (restarting_ || SaveSettingsOnClose()) event->accept();
-  else event->ignore();
+  if (restarting_ || SaveSettingsOnClose())
+    event->accept();
+  else
+    event->ignore();
 }
 
 }  // namespace qtr::gui

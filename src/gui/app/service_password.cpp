@@ -22,8 +22,7 @@ bool ConstantTimeEqual(const QByteArray& a, const QByteArray& b) {
 }
 
 QByteArray DeriveKey(const QString& password, const QByteArray& salt, int iterations) {
-  return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
-                                            kKeyBytes);
+  return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations, kKeyBytes);
 }
 
 }  // namespace

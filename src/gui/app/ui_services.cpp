@@ -15,8 +15,9 @@ void QtUiServices::Message(QWidget* parent, const QString& text, const QString& 
 UiServices::Answer QtUiServices::Ask(QWidget* parent, const QString& text, const QString& caption, Buttons buttons,
                                      QMessageBox::Icon icon) {
   QMessageBox::StandardButtons set = buttons == Buttons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel
-                                     : buttons == Buttons::YesNo  ? QMessageBox::Yes | QMessageBox::No
-                                                                  : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+                                     : buttons == Buttons::YesNo
+                                         ? QMessageBox::Yes | QMessageBox::No
+                                         : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
   QMessageBox box(icon, caption, text, set, parent);
   box.setDefaultButton(buttons == Buttons::OkCancel ? QMessageBox::Ok : QMessageBox::Yes);
   switch (box.exec()) {
@@ -34,7 +35,7 @@ QString QtUiServices::SaveFileName(QWidget* parent, const QString& filter, const
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(QStringLiteral("dat"));
   return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                : QString();
+                                                                                 : QString();
 }
 
 QString QtUiServices::OpenFileName(QWidget* parent, const QString& filter, const QString& dir) {

@@ -22,7 +22,8 @@ QList<SystemPort> AvailableSystemPorts() {
   for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
     QString label = info.portName();
     QString detail = info.description();
-    if (!info.manufacturer().isEmpty() && !detail.contains(info.manufacturer())) detail += QStringLiteral(", ") + info.manufacturer();
+    if (!info.manufacturer().isEmpty() && !detail.contains(info.manufacturer()))
+      detail += QStringLiteral(", ") + info.manufacturer();
     if (!detail.isEmpty()) label += QStringLiteral(" - ") + detail;
     if (info.systemLocation() != info.portName()) label += QStringLiteral(" (%1)").arg(info.systemLocation());
     ports.append({info.systemLocation(), label});

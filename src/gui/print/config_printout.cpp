@@ -117,6 +117,14 @@ PrintBlock OptionsBlock(const AppState& s) {
   return b;
 }
 
+QString RevertText(const AppState& s, const Options& o) {
+  bool prioritySet = o.priorityChannel != 0;
+  auto entries = RevertEntries(s.g_nRadioGeneration, prioritySet);
+  size_t entry = static_cast<size_t>(RevertEntry(o.revertCode, s.g_nRadioGeneration, prioritySet));
+  if (entry >= entries.size()) return QString::number(o.revertCode);
+  return entries[entry].textNumber ? Printed(s, entries[entry].textNumber) : Q(entries[entry].text);
+}
+
 PrintBlock ScanBlock(const AppState& s) {
   auto T = [&](int n) { return Printed(s, n); };
   Options o = GetOptions(s.g_strImage);
@@ -125,8 +133,8 @@ PrintBlock ScanBlock(const AppState& s) {
   b.kind = PrintBlock::Pairs;
   b.pairs = {
       {T(4014), T(functions[o.scanFunction])},
-      {T(4015), o.priorityChannel ? QString::number(o.priorityChannel) : T(8059)},
-      {T(4016), QString::number(o.revertCode)},
+      {T(4015), o.priorityChannel ? QString::number(o.priorityChannel) : T(4098)},
+      {T(4016), RevertText(s, o)},
       {T(4017), Tenths((o.txPause + 1) * 0.5)},
       {T(4018), Tenths((o.dwell + 1) * 0.5)},
       {T(4055), o.lookBack ? Tenths((o.lookBack + 2) / 10.0) : T(90028)},
@@ -261,9 +269,7 @@ ConfigPrintout::Layout ConfigPrintout::Paginate(QPagedPaintDevice& device) const
     QString shown = flags & Qt::TextWordWrap ? t : fm.elidedText(t, Qt::ElideRight, std::max(0.0, r.width() - 2 * pad));
     L.pages.back().push_back({Op::Text, r.adjusted(pad, 0, -pad, 0), shown, flags | Qt::AlignVCenter, font});
   };
-  auto firstRowHeight = [&](const PrintBlock& b) {
-    return b.kind == PrintBlock::Table ? rowHeight * 2.2 : rowHeight;
-  };
+  auto firstRowHeight = [&](const PrintBlock& b) { return b.kind == PrintBlock::Table ? rowHeight * 2.2 : rowHeight; };
 
   for (size_t i = 0; i < blocks_.size(); ++i) {
     const PrintBlock& b = blocks_[i];

@@ -17,11 +17,11 @@ namespace qtr::gui {
 // One part of the printout, in the language of the state it was built from.
 struct PrintBlock {
   enum Kind { Heading, Pairs, Table } kind = Heading;
-  QString title;                                // Heading
+  QString title;                                   // Heading
   std::vector<std::pair<QString, QString>> pairs;  // Pairs: label and value
-  QStringList headers;                          // Table
-  std::vector<double> widths;                   // Table: column widths as fractions of the line
-  std::vector<QStringList> rows;                // Table
+  QStringList headers;                             // Table
+  std::vector<double> widths;                      // Table: column widths as fractions of the line
+  std::vector<QStringList> rows;                   // Table
 };
 
 class ConfigPrintout {
@@ -54,6 +54,7 @@ class ConfigPrintout {
 
 // Writes the printout of the state as a PDF file, replacing it only when complete.
 // 0 on success, else the number of the message to show (8058, "%1" = path).
-int WriteConfigPdf(const AppState& state, const QString& path, const QDateTime& printedAt = QDateTime::currentDateTime());
+int WriteConfigPdf(const AppState& state, const QString& path,
+                   const QDateTime& printedAt = QDateTime::currentDateTime());
 
 }  // namespace qtr::gui

@@ -43,9 +43,9 @@ QString UiFontFamily(int textBase) {
     QString chinese = ChineseFontFamily();
     return chinese.isEmpty() ? QStringLiteral("宋体") : chinese;
   }
-  static const QStringList wanted = {QStringLiteral("Tahama"),          QStringLiteral("Tahoma"),
-                                     QStringLiteral("DejaVu Sans"),     QStringLiteral("Liberation Sans"),
-                                     QStringLiteral("Noto Sans"),       QStringLiteral("Arial")};
+  static const QStringList wanted = {QStringLiteral("Tahama"),      QStringLiteral("Tahoma"),
+                                     QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
+                                     QStringLiteral("Noto Sans"),   QStringLiteral("Arial")};
   QString found = FirstInstalled(wanted, QFontDatabase::Latin);
   return found.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::GeneralFont).family() : found;
 }

@@ -40,13 +40,12 @@ CHexViewDlg::CHexViewDlg(const AppState& state, QWidget* parent) : QDialog(paren
   QString columns;
   for (int c = 0; c < 16; ++c) columns += QString::asprintf(c == 7 ? "%02X  " : "%02X ", c);
   heading->setText(Text(state, 8041).leftJustified(6, QLatin1Char(' '), true) + columns);
-  auto* info = new QLabel(QStringLiteral("%1 %2   %3 %4   %5 %6")
-                              .arg(Text(state, 8051), QString::fromStdString(state.g_strModelCode),
-                                   Text(state, 8053))
-                              .arg(state.g_nRadioGeneration)
-                              .arg(Text(state, 8052), QString::asprintf("%.5f - %.5f MHz", state.g_band.low,
-                                                                         state.g_band.high)),
-                          this);
+  auto* info =
+      new QLabel(QStringLiteral("%1 %2   %3 %4   %5 %6")
+                     .arg(Text(state, 8051), QString::fromStdString(state.g_strModelCode), Text(state, 8053))
+                     .arg(state.g_nRadioGeneration)
+                     .arg(Text(state, 8052), QString::asprintf("%.5f - %.5f MHz", state.g_band.low, state.g_band.high)),
+                 this);
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton(Text(state, 90000), QDialogButtonBox::AcceptRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -36,8 +36,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   QTemporaryDir dir;
-  qtr::WriteProfileString(QDir(dir.path()).filePath(QStringLiteral("system.ini")).toStdString(), "language",
-                          "language", value(QStringLiteral("--lang"), QStringLiteral("zh")) == QLatin1String("en") ? "200000" : "100000");
+  qtr::WriteProfileString(
+      QDir(dir.path()).filePath(QStringLiteral("system.ini")).toStdString(), "language", "language",
+      value(QStringLiteral("--lang"), QStringLiteral("zh")) == QLatin1String("en") ? "200000" : "100000");
   qtr::WriteProfileString(QDir(dir.path()).filePath(QStringLiteral("system.ini")).toStdString(), "computer", "com",
                           "com1");
   SilentServices services;
