@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -123,6 +124,8 @@ void PtyServer::SendDue(Clock::time_point now) {
 }
 
 bool PtyServer::Serve(const std::atomic<bool>& stop) {
+  // The default 50 us timer slack would stretch every paced byte; the schedule wants the real line rate.
+  if (options_.pace) prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
   Bytes buf(4096);
   while (!stop && master_ >= 0) {
     auto now = Clock::now();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "core/data/codecs.h"
 
@@ -60,6 +61,11 @@ bool ParseLineSettings(const std::string& text, LineSettings& out) {
 
 CMSComm::CMSComm(ISerialPort& port) : port_(port) {}
 
+std::chrono::steady_clock::duration CMSComm::ByteTime() const {
+  int bits = 1 + settings_.dataBits + settings_.stopBits;  // start, data, stop; no parity
+  return std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1'000'000'000LL * bits / settings_.baud));
+}
+
 void CMSComm::Configure(const std::string& settings) {
   if (!ParseLineSettings(settings, settings_)) settings_ = LineSettings{};
 }
@@ -102,6 +108,12 @@ int CMSComm::ReceiveHex(std::string& out, int n, int timeoutMs) {
       return kLinkPortFault;
     }
     if (Clock::now() >= deadline) break;
+    // The rest of a reply cannot cross the line sooner: sleep through all but its last byte instead of
+    // waking for every byte. The last one is still waited for on the port, so no latency is added.
+    if (!got.empty()) {
+      auto rest = ByteTime() * (n - static_cast<int>(got.size()) - 1);
+      if (rest > Clock::duration::zero()) std::this_thread::sleep_until(std::min(deadline, Clock::now() + rest));
+    }
   }
   out = BytesToHex(got);
   return kLinkTimeout;

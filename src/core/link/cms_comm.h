@@ -2,6 +2,7 @@
 // (SendHex, ReceiveHex, Transact, Exchange) on which every radio sequence is built.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -72,6 +73,9 @@ class CMSComm {
   bool lastHeardNothing() const { return lastHeardNothing_; }
 
  private:
+  // How long one byte takes on the line with the configured settings.
+  std::chrono::steady_clock::duration ByteTime() const;
+
   ISerialPort& port_;
   LineSettings settings_;
   std::string openError_;
