@@ -113,8 +113,8 @@ int main(int argc, char** argv) {
       {"read", {"read", "--port", device, "-o", out}},
       {"write", {"write", "--port", device, image}},
   };
-  std::printf("qtrprog against qtrsim --pace on %s, 9600 baud, 11 bits a byte (8N2); best of %d runs\n",
-              device.c_str(), runs);
+  std::printf("qtrprog against qtrsim --pace on %s, 9600 baud, 11 bits a byte (8N2); best of %d runs\n", device.c_str(),
+              runs);
   std::printf("%-6s %6s %9s %9s %16s %9s %9s\n", "op", "bytes", "wire s", "wall s", "(wall-0.1)/wire", "cpu ms",
               "cpu/wall");
   int failures = 0;

@@ -40,20 +40,29 @@ int main(int argc, char** argv) {
     const std::string& a = args[i];
     bool more = i + 1 < args.size();
     std::string error;
-    if (a == "--pace") options.pace = true;
+    if (a == "--pace")
+      options.pace = true;
     else if (a == "-h" || a == "--help") {
       std::cout << kUsage;
       return 0;
-    } else if (!more) return Usage("missing value or unknown option " + a);
-    else if (a == "--model") model = ToUpper(args[++i]);
-    else if (a == "--generation") generation = args[++i];
-    else if (a == "--image") imagePath = args[++i];
-    else if (a == "--band") band = ToUpper(args[++i]);
-    else if (a == "--save") savePath = args[++i];
-    else if (a == "--link") options.linkPath = args[++i];
+    } else if (!more)
+      return Usage("missing value or unknown option " + a);
+    else if (a == "--model")
+      model = ToUpper(args[++i]);
+    else if (a == "--generation")
+      generation = args[++i];
+    else if (a == "--image")
+      imagePath = args[++i];
+    else if (a == "--band")
+      band = ToUpper(args[++i]);
+    else if (a == "--save")
+      savePath = args[++i];
+    else if (a == "--link")
+      options.linkPath = args[++i];
     else if (a == "--fault") {
       if (!faults.Add(args[++i], error)) return Usage(error);
-    } else return Usage("unknown option " + a);
+    } else
+      return Usage("unknown option " + a);
   }
   if (!model.empty() && (model.size() != 2 || !IsHexText(model) || HexToInt(model) < 0xF0))
     return Usage("--model takes a code F0..FF");

@@ -35,7 +35,8 @@ int ParseCount(const std::string& text) {
 std::vector<std::string> Split(const std::string& s, char sep) {
   std::vector<std::string> parts;
   size_t start = 0;
-  for (size_t at; (at = s.find(sep, start)) != std::string::npos; start = at + 1) parts.push_back(s.substr(start, at - start));
+  for (size_t at; (at = s.find(sep, start)) != std::string::npos; start = at + 1)
+    parts.push_back(s.substr(start, at - start));
   parts.push_back(s.substr(start));
   return parts;
 }
@@ -56,9 +57,13 @@ bool FaultPlan::Add(const std::string& spec, std::string& error) {
     model = ToUpper(parts[1]);
     return true;
   }
-  static const std::vector<std::pair<std::string, Fault::Kind>> kinds = {
-      {"drop", Fault::Drop}, {"nak", Fault::Nak}, {"garble", Fault::Garble}, {"late", Fault::Late}, {"hangup", Fault::Hangup}};
-  auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return !parts.empty() && k.first == parts[0]; });
+  static const std::vector<std::pair<std::string, Fault::Kind>> kinds = {{"drop", Fault::Drop},
+                                                                         {"nak", Fault::Nak},
+                                                                         {"garble", Fault::Garble},
+                                                                         {"late", Fault::Late},
+                                                                         {"hangup", Fault::Hangup}};
+  auto kind =
+      std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return !parts.empty() && k.first == parts[0]; });
   bool late = kind != kinds.end() && kind->second == Fault::Late;
   if (kind == kinds.end() || parts.size() != (late ? 4u : 3u) || (parts[1] != "read" && parts[1] != "write")) {
     error = "unknown fault " + spec;

@@ -22,8 +22,8 @@ struct Fault {
 };
 
 struct FaultPlan {
-  bool silent = false;    // never answers anything
-  std::string model;      // identification reports this code instead of the radio's own
+  bool silent = false;  // never answers anything
+  std::string model;    // identification reports this code instead of the radio's own
   std::vector<Fault> faults;
   // Adds one fault: silent, drop:read:N, drop:write:N, nak:write:N, garble:read:N, late:read:N:MS,
   // hangup:read:N, model:XX. False with the reason when it is not one of these.

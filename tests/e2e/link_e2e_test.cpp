@@ -1,8 +1,7 @@
 // qtrprog ident/read/write against qtrsim on a pseudo-terminal: the real serial port, every fault of the
 // plan ending with its message and exit code, and an existing output file never touched by a failure.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -46,8 +45,8 @@ class LinkE2E : public ::testing::Test {
   pid_t sim = -1;
 
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("qtr_e2e_" + std::to_string(getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() / ("qtr_e2e_" + std::to_string(getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -137,6 +136,14 @@ TEST_F(LinkE2E, IdentReportsModelAndGeneration) {
   }
 }
 
+TEST_F(LinkE2E, WithoutPortOptionTheStoredPortIsUsed) {
+  StartSim({"--model", "F3"});
+  std::ofstream(Path("system.ini")) << "[computer]\r\ncom=" << Radio() << "\r\n";
+  Outcome o = Qtrprog({"ident"});
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(o.out, "model F3 generation 2\n");
+}
+
 TEST_F(LinkE2E, ReadGetsTheRadiosMemoryAndVerboseShowsTheFrames) {
   qtr::RadioImage memory = Distinct("F8");
   ASSERT_EQ(qtr::SaveParameterFile(Path("radio.dat"), memory), 0);
@@ -170,7 +177,9 @@ TEST_F(LinkE2E, AFailedReadLeavesTheOutputFileAlone) {
     int code;
     std::string message;
   } cases[] = {
-      {"reply dropped three times", {"--fault", "drop:read:7", "--fault", "drop:read:8", "--fault", "drop:read:9"}, 1,
+      {"reply dropped three times",
+       {"--fault", "drop:read:7", "--fault", "drop:read:8", "--fault", "drop:read:9"},
+       1,
        "qtrprog: [3009]"},
       {"silent radio", {"--fault", "silent"}, 1, "qtrprog: [3032]"},
       {"hangs up in the middle", {"--fault", "hangup:read:60"}, 1, "qtrprog: [3006]"},

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "core/link/cms_comm.h"
+#include "core/link/port_choices.h"
 #include "core/link/port_names.h"
 #include "core/link/scripted_port.h"
 
@@ -64,6 +65,15 @@ TEST(LinkPortNames, StoredNamesMapToDevices) {
     EXPECT_EQ(t.device, c.device) << c.name;
   }
   EXPECT_EQ(ResolvePortName("com3").display, "COM3 (/dev/ttyS2)");
+}
+
+TEST(LinkPortNames, EveryChoiceResolvesToAPort) {
+  auto choices = PortChoices();
+  ASSERT_GE(choices.size(), 17u);
+  EXPECT_EQ(choices.front().name, "com1");
+  EXPECT_EQ(choices[15].name, "com16");
+  EXPECT_EQ(choices.back().name, "sim");
+  for (const auto& c : choices) EXPECT_NE(ResolvePortName(c.name).kind, PortKind::None) << c.name;
 }
 
 TEST(LinkSettings, ParsesTheTwoLineSettings) {

@@ -45,8 +45,8 @@ RadioConfig Radio(const std::string& model, int generation = 2, const std::strin
   return c;
 }
 
-ReadRun Read(const RadioConfig& config, const std::string& edition = "qtr20p", const RadioImage& current = DefaultImage("F8"),
-         std::function<bool()> cancelled = {}) {
+ReadRun Read(const RadioConfig& config, const std::string& edition = "qtr20p",
+             const RadioImage& current = DefaultImage("F8"), std::function<bool()> cancelled = {}) {
   auto radio = std::make_shared<SharedRadio>(config);
   SimPort port(radio);
   ReadRun run;
@@ -86,7 +86,7 @@ TEST(LinkRead, GenerationOneRadioNeedsTheWakeUp) {
   ASSERT_EQ(run.result.message, 0);
   EXPECT_EQ(run.result.generation, 1);
   EXPECT_EQ(run.count("S:48481B9341303A"), 4);  // three unanswered, one after the wake-up
-  EXPECT_EQ(run.count("S:02"), 2);             // wake-up and identification
+  EXPECT_EQ(run.count("S:02"), 2);              // wake-up and identification
 }
 
 TEST(LinkRead, EditionsAcceptOrRefuseTheRadio) {
@@ -97,24 +97,15 @@ TEST(LinkRead, EditionsAcceptOrRefuseTheRadio) {
     int message;
     bool readsBand;
   } cases[] = {
-      {"qtr20s", "F9", "", current146, 0, false},
-      {"qtr20s1", "FC", "", current146, 0, false},
-      {"qtr20s", "F8", "", current146, 3023, false},
-      {"qtr20p", "F8", "", current146, 0, false},
-      {"qtr20p", "FA", "", current146, 3023, false},
-      {"qtr20p", "FF", kBand146, current350, 0, true},
-      {"qtr20p", "FF", kBand350, current350, 3023, true},
-      {"qtr668", "FF", kBand350, current146, 0, true},
-      {"qtr23", "F4", "", current146, 3023, false},
-      {"qtr23a", "F1", "", current146, 3023, false},
-      {"qtr23a", "F4", "", current146, 0, false},
-      {"qtr668", "F8", "", current146, 3023, false},
-      {"dalvo5100", "F7", "", current146, 3023, false},
-      {"ord20", "F8", "", current146, 3023, false},
-      {"ZB", "FF", kBand146, current146, 0, true},
-      {"m7-446", "FF", kBand350, current146, 3022, true},
-      {"qtr20-all", "F1", "", current146, 0, false},
-      {"qtr20repair", "FF", kBand350, current146, 0, false},
+      {"qtr20s", "F9", "", current146, 0, false},         {"qtr20s1", "FC", "", current146, 0, false},
+      {"qtr20s", "F8", "", current146, 3023, false},      {"qtr20p", "F8", "", current146, 0, false},
+      {"qtr20p", "FA", "", current146, 3023, false},      {"qtr20p", "FF", kBand146, current350, 0, true},
+      {"qtr20p", "FF", kBand350, current350, 3023, true}, {"qtr668", "FF", kBand350, current146, 0, true},
+      {"qtr23", "F4", "", current146, 3023, false},       {"qtr23a", "F1", "", current146, 3023, false},
+      {"qtr23a", "F4", "", current146, 0, false},         {"qtr668", "F8", "", current146, 3023, false},
+      {"dalvo5100", "F7", "", current146, 3023, false},   {"ord20", "F8", "", current146, 3023, false},
+      {"ZB", "FF", kBand146, current146, 0, true},        {"m7-446", "FF", kBand350, current146, 3022, true},
+      {"qtr20-all", "F1", "", current146, 0, false},      {"qtr20repair", "FF", kBand350, current146, 0, false},
   };
   for (const auto& c : cases) {
     ReadRun run = Read(Radio(c.model, 2, c.band), c.edition, c.current);

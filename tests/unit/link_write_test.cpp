@@ -60,10 +60,11 @@ WriteRun Write(const RadioConfig& config, const WriteSnapshot& snap, std::functi
   LinkCallbacks cb;
   cb.logLine = [&](const std::string& l) { run.log.push_back(l); };
   MismatchQuestion ask;
-  if (answer) ask = [&] {
-    ++run.asked;
-    return answer();
-  };
+  if (answer)
+    ask = [&] {
+      ++run.asked;
+      return answer();
+    };
   run.result = WriteOperation(port, snap, cb, ask).Run();
   run.portOpenAfter = port.IsOpen();
   return run;
@@ -76,7 +77,8 @@ TEST(LinkWrite, TheRadioGetsTheImageBehindTheKeyBlock) {
   ASSERT_EQ(run.result.message, 0);
   const RadioImage& mem = run.radio->radio.memory();
   EXPECT_TRUE(run.radio->radio.keyReceived());
-  auto firstBlock = std::find_if(run.log.begin(), run.log.end(), [](const std::string& l) { return l.rfind("S:57", 0) == 0; });
+  auto firstBlock =
+      std::find_if(run.log.begin(), run.log.end(), [](const std::string& l) { return l.rfind("S:57", 0) == 0; });
   ASSERT_NE(firstBlock, run.log.end());
   EXPECT_EQ(*firstBlock, "S:570000085A1C9E3B5A1C9E3B");
   EXPECT_EQ(run.radio->radio.blockWrites(), kWriteBlocks);
@@ -197,7 +199,8 @@ TEST(LinkWrite, BlockFailures) {
   for (const auto& c : cases) {
     WriteRun run = Write(Radio("F8", 2, c.faults), Snapshot("qtr20p", "F8"));
     EXPECT_EQ(run.result.message, c.message) << c.what;
-    auto frames = std::count_if(run.log.begin(), run.log.end(), [](const std::string& l) { return l.rfind("S:57003008", 0) == 0; });
+    auto frames = std::count_if(run.log.begin(), run.log.end(),
+                                [](const std::string& l) { return l.rfind("S:57003008", 0) == 0; });
     EXPECT_EQ(frames, c.frames) << c.what;
     EXPECT_FALSE(run.portOpenAfter) << c.what;
   }

@@ -22,14 +22,23 @@ TEST(SimEmulator, GenerationTwoSessionReadsAndWritesMemory) {
   EXPECT_EQ(Answer(r, "48481B9341303A"), "06");
   EXPECT_EQ(Answer(r, "02"), "5033313037F80000");
   EXPECT_EQ(Answer(r, "06"), "06");
-  EXPECT_EQ(Answer(r, "520010" "08"), "57001008" + r.memory().Span(0x0010, 8));
-  EXPECT_EQ(Answer(r, "5703FC08" "0102030405060708"), "06");  // runs past the end: only 03FC..03FF kept
+  EXPECT_EQ(Answer(r,
+                   "520010"
+                   "08"),
+            "57001008" + r.memory().Span(0x0010, 8));
+  EXPECT_EQ(Answer(r,
+                   "5703FC08"
+                   "0102030405060708"),
+            "06");  // runs past the end: only 03FC..03FF kept
   EXPECT_EQ(r.memory().Span(0x03FC, 4), "01020304");
   EXPECT_EQ(Answer(r, "570000085A1C9E3B5A1C9E3B"), "06");
   EXPECT_TRUE(r.keyReceived());
   EXPECT_NE(r.memory().Span(0, 8), "5A1C9E3B5A1C9E3B");
   EXPECT_TRUE(r.memory().IsWhole());
-  EXPECT_EQ(Answer(r, "06" "45"), "06");
+  EXPECT_EQ(Answer(r,
+                   "06"
+                   "45"),
+            "06");
   EXPECT_TRUE(saved);
   EXPECT_EQ(r.state(), RadioEmulator::State::Idle);
 }
@@ -68,9 +77,15 @@ TEST(SimEmulator, TestModeFramesAreAnsweredAsTheDesktopExpects) {
   struct Case {
     std::string frame, reply;
   } cases[] = {
-      {"4B1601", "06"}, {"4301", "06"}, {"530670", "06"}, {"6E", "06"}, {"5280", "06"},  // value code 52
-      {"5203F808", "5703F808" + r.memory().Span(0x03F8, 8)},                           // block read
-      {"4280", "06807F"}, {"740A", "06"}, {"740B", r.memory().Span(0x03EE, 1)},
+      {"4B1601", "06"},
+      {"4301", "06"},
+      {"530670", "06"},
+      {"6E", "06"},
+      {"5280", "06"},                                         // value code 52
+      {"5203F808", "5703F808" + r.memory().Span(0x03F8, 8)},  // block read
+      {"4280", "06807F"},
+      {"740A", "06"},
+      {"740B", r.memory().Span(0x03EE, 1)},
   };
   for (const auto& k : cases) EXPECT_EQ(Answer(r, k.frame), k.reply) << k.frame;
   EXPECT_EQ(Answer(r, "45"), "");
@@ -105,9 +120,15 @@ TEST(SimEmulator, FaultsFireOnceAtTheirBlock) {
   auto late = r.Receive(HexToBytes("52000008"));
   ASSERT_EQ(late.replies.size(), 1u);
   EXPECT_EQ(late.replies[0].delayMs, 80);
-  EXPECT_EQ(Answer(r, "57001008" "0000000000000000"), "15");
+  EXPECT_EQ(Answer(r,
+                   "57001008"
+                   "0000000000000000"),
+            "15");
   EXPECT_EQ(r.memory().Span(0x0010, 1), DefaultImage("F8").Span(0x0010, 1));  // a refused block is not stored
-  EXPECT_EQ(Answer(r, "57001008" "0000000000000000"), "06");
+  EXPECT_EQ(Answer(r,
+                   "57001008"
+                   "0000000000000000"),
+            "06");
   EXPECT_TRUE(r.Receive(HexToBytes("52000008")).hangup);
   EXPECT_EQ(Answer(r, "06"), "");  // gone
 

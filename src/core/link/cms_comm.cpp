@@ -53,9 +53,12 @@ std::string ModelCodeFromId(const std::string& reply) {
 
 bool ParseLineSettings(const std::string& text, LineSettings& out) {
   std::string t = ToLower(TrimText(text));
-  if (t == "9600,n,8,2") out = {9600, 8, 2};
-  else if (t == "9600,n,8,1") out = {9600, 8, 1};
-  else return false;
+  if (t == "9600,n,8,2")
+    out = {9600, 8, 2};
+  else if (t == "9600,n,8,1")
+    out = {9600, 8, 1};
+  else
+    return false;
   return true;
 }
 

@@ -66,8 +66,8 @@ class CMSComm {
   // The logged exchange: up to three attempts until a whole reply equal to expected ("" takes any)
   // comes. A port fault or a cancel ends at once. After three failed attempts with report set, the
   // port is closed; the caller reports lastFailure().
-  bool Exchange(const std::string& command, std::string& reply, int n, int timeoutMs,
-                const std::string& expected = "", bool report = true);
+  bool Exchange(const std::string& command, std::string& reply, int n, int timeoutMs, const std::string& expected = "",
+                bool report = true);
   ExchangeFailure lastFailure() const { return lastFailure_; }
   // True when no byte at all came back in any attempt of the last failed exchange.
   bool lastHeardNothing() const { return lastHeardNothing_; }

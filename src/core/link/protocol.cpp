@@ -39,7 +39,8 @@ int WakeAndIdentify(CMSComm& comm, RadioIdentity& identity) {
     }
     identity.generation = 1;
   }
-  if (!comm.Exchange(kWakeFrame, reply, kIdentReplyBytes, 500, "", true)) return ExchangeFailureMessage(comm, kMsgNoIdent);
+  if (!comm.Exchange(kWakeFrame, reply, kIdentReplyBytes, 500, "", true))
+    return ExchangeFailureMessage(comm, kMsgNoIdent);
   identity.reply = reply;
   identity.model = ModelCodeFromId(reply);
   return identity.model.empty() ? kMsgNoIdent : 0;

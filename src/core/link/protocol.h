@@ -10,7 +10,7 @@
 namespace qtr {
 
 constexpr const char* kProgramFrame = "48481B9341303A";  // the word PROGRAM
-constexpr const char* kWakeFrame = "02";                  // wake-up, or identification request
+constexpr const char* kWakeFrame = "02";                 // wake-up, or identification request
 constexpr const char* kAckFrame = "06";
 constexpr const char* kEndFrame = "45";
 constexpr const char* kWriteKeyBlock = "5A1C9E3B5A1C9E3B";  // data of the first block of every write
@@ -27,7 +27,7 @@ constexpr int kMsgMismatch = 3022;     // radio model or band differs from the d
 constexpr int kMsgNotServed = 3023;    // model or generation not served by the edition
 constexpr int kMsgPortOpen = 3030;     // the port cannot be opened (%1 = port)
 constexpr int kMsgCancelled = 3031;
-constexpr int kMsgSilent = 3032;       // nothing at all came back from the radio
+constexpr int kMsgSilent = 3032;  // nothing at all came back from the radio
 
 // Progress, frame log and cancel of an operation; every member may be empty.
 struct LinkCallbacks {

@@ -10,8 +10,7 @@ constexpr int kWriteWaitMs = 2000;
 
 bool DeviceGone(QSerialPort::SerialPortError e) {
   return e == QSerialPort::ReadError || e == QSerialPort::WriteError || e == QSerialPort::ResourceError ||
-         e == QSerialPort::NotOpenError || e == QSerialPort::DeviceNotFoundError ||
-         e == QSerialPort::PermissionError;
+         e == QSerialPort::NotOpenError || e == QSerialPort::DeviceNotFoundError || e == QSerialPort::PermissionError;
 }
 
 }  // namespace

@@ -7,8 +7,7 @@
 
 namespace qtr {
 
-ReadOperation::ReadOperation(ISerialPort& port, std::string edition, RadioImage currentImage,
-                             LinkCallbacks callbacks)
+ReadOperation::ReadOperation(ISerialPort& port, std::string edition, RadioImage currentImage, LinkCallbacks callbacks)
     : port_(port), edition_(std::move(edition)), current_(std::move(currentImage)), callbacks_(std::move(callbacks)) {}
 
 ReadResult ReadOperation::Run() {

@@ -29,7 +29,7 @@ class ScriptedPort : public ISerialPort {
   // Bytes waiting in the input as if they had arrived unasked.
   void Inject(const Bytes& bytes) { input_.push_back(bytes); }
 
-  bool failOpen = false;   // Open refuses with openError
+  bool failOpen = false;  // Open refuses with openError
   std::string openError = "No such file or directory";
   bool failWrite = false;  // Write reports a dead device
   bool failRead = false;   // Read reports a dead device

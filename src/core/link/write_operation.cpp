@@ -43,8 +43,7 @@ void PrepareForGeneration(RadioImage& image, int generation) {
   }
 }
 
-WriteOperation::WriteOperation(ISerialPort& port, WriteSnapshot snapshot, LinkCallbacks callbacks,
-                               MismatchQuestion ask)
+WriteOperation::WriteOperation(ISerialPort& port, WriteSnapshot snapshot, LinkCallbacks callbacks, MismatchQuestion ask)
     : port_(port), snap_(std::move(snapshot)), callbacks_(std::move(callbacks)), ask_(std::move(ask)) {}
 
 WriteResult WriteOperation::Run() {
