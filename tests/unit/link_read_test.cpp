@@ -26,6 +26,7 @@ struct ReadRun {
   std::vector<std::string> log;
   int lastProgress = 0;
   bool portOpenAfter = true;
+  int stopBits = 0;
   int count(const std::string& line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
   // Occurrences before the block loop starts at 0000 (the loop reads 0250 and 0258 again).
   int countBeforeBlocks(const std::string& line) const {
@@ -59,6 +60,7 @@ ReadRun Read(const RadioConfig& config, const std::string& edition = "qtr20p",
   cb.cancelled = std::move(cancelled);
   run.result = ReadOperation(port, edition, current, cb).Run();
   run.portOpenAfter = port.IsOpen();
+  run.stopBits = port.settings().stopBits;
   if (run.result.ok()) {
     EXPECT_EQ(run.result.image, radio->radio.memory());
   }
@@ -70,6 +72,7 @@ TEST(LinkRead, GenerationTwoRadioIsReadWhole) {
   ASSERT_EQ(run.result.message, 0);
   EXPECT_EQ(run.result.generation, 2);
   EXPECT_EQ(run.result.modelCode, "F8");
+  EXPECT_EQ(run.stopBits, 2);
   EXPECT_EQ(run.result.image.text().size(), static_cast<size_t>(kImageChars));
   EXPECT_EQ(run.lastProgress, kReadBlocks);
   EXPECT_EQ(run.count("S:48481B9341303A"), 1);

@@ -5,6 +5,7 @@ namespace qtr {
 IdentResult IdentifyRadio(ISerialPort& port, const LinkCallbacks& callbacks) {
   CMSComm comm(port);
   Attach(comm, callbacks);
+  comm.Configure(kProgrammingSettings);
   RadioIdentity id;
   IdentResult result;
   result.message = WakeAndIdentify(comm, id);

@@ -23,7 +23,6 @@ int ExchangeFailureMessage(const CMSComm& comm, int fallback) {
 }
 
 int WakeAndIdentify(CMSComm& comm, RadioIdentity& identity) {
-  comm.Configure("9600,n,8,2");
   if (!comm.OpenForOperation()) return kMsgPortOpen;
   std::string reply;
   identity = RadioIdentity{};

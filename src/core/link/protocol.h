@@ -17,6 +17,7 @@ constexpr const char* kWriteKeyBlock = "5A1C9E3B5A1C9E3B";  // data of the first
 constexpr int kIdentReplyBytes = 8;
 constexpr int kBlockReplyBytes = 12;  // 57 A_hi A_lo 08 and 8 data bytes
 constexpr int kBlockTimeoutMs = 200;
+constexpr const char* kProgrammingSettings = "9600,n,8,2";  // reading and writing; test mode uses 1 stop bit
 
 // Message numbers of the link.
 constexpr int kMsgNoIdent = 3006;      // no identification, no model code, or a block error
@@ -51,8 +52,8 @@ struct RadioIdentity {
 std::string PortOpenArgument(const CMSComm& comm);
 // The message for a failed exchange: 3006 when the device failed, 3031 when cancelled, else fallback.
 int ExchangeFailureMessage(const CMSComm& comm, int fallback = kMsgNoAnswer);
-// Opens the port (9600,n,8,2), wakes the radio and identifies it. 0, or the message number;
-// on 3030 the port could not be opened.
+// Opens the port with the settings configured, wakes the radio and identifies it. 0, or the message
+// number; on 3030 the port could not be opened.
 int WakeAndIdentify(CMSComm& comm, RadioIdentity& identity);
 // Reads the radio's 26-digit band descriptor (two block reads, each after an acknowledge).
 int ReadBandDescriptor(CMSComm& comm, std::string& descriptor);

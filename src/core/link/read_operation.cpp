@@ -13,6 +13,7 @@ ReadOperation::ReadOperation(ISerialPort& port, std::string edition, RadioImage 
 ReadResult ReadOperation::Run() {
   CMSComm comm(port_);
   Attach(comm, callbacks_);
+  comm.Configure(kProgrammingSettings);
   ReadResult result;
   result.message = Steps(comm, result);
   if (result.message == kMsgPortOpen) result.messageArg = PortOpenArgument(comm);

@@ -49,6 +49,7 @@ WriteOperation::WriteOperation(ISerialPort& port, WriteSnapshot snapshot, LinkCa
 WriteResult WriteOperation::Run() {
   CMSComm comm(port_);
   Attach(comm, callbacks_);
+  comm.Configure(kProgrammingSettings);
   WriteResult result;
   bool checkModel = true;
   // A confirmed mismatch starts the write again from the handshake, this time without the check.
