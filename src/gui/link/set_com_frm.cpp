@@ -9,9 +9,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSerialPortInfo>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "core/link/port_choices.h"
 #include "gui/app/edition_texts.h"
 #include "gui/views/form_view.h"
 
@@ -19,14 +20,14 @@ namespace qtr::gui {
 
 QList<SystemPort> AvailableSystemPorts() {
   QList<SystemPort> ports;
-  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-    QString label = info.portName();
-    QString detail = info.description();
-    if (!info.manufacturer().isEmpty() && !detail.contains(info.manufacturer()))
-      detail += QStringLiteral(", ") + info.manufacturer();
-    if (!detail.isEmpty()) label += QStringLiteral(" - ") + detail;
-    if (info.systemLocation() != info.portName()) label += QStringLiteral(" (%1)").arg(info.systemLocation());
-    ports.append({info.systemLocation(), label});
+  for (const PortChoice& choice : PortChoices()) {
+    QString location = QString::fromStdString(choice.name);
+    // The numbered ports and the simulated radio have buttons of their own.
+    if (location == QLatin1String("sim") || QRegularExpression(QStringLiteral("^com\\d+$")).match(location).hasMatch())
+      continue;
+    QString label = location;
+    if (!choice.description.empty()) label += QStringLiteral(" - ") + QString::fromStdString(choice.description);
+    ports.append({location, label});
   }
   return ports;
 }

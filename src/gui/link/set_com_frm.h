@@ -20,7 +20,7 @@ struct SystemPort {
   QString location;  // e.g. "/dev/ttyUSB0", or "COM5" on Windows
   QString label;     // name and description
 };
-// The ports the system has now (QSerialPortInfo), with their USB description where known.
+// The ports the system has now, with their USB description where known.
 QList<SystemPort> AvailableSystemPorts();
 
 class CSetComFrm : public QWidget {
