@@ -168,11 +168,18 @@ void FrameTest::plainKeysRunTheirCommands() {
   CMainFrame& frame = app->frame();
   Activate(frame);
   // Greyed service items ignore their keys.
+  QStringList dialogs;
+  services.onDialog = [&dialogs](QDialog& d) {
+    dialogs << d.objectName();
+    return int(QDialog::Rejected);
+  };
   QTest::keyClick(&frame, Qt::Key_M);
   QTest::keyClick(&frame, Qt::Key_T);
   QVERIFY(services.messages.empty());
+  QVERIFY(dialogs.isEmpty());
   QTest::keyClick(&frame, Qt::Key_W);
-  QCOMPARE(services.messages.size(), size_t(1));
+  QCOMPARE(dialogs, QStringList{"WriteDialog"});
+  services.onDialog = nullptr;
   // S saves: the file dialog is asked, and cancelling it writes nothing.
   app->state().g_strImage.SetByte(0x03C1, 7);
   QTest::keyClick(&frame, Qt::Key_S);

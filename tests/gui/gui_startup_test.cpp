@@ -256,12 +256,16 @@ void StartupTest::splashSwallowsTheKeyThatClosesIt() {
   QPointer<SplashWindow> splash = app->splash();
   QVERIFY(splash && splash->isVisible());
   // R is the read accelerator: the key that closes the splash must not start a read.
+  QStringList dialogs;
+  services.onDialog = [&dialogs](QDialog& d) {
+    dialogs << d.objectName();
+    return int(QDialog::Rejected);
+  };
   QTest::keyClick(&frame, Qt::Key_R);
-  QVERIFY(services.messages.empty());
+  QVERIFY(dialogs.isEmpty());
   QTRY_VERIFY(splash.isNull());
   QTest::keyClick(&frame, Qt::Key_R);
-  QCOMPARE(services.messages.size(), size_t(1));
-  QCOMPARE(services.lastMessage(), ShippedText(8030, kChineseBase));
+  QCOMPARE(dialogs, QStringList{"ReadDialog"});
 }
 
 void StartupTest::splashClosesOnMouseButton() {

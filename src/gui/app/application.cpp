@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QScreen>
 
+#include "gui/edit/main_frm.h"
 #include "gui/print/ui_font.h"
 #include "gui/views/main_form_summary.h"
 
@@ -34,7 +35,9 @@ DesktopApp::DesktopApp(const StartOptions& options, UiServices& services)
     QRect s = screen->geometry();
     frame_->move(s.left() + (s.width() - kFrameWidth) / 2, s.top() + (s.height() - kFrameHeight) / 2 - 12);
   }
-  MainFormView* form = options.mainForm ? options.mainForm(state_, *frame_) : new MainFormSummary(state_);
+  CMainFrame& frame = *frame_;
+  MainFormView* form = options.mainForm ? options.mainForm(state_, frame)
+                                        : new CMainFrm(state_, services, [&frame] { return frame.OnFileSave(); });
   frame_->SetMainForm(form);
   if (options.show) frame_->show();
   if (splash_ && options.show) splash_->raise();

@@ -24,6 +24,7 @@
 #include "gui/app/commands.h"
 #include "gui/app/edition_texts.h"
 #include "gui/app/service_password.h"
+#include "gui/edit/link_dialogs.h"
 #include "gui/link/set_com_frm.h"
 #include "gui/print/config_printout.h"
 #include "gui/service/hex_view_dialog.h"
@@ -305,9 +306,19 @@ void CMainFrame::OnCommand(int id) {
       break;
     }
     case kTest2: ShowAppMessage(QString::fromStdString(RepeatToLength("123", 10))); break;
-    // The link dialogs and the test-frequency view come with the editing and service work.
-    case kRead:
-    case kWrite:
+    case kRead: {
+      ReadDialog dialog(state_, services_, DefaultPortMaker(), this);
+      connect(&dialog, &LinkDialog::imageChanged, this, &CMainFrame::RefreshViews);
+      services_.Exec(dialog);
+      break;
+    }
+    case kWrite: {
+      WriteDialog dialog(state_, services_, DefaultPortMaker(), this);
+      connect(&dialog, &LinkDialog::imageChanged, this, &CMainFrame::RefreshViews);
+      services_.Exec(dialog);
+      break;
+    }
+    // The test-frequency view comes with the service work.
     case kTestFrequency: ShowAppMessage(8030); break;
     default: break;
   }
@@ -366,7 +377,7 @@ void CMainFrame::SetMainForm(MainFormView* form) {
     RefreshStatus();
     UpdateTitle();
   });
-  mainChild_->show();
+  mainChild_->showMaximized();
 }
 
 void CMainFrame::RefreshViews() {
@@ -407,16 +418,9 @@ bool CMainFrame::ConfirmDiscard() {
 
 void CMainFrame::OnFileNew() {
   if (!ConfirmDiscard()) return;
-  const std::string& edition = state_.g_strEdition;
-  int row = RowForImage(edition, state_.g_nRadioGeneration, state_.g_strModelCode, state_.g_strImage);
-  RadioImage image = DefaultImageForEdition(edition);
-  if (state_.g_nRadioGeneration == 2 && row >= 0) {
-    const ModelRow& model = ModelRowsFor(edition, 2)[static_cast<size_t>(row)];
-    std::string code = CodeForRow(edition, 2, row);
-    if (!code.empty())
-      image = DefaultImage(code, BandKeyForRowText(RowText(model, [this](int n) { return state_.LoadText(n); })));
-  }
-  state_.SetImage(image, 2, "", false);
+  // A fresh image for the model the model box shows; the edition's own image when that builds none.
+  int row = RowForImage(state_.g_strEdition, 2, state_.g_strModelCode, state_.g_strImage);
+  if (!NewConfiguration(state_, row)) state_.SetImage(DefaultImageForEdition(state_.g_strEdition), 2, "", false);
   RefreshViews();
 }
 
@@ -425,12 +429,10 @@ void CMainFrame::OnFileOpen() {
   QString path = services_.OpenFileName(this, Text(state_, 2013) + QStringLiteral(" (*.dat)"),
                                         QString::fromStdString(state_.g_strAppDir));
   if (path.isEmpty()) return;
-  LoadedFile file = LoadParameterFile(path.toStdString(), DefaultImageForEdition(state_.g_strEdition));
-  if (file.message) {
-    ShowAppMessage(file.message);
+  if (int message = OpenParameterFile(state_, path.toStdString())) {
+    ShowAppMessage(message);
     return;
   }
-  state_.SetImage(file.image, file.generation, path.toStdString(), false);
   RefreshViews();
 }
 
@@ -443,13 +445,10 @@ bool CMainFrame::OnFileSave() {
     if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".dat");
     path = chosen.toStdString();
   }
-  if (int message = SaveParameterFile(path, state_.g_strImage)) {
+  if (int message = SaveParameterFileAs(state_, path)) {
     ShowAppMessage(message);
     return false;
   }
-  state_.g_strFilePath = path;
-  state_.g_bImageFromRadio = false;
-  state_.g_strImageRef = state_.g_strImage;
   RefreshViews();
   return true;
 }

@@ -27,6 +27,7 @@ class CMainFrame : public QMainWindow {
   ~CMainFrame() override;
 
   AppState& state() { return state_; }
+  UiServices& services() { return services_; }
   // Folder of the program's executables, for the restart after a language change.
   void setProgramDir(const QString& dir) { programDir_ = dir; }
 

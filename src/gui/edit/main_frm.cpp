@@ -5,7 +5,9 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "core/data/codecs.h"
@@ -193,9 +195,20 @@ void CMainFrm::BuildControls() {
   grid_->installEventFilter(this);
   grid_->viewport()->installEventFilter(this);
   connect(grid_, &CMSHFlexGrid::editRequested, this, &CMainFrm::EditChannel);
+  // The form scrolls inside its window, so the main frame keeps its own size on small screens.
+  auto* content = new QWidget;
+  auto* inner = new QVBoxLayout(content);
+  inner->setContentsMargins(0, 0, 0, 0);
+  inner->addLayout(top);
+  inner->addWidget(grid_, 1);
+  grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height() + 16 * 22);
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidget(content);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
   auto* all = new QVBoxLayout(this);
-  all->addLayout(top);
-  all->addWidget(grid_, 1);
+  all->setContentsMargins(0, 0, 0, 0);
+  all->addWidget(scroll);
 }
 
 void CMainFrm::FillEntries(QComboBox* box, const std::vector<ComboEntry>& entries) {
