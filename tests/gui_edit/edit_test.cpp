@@ -15,6 +15,8 @@
 #include "core/data/codecs.h"
 #include "core/data/memory_map.h"
 #include "core/data/models.h"
+#include "core/files/param_file.h"
+#include "gui/app/application.h"
 #include "gui/edit/band_range_dialog.h"
 #include "gui/edit/channel_edit_dialog.h"
 #include "gui/edit/channel_grid.h"
@@ -33,6 +35,7 @@ class ScriptedUi : public UiServices {
   std::deque<Answer> answers;
   QStringList asked, messages;
   std::function<int(QDialog&)> onExec;
+  QString saveName, openName;
 
   void Message(QWidget*, const QString& text, const QString&) override { messages << text; }
   Answer Ask(QWidget*, const QString& text, const QString&, Buttons, QMessageBox::Icon) override {
@@ -43,8 +46,8 @@ class ScriptedUi : public UiServices {
     return a;
   }
   int Exec(QDialog& dialog) override { return onExec ? onExec(dialog) : QDialog::Rejected; }
-  QString SaveFileName(QWidget*, const QString&, const QString&) override { return {}; }
-  QString OpenFileName(QWidget*, const QString&, const QString&) override { return {}; }
+  QString SaveFileName(QWidget*, const QString&, const QString&) override { return saveName; }
+  QString OpenFileName(QWidget*, const QString&, const QString&) override { return openName; }
   bool StartProgram(const QString&, const QStringList&, const QString&) override { return true; }
   bool OpenDocument(const QString&) override { return true; }
 };
@@ -248,6 +251,72 @@ class EditTest : public QObject {
     QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
     std::lock_guard lock(radio->mutex);
     QCOMPARE(radio->radio.memory().Span(ChannelAddr(16), 16), state_.g_strImage.Span(ChannelAddr(16), 16));
+  }
+
+  // New and Open ask before unsaved data goes: Yes saves first, No drops it, Cancel keeps everything.
+  void fileCommandsGuardUnsavedData_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("answer");
+    for (int command : {57600, 57601})
+      for (auto [name, answer] : {std::pair{"yes", UiServices::Answer::Yes}, std::pair{"no", UiServices::Answer::No},
+                                  std::pair{"cancel", UiServices::Answer::Cancel}})
+        QTest::addRow("%s-%s", command == 57600 ? "new" : "open", name) << command << int(answer);
+  }
+  void fileCommandsGuardUnsavedData() {
+    QFETCH(int, command);
+    QFETCH(int, answer);
+    Reset();
+    StartOptions options;
+    options.edition = "qtr20p";
+    options.appDir = dir_.path().toStdString();
+    options.splash = options.show = false;
+    DesktopApp app(options, ui_);
+    AppState& s = app.state();
+    QString other = dir_.filePath("other.dat");
+    QVERIFY(SaveParameterFile(other.toStdString(), DefaultImage("F4")) == 0);
+    QString target = dir_.filePath(QString("saved-%1-%2.dat").arg(command).arg(answer));
+    QFile::remove(target);
+    s.g_strImage.SetByte(0x03C1, 7);
+    RadioImage edited = s.g_strImage;
+    ui_.answers = {UiServices::Answer(answer)};
+    ui_.saveName = target;
+    ui_.openName = other;
+    QVERIFY(app.frame().RunCommand(command));
+    QCOMPARE(ui_.asked.size(), 1);
+    QVERIFY(ui_.asked[0].endsWith(QString::fromStdString(s.LoadText(2004))));
+    bool cancelled = UiServices::Answer(answer) == UiServices::Answer::Cancel;
+    QCOMPARE(QFile::exists(target), UiServices::Answer(answer) == UiServices::Answer::Yes);
+    if (cancelled) {
+      QCOMPARE(s.g_strImage, edited);
+      return;
+    }
+    QVERIFY(!s.IsModified());
+    QCOMPARE(s.g_strModelCode, std::string(command == 57600 ? "F8" : "F4"));
+    QCOMPARE(s.g_strFilePath, command == 57600 ? std::string() : other.toStdString());
+    if (QFile::exists(target)) QCOMPARE(LoadParameterFile(target.toStdString(), s.g_strImage).image, edited);
+  }
+
+  void saveAsThenOpenRoundTrips() {
+    Reset();
+    StartOptions options;
+    options.edition = "qtr20p";
+    options.appDir = dir_.path().toStdString();
+    options.splash = options.show = false;
+    DesktopApp app(options, ui_);
+    AppState& s = app.state();
+    s.SetImage(FullTable(), 2, "", true);  // as if read from a radio
+    ui_.saveName = dir_.filePath("round.dat");
+    QVERIFY(app.frame().RunCommand(57604));
+    QCOMPARE(s.g_strFilePath, ui_.saveName.toStdString());
+    QVERIFY(!s.g_bImageFromRadio);
+    QVERIFY(app.frame().RunCommand(57600));  // nothing unsaved: no question
+    QVERIFY(ui_.asked.isEmpty());
+    QCOMPARE(s.g_strFilePath, std::string());
+    ui_.openName = ui_.saveName;
+    QVERIFY(app.frame().RunCommand(57601));
+    QCOMPARE(s.g_strImage, FullTable());
+    QVERIFY(ui_.asked.isEmpty());
+    QCOMPARE(app.frame().mainForm()->findChild<CMSHFlexGrid*>()->CellText(16, CMSHFlexGrid::kRx), QString("416.01250"));
   }
 
   void interfaceLockBlocksMouseEdits() {
