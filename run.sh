@@ -6,6 +6,8 @@ cd "$(dirname "$0")"
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQTR_BUILD_GUI=ON >/dev/null
 cmake --build build --parallel "$(nproc)" --target qtr20p qtrprog
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+chmod 700 "$XDG_RUNTIME_DIR"
 work="$PWD/out/run"
 mkdir -p "$work"
 cp -f res/language.sys "$work/language.sys"

@@ -1,11 +1,47 @@
 #include "sim/port_factory.h"
 
 #include "core/data/editions.h"
+#include "core/data/memory_map.h"
 #include "core/data/models.h"
+#include "core/data/steps.h"
 #include "core/link/port_names.h"
 #include "core/link/qt_serial_port.h"
 
 namespace qtr::sim {
+
+namespace {
+
+// The built-in radio holds a full configuration, so a new user sees every column at work: sixteen
+// channels across the band with a mix of tones, switches and scan entries.
+RadioImage DemoImage(const std::string& edition) {
+  RadioImage image = DefaultImageForEdition(edition);
+  BandLimits band = BandLimitsOf(image, ModelCodeOfImage(image));
+  const char* tones[] = {"FFFF", "7006", "2380", "0010", "3518", "23C0", "4125", "5487"};
+  double span = band.high - band.low;
+  for (int n = 1; n <= kChannelCount; ++n) {
+    SnappedFrequency f = SnapToStep(band.low + span * (n - 1) / kChannelCount + 0.0125, 2);
+    Channel c;
+    c.rx = c.tx = f.text;
+    c.rxStep = c.txStep = f.flag;
+    c.rxToneWord = tones[n % 8];
+    c.txToneWord = tones[(n + 3) % 8];
+    c.flags = 0xFF;
+    c.setBusyLockout(n % 3 == 0);
+    c.setBeatShift(n % 5 == 0);
+    c.setWide(n % 2 == 1);
+    c.setHighPower(n % 4 != 0);
+    SetChannel(image, n, c);
+    SetScan(image, n, n <= 8);
+  }
+  Options o = GetOptions(image);
+  o.scanFunction = 1;
+  o.priorityChannel = 1;
+  o.revertCode = 1;
+  SetOptions(image, o);
+  return image;
+}
+
+}  // namespace
 
 std::shared_ptr<SharedRadio> BuiltInRadio(const std::string& edition) {
   static std::mutex mutex;
@@ -16,7 +52,7 @@ std::shared_ptr<SharedRadio> BuiltInRadio(const std::string& edition) {
     RadioConfig config;
     const Edition& e = EditionFor(edition);
     config.model = e.defaultModel.empty() ? "F8" : e.defaultModel;
-    config.memory = e.defaultModel.empty() ? RadioImage() : DefaultImageForEdition(edition);
+    config.memory = e.defaultModel.empty() ? RadioImage() : DemoImage(edition);
     radio = std::make_shared<SharedRadio>(std::move(config));
   }
   return radio;

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <clocale>
 #include <deque>
 #include <fstream>
 
@@ -366,6 +367,7 @@ class Screenshots : public QObject {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
   EditTest edit;
   Screenshots shots;
   int failed = QTest::qExec(&edit, argc, argv);

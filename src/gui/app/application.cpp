@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <clocale>
 
 #include "gui/edit/main_frm.h"
 #include "gui/print/ui_font.h"
@@ -21,6 +22,8 @@ void InitResources() { InitQtrResources(); }
 
 DesktopApp::DesktopApp(const StartOptions& options, UiServices& services)
     : state_(StartUp(options.edition, options.appDir, options.programDir)) {
+  // QApplication adopts the system locale; the core formats and reads frequencies with a point.
+  std::setlocale(LC_NUMERIC, "C");
   InitResources();
   QApplication::setFont(UiFont(state_.g_nTextBase));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qtrprog.png")));
