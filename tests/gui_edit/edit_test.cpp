@@ -368,9 +368,9 @@ class Screenshots : public QObject {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
-  EditTest edit;
   Screenshots shots;
-  int failed = QTest::qExec(&edit, argc, argv);
-  return failed + QTest::qExec(&shots, argc, argv);
+  if (qEnvironmentVariableIsSet("QTR_SCREENSHOT_DIR")) return QTest::qExec(&shots, argc, argv);
+  EditTest edit;
+  return QTest::qExec(&edit, argc, argv) + QTest::qExec(&shots, argc, argv);
 }
 #include "edit_test.moc"

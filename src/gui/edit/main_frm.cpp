@@ -95,6 +95,9 @@ ChannelContext CMainFrm::channelContext() const {
 QComboBox* CMainFrm::AddCombo(int id) {
   auto* box = new QComboBox(this);
   box->setObjectName(QString("combo%1").arg(id));
+  // Boxes size to a few characters, not to their longest entry, so the form fits the 790-pixel frame.
+  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  box->setMinimumContentsLength(id == kModel ? 14 : 6);
   box->installEventFilter(this);
   combos_[id] = box;
   connect(box, &QComboBox::currentIndexChanged, this, [this, id](int index) {
