@@ -23,6 +23,7 @@
 #include "gui/edit/channel_grid.h"
 #include "gui/edit/link_dialogs.h"
 #include "gui/edit/main_frm.h"
+#include "sim/port_factory.h"
 #include "sim/sim_port.h"
 
 using namespace qtr;
@@ -318,6 +319,74 @@ class EditTest : public QObject {
     QCOMPARE(s.g_strImage, FullTable());
     QVERIFY(ui_.asked.isEmpty());
     QCOMPARE(app.frame().mainForm()->findChild<CMSHFlexGrid*>()->CellText(16, CMSHFlexGrid::kRx), QString("416.01250"));
+  }
+
+  // The whole job as a dealer does it in the window: read, edit channel 3, save as, new, open, write.
+  void dealerJourney_data() {
+    QTest::addColumn<bool>("english");
+    QTest::newRow("zh") << false;
+    QTest::newRow("en") << true;
+  }
+  void dealerJourney() {
+    QFETCH(bool, english);
+    Reset("qtr20p", english);
+    StartOptions options;
+    options.edition = "qtr20p";
+    options.appDir = dir_.path().toStdString();
+    options.splash = options.show = false;
+    DesktopApp app(options, ui_);
+    AppState& s = app.state();
+    CMainFrame& frame = app.frame();
+    auto* form = qobject_cast<CMainFrm*>(frame.mainForm());
+    QVERIFY(form);
+    // The frame's dialogs reach the built-in radio ("sim"); they are driven through the buttons a user presses.
+    ui_.onExec = [&](QDialog& d) {
+      auto* link = qobject_cast<LinkDialog*>(&d);
+      if (!link) return int(QDialog::Rejected);
+      QTest::mouseClick(link->actionButton(), Qt::LeftButton);
+      link->WaitForOperation();
+      return int(QDialog::Accepted);
+    };
+    QVERIFY(frame.RunCommand(207));
+    QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
+    QVERIFY(s.g_bImageFromRadio);
+    RadioImage fromRadio = s.g_strImage;
+
+    ui_.onExec = [&](QDialog& d) {
+      auto& edit = static_cast<ChannelEditDialog&>(d);
+      edit.edit(1051)->setText(english ? "406.5" : "405.5");  // the built-in radio keeps the last write
+      edit.CommitRx();
+      edit.combo(1053)->setEditText("D023N");
+      edit.CommitTone(1053);
+      return int(QDialog::Accepted);
+    };
+    form->grid()->editRequested(3);
+    QCOMPARE(form->grid()->CellText(3, CMSHFlexGrid::kRx), QString(english ? "406.50000" : "405.50000"));
+    QCOMPARE(form->grid()->CellText(3, CMSHFlexGrid::kRxTone), QString("D023N"));
+    RadioImage edited = s.g_strImage;
+    QVERIFY(edited != fromRadio);
+
+    ui_.saveName = dir_.filePath(english ? "journey-en.dat" : "journey-zh.dat");
+    QVERIFY(frame.RunCommand(57604));
+    QVERIFY(!s.IsModified());
+    QVERIFY(frame.RunCommand(57600));
+    QVERIFY(s.g_strImage != edited);
+    ui_.openName = ui_.saveName;
+    QVERIFY(frame.RunCommand(57601));
+    QCOMPARE(s.g_strImage, edited);
+    QCOMPARE(form->grid()->CellText(3, CMSHFlexGrid::kRxTone), QString("D023N"));
+
+    ui_.onExec = [&](QDialog& d) {
+      auto* link = qobject_cast<LinkDialog*>(&d);
+      QTest::mouseClick(link->actionButton(), Qt::LeftButton);
+      link->WaitForOperation();
+      return int(QDialog::Accepted);
+    };
+    QVERIFY(frame.RunCommand(208));
+    QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
+    auto builtIn = sim::BuiltInRadio("qtr20p");
+    std::lock_guard lock(builtIn->mutex);
+    QCOMPARE(builtIn->radio.memory().Span(ChannelAddr(3), 12), s.g_strImage.Span(ChannelAddr(3), 12));
   }
 
   void interfaceLockBlocksMouseEdits() {
