@@ -19,7 +19,7 @@ extern "C" void OnStop(int) { stopRequested = true; }
 
 constexpr const char* kUsage =
     "usage: qtrsim [--model F8] [--generation 1|2] [--image FILE] [--band HEX26]\n"
-    "              [--pace] [--fault SPEC]... [--save FILE] [--link PATH]\n"
+    "              [--pace] [--fault FAULT]... [--save FILE] [--link PATH]\n"
     "faults: silent, drop:read:N, drop:write:N, nak:write:N, garble:read:N, late:read:N:MS,\n"
     "        hangup:read:N, model:XX (N counts the block reads or writes served, from 1)\n";
 

@@ -43,15 +43,15 @@ std::vector<std::string> Split(const std::string& s, char sep) {
 
 }  // namespace
 
-bool FaultPlan::Add(const std::string& spec, std::string& error) {
-  auto parts = Split(spec, ':');
-  if (spec == "silent") {
+bool FaultPlan::Add(const std::string& fault, std::string& error) {
+  auto parts = Split(fault, ':');
+  if (fault == "silent") {
     silent = true;
     return true;
   }
   if (parts.size() == 2 && parts[0] == "model") {
     if (parts[1].size() != 2 || !IsHexText(parts[1])) {
-      error = "model fault needs two hex digits: " + spec;
+      error = "model fault needs two hex digits: " + fault;
       return false;
     }
     model = ToUpper(parts[1]);
@@ -66,7 +66,7 @@ bool FaultPlan::Add(const std::string& spec, std::string& error) {
       std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return !parts.empty() && k.first == parts[0]; });
   bool late = kind != kinds.end() && kind->second == Fault::Late;
   if (kind == kinds.end() || parts.size() != (late ? 4u : 3u) || (parts[1] != "read" && parts[1] != "write")) {
-    error = "unknown fault " + spec;
+    error = "unknown fault " + fault;
     return false;
   }
   Fault f;
@@ -75,7 +75,7 @@ bool FaultPlan::Add(const std::string& spec, std::string& error) {
   f.n = ParseCount(parts[2]);
   f.ms = late ? ParseCount(parts[3]) : 0;
   if (f.n < 1 || f.ms < 0 || (f.kind == Fault::Nak && !f.onWrite) || (f.kind == Fault::Garble && f.onWrite)) {
-    error = "unknown fault " + spec;
+    error = "unknown fault " + fault;
     return false;
   }
   faults.push_back(f);

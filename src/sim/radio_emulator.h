@@ -27,7 +27,7 @@ struct FaultPlan {
   std::vector<Fault> faults;
   // Adds one fault: silent, drop:read:N, drop:write:N, nak:write:N, garble:read:N, late:read:N:MS,
   // hangup:read:N, model:XX. False with the reason when it is not one of these.
-  bool Add(const std::string& spec, std::string& error);
+  bool Add(const std::string& fault, std::string& error);
 };
 
 struct RadioConfig {

@@ -101,6 +101,15 @@ class EditTest : public QObject {
     ui_ = ScriptedUi();
   }
 
+  // The desktop program in the test's folder, hidden and without splash.
+  StartOptions Options() {
+    StartOptions options;
+    options.edition = "qtr20p";
+    options.appDir = dir_.path().toStdString();
+    options.splash = options.show = false;
+    return options;
+  }
+
  private slots:
   void initTestCase() { QVERIFY(dir_.isValid()); }
 
@@ -268,11 +277,7 @@ class EditTest : public QObject {
     QFETCH(int, command);
     QFETCH(int, answer);
     Reset();
-    StartOptions options;
-    options.edition = "qtr20p";
-    options.appDir = dir_.path().toStdString();
-    options.splash = options.show = false;
-    DesktopApp app(options, ui_);
+    DesktopApp app(Options(), ui_);
     AppState& s = app.state();
     QString other = dir_.filePath("other.dat");
     QVERIFY(SaveParameterFile(other.toStdString(), DefaultImage("F4")) == 0);
@@ -300,11 +305,7 @@ class EditTest : public QObject {
 
   void saveAsThenOpenRoundTrips() {
     Reset();
-    StartOptions options;
-    options.edition = "qtr20p";
-    options.appDir = dir_.path().toStdString();
-    options.splash = options.show = false;
-    DesktopApp app(options, ui_);
+    DesktopApp app(Options(), ui_);
     AppState& s = app.state();
     s.SetImage(FullTable(), 2, "", true);  // as if read from a radio
     ui_.saveName = dir_.filePath("round.dat");
@@ -330,11 +331,7 @@ class EditTest : public QObject {
   void dealerJourney() {
     QFETCH(bool, english);
     Reset("qtr20p", english);
-    StartOptions options;
-    options.edition = "qtr20p";
-    options.appDir = dir_.path().toStdString();
-    options.splash = options.show = false;
-    DesktopApp app(options, ui_);
+    DesktopApp app(Options(), ui_);
     AppState& s = app.state();
     CMainFrame& frame = app.frame();
     auto* form = qobject_cast<CMainFrm*>(frame.mainForm());

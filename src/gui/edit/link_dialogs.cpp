@@ -53,6 +53,20 @@ LinkDialog::LinkDialog(AppState& state, UiServices& services, PortMaker ports, Q
 
 LinkDialog::~LinkDialog() { WaitForOperation(); }
 
+void LinkDialog::LayOut(QPushButton* extra) {
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(autoClose_);
+  buttons->addStretch();
+  if (extra) buttons->addWidget(extra);
+  buttons->addWidget(action_);
+  buttons->addWidget(cancel_);
+  auto* all = new QVBoxLayout(this);
+  all->addWidget(progress_);
+  all->addLayout(buttons);
+  all->addWidget(log_, 1);
+  action_->setFocus();
+}
+
 QString LinkDialog::Text(int n) const { return QString::fromStdString(state_.LoadText(n)); }
 
 LinkCallbacks LinkDialog::Callbacks() {
@@ -143,16 +157,7 @@ ReadDialog::ReadDialog(AppState& state, UiServices& services, PortMaker ports, Q
   setObjectName("ReadDialog");
   setWindowTitle(Text(3017));
   action_->setText(Text(3004));
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(autoClose_);
-  buttons->addStretch();
-  buttons->addWidget(action_);
-  buttons->addWidget(cancel_);
-  auto* all = new QVBoxLayout(this);
-  all->addWidget(progress_);
-  all->addLayout(buttons);
-  all->addWidget(log_, 1);
-  action_->setFocus();
+  LayOut();
 }
 
 void ReadDialog::Start() {
@@ -189,17 +194,7 @@ WriteDialog::WriteDialog(AppState& state, UiServices& services, PortMaker ports,
   test_->setAutoDefault(false);
   test_->setVisible(state_.g_bServiceMarker);
   connect(test_, &QPushButton::clicked, this, &WriteDialog::DryRun);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(autoClose_);
-  buttons->addStretch();
-  buttons->addWidget(test_);
-  buttons->addWidget(action_);
-  buttons->addWidget(cancel_);
-  auto* all = new QVBoxLayout(this);
-  all->addWidget(progress_);
-  all->addLayout(buttons);
-  all->addWidget(log_, 1);
-  action_->setFocus();
+  LayOut(test_);
 }
 
 bool WriteDialog::AskMismatch() {
