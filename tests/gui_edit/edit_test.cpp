@@ -141,13 +141,22 @@ class EditTest : public QObject {
     bad.WaitForOperation();
     QCOMPARE(ui_.messages.size(), 1);
     QVERIFY(ui_.messages[0].contains("/dev/qtr-none"));
+    // No port chosen at all: a message saying so, not a silent radio.
+    state_.g_strPort.clear();
+    ReadDialog none(state_, ui_);
+    QTest::mouseClick(none.actionButton(), Qt::LeftButton);
+    QVERIFY(!none.running());
+    QCOMPARE(ui_.messages.size(), 2);
+    QCOMPARE(ui_.messages[1], QString::fromStdString(state_.LoadText(3035)));
+    ui_.messages.clear();
+    state_.g_strPort = "sim";
     // A read cancelled while the radio keeps silent.
     ReadDialog read(state_, ui_, RadioWith(garbage, "F8", 2, nullptr, "silent"));
     QTest::mouseClick(read.actionButton(), Qt::LeftButton);
     QTest::mouseClick(read.cancelButton(), Qt::LeftButton);
     read.WaitForOperation();
-    QCOMPARE(ui_.messages.size(), 2);
-    QCOMPARE(ui_.messages[1], QString::fromStdString(state_.LoadText(3031)));
+    QCOMPARE(ui_.messages.size(), 1);
+    QCOMPARE(ui_.messages[0], QString::fromStdString(state_.LoadText(3031)));
     QCOMPARE(state_.g_strImage, before.g_strImage);
     QCOMPARE(state_.g_strFilePath, before.g_strFilePath);
     QCOMPARE(state_.g_nRadioGeneration, before.g_nRadioGeneration);

@@ -160,7 +160,14 @@ ReadDialog::ReadDialog(AppState& state, UiServices& services, PortMaker ports, Q
   LayOut();
 }
 
+bool LinkDialog::PortChosen() {
+  if (!state_.g_strPort.empty()) return true;
+  Finish(3035, "", false);
+  return false;
+}
+
 void ReadDialog::Start() {
+  if (!PortChosen()) return;
   auto result = std::make_shared<ReadResult>();
   std::string port = state_.g_strPort, edition = state_.g_strEdition;
   RadioImage current = state_.g_strImage;
@@ -202,6 +209,7 @@ bool WriteDialog::AskMismatch() {
 }
 
 void WriteDialog::Start() {
+  if (!PortChosen()) return;
   auto result = std::make_shared<WriteResult>();
   std::string port = state_.g_strPort;
   WriteSnapshot snap = SnapshotForWrite(state_);

@@ -48,6 +48,8 @@ class LinkDialog : public QDialog {
   void RunInWorker(std::function<void()> work, std::function<void()> done);
   LinkCallbacks Callbacks();
   void Finish(int message, const std::string& arg, bool close);
+  // False (with a message) while no port is chosen in the settings.
+  bool PortChosen();
   // Progress bar, then the buttons (with an extra one before the action), then the log.
   void LayOut(QPushButton* extra = nullptr);
   void keyPressEvent(QKeyEvent* event) override;
