@@ -1,6 +1,8 @@
 #include "gui/edit/channel_grid.h"
 
 #include <QHeaderView>
+#include <algorithm>
+#include <vector>
 #include <QResizeEvent>
 
 #include "core/data/channel_editor.h"
@@ -28,10 +30,10 @@ CMSHFlexGrid::CMSHFlexGrid(const AppState& state, QWidget* parent) : QTableWidge
   setSelectionMode(QAbstractItemView::NoSelection);
   setFocusPolicy(Qt::StrongFocus);
   verticalHeader()->hide();
-  horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  horizontalHeader()->setMinimumSectionSize(60);
+
   for (int r = 0; r < kChannelCount; ++r)
     for (int c = 0; c < kColumns; ++c) {
       auto* item = new QTableWidgetItem;
@@ -51,8 +53,6 @@ void CMSHFlexGrid::BuildLayout() {
     if (e.dalvoLabels && c == kRxTone) h = "CTS/DCS Dec.";
     if (e.dalvoLabels && c == kTxTone) h = "CTS/DCS Enc.";
     headers << h;
-    // The twip widths are the least each column gets; a wider window shares the rest.
-    horizontalHeader()->resizeSection(c, kWidthsTwips[c] / 15);
   }
   setHorizontalHeaderLabels(headers);
   for (int r = 0; r < kChannelCount; ++r) {
@@ -77,6 +77,11 @@ QColor CMSHFlexGrid::CellBackground(int row, int column) const {
 }
 
 void CMSHFlexGrid::FillFromImage() {
+  FillCells();
+  FitRowHeights();
+}
+
+void CMSHFlexGrid::FillCells() {
   const RadioImage& image = state_.g_strImage;
   QString on = Text(state_, 90003), off = Text(state_, 90004), offTone = Text(state_, 90020);
   for (int n = 1; n <= kChannelCount; ++n) {
@@ -123,11 +128,21 @@ void CMSHFlexGrid::resizeEvent(QResizeEvent* event) {
 }
 
 void CMSHFlexGrid::FitRowHeights() {
-  // The 16 data rows share the height left under the header, so the table fills its window exactly.
+  // Each column is at least as wide as its header and its texts, and never narrower than its twip
+  // width; a wider window shares the rest out, a narrower one scrolls the table.
+  QHeaderView* header = horizontalHeader();
+  std::vector<int> need(kColumns);
+  int total = 0;
+  for (int c = 0; c < kColumns; ++c) {
+    need[c] = std::max({kWidthsTwips[c] / 15, header->sectionSizeHint(c), sizeHintForColumn(c)});
+    total += need[c];
+  }
+  int spare = std::max(0, viewport()->width() - total);
+  for (int c = 0; c < kColumns; ++c) header->resizeSection(c, need[c] + spare / kColumns);
+  // The 16 data rows share the height left under the header, so the table fills its window.
   int h = viewport()->height();
   if (h <= 0) return;
-  int each = h / kChannelCount;
-  for (int r = 0; r < kChannelCount; ++r) setRowHeight(r, each);
+  for (int r = 0; r < kChannelCount; ++r) setRowHeight(r, h / kChannelCount);
 }
 
 }  // namespace qtr::gui

@@ -35,9 +35,10 @@ class CMSHFlexGrid : public QTableWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void FillCells();
   void SetCell(int row, int column, const QString& text);
   void ColourFrequencies(int row);
-  void FitRowHeights();
+  void FitRowHeights();  // and the column widths
 
   const AppState& state_;
   int opened_ = 0;

@@ -97,7 +97,7 @@ QComboBox* CMainFrm::AddCombo(int id) {
   box->setObjectName(QString("combo%1").arg(id));
   // Boxes size to a few characters, not to their longest entry, so the form fits the 790-pixel frame.
   box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  box->setMinimumContentsLength(id == kModel ? 14 : 6);
+  box->setMinimumContentsLength(id == kModel ? 14 : 5);
   box->installEventFilter(this);
   combos_[id] = box;
   connect(box, &QComboBox::currentIndexChanged, this, [this, id](int index) {
@@ -136,6 +136,7 @@ QLabel* CMainFrm::AddLabel(int id) {
 
 void CMainFrm::BuildControls() {
   auto* top = new QGridLayout;
+  top->setHorizontalSpacing(4);
   auto group = [this](int id) {
     auto* g = new QGroupBox(this);
     g->setObjectName(QString("group%1").arg(id));
@@ -147,11 +148,13 @@ void CMainFrm::BuildControls() {
   auto* key = group(1033);
   (new QVBoxLayout(key))->addWidget(AddCombo(kMonitorKey));
   auto* voice = group(1050);
-  auto* voiceGrid = new QGridLayout(voice);
-  voiceGrid->addWidget(AddLabel(1051), 0, 0);
-  voiceGrid->addWidget(AddCombo(kVoiceLanguage), 0, 1);
-  voiceGrid->addWidget(AddLabel(1042), 1, 0);
-  voiceGrid->addWidget(AddCombo(kVoiceType), 1, 1);
+  // Labels above their boxes keep the side columns narrow enough for the 790-pixel frame.
+  auto* voiceGrid = new QVBoxLayout(voice);
+  voiceGrid->setSpacing(2);
+  voiceGrid->addWidget(AddLabel(1051));
+  voiceGrid->addWidget(AddCombo(kVoiceLanguage));
+  voiceGrid->addWidget(AddLabel(1042));
+  voiceGrid->addWidget(AddCombo(kVoiceType));
   auto* left = new QVBoxLayout;
   left->addWidget(model);
   left->addWidget(key);
@@ -183,13 +186,14 @@ void CMainFrm::BuildControls() {
   checks_[kManualAdjust]->hide();
 
   auto* scan = group(1037);
-  auto* sg = new QGridLayout(scan);
-  row = 0;
+  auto* sg = new QVBoxLayout(scan);
+  sg->setSpacing(2);
   for (int id : {kScanFunction, kPriority, kRevert, kTxPause, kDwell, kLookBack}) {
     for (const auto& l : kLabels)
-      if (l.control == id) sg->addWidget(AddLabel(l.id), row, 0);
-    sg->addWidget(AddCombo(id), row++, 1);
+      if (l.control == id) sg->addWidget(AddLabel(l.id));
+    sg->addWidget(AddCombo(id));
   }
+  sg->addStretch();
   top->addLayout(left, 0, 0);
   top->addWidget(features, 0, 1);
   top->addWidget(scan, 0, 2);
@@ -204,7 +208,7 @@ void CMainFrm::BuildControls() {
   inner->setContentsMargins(0, 0, 0, 0);
   inner->addLayout(top);
   inner->addWidget(grid_, 1);
-  grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height() + 16 * 22);
+  grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height() + 16 * 18);
   auto* scroll = new QScrollArea(this);
   scroll->setWidget(content);
   scroll->setWidgetResizable(true);
