@@ -42,6 +42,9 @@ struct CommandEntry {
 };
 std::map<std::string, CommandEntry>& Commands();
 
+// Writes an image to an output file atomically; exit code 3 and a message when that fails.
+int SaveOutput(Context& ctx, const std::string& path, const RadioImage& image);
+
 // Loads a parameter or record file into the state (exit code 3 and a message on failure).
 int LoadFile(Context& ctx, const std::string& path);
 

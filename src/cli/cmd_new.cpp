@@ -2,7 +2,6 @@
 #include "cli/cli.h"
 #include "core/data/codecs.h"
 #include "core/data/models.h"
-#include "core/files/param_file.h"
 
 namespace qtr::cli {
 
@@ -24,11 +23,7 @@ int New(Context& ctx) {
     ctx.Message(9003, band);
     return kUsage;
   }
-  if (int msg = SaveParameterFile(out, DefaultImage(model, band))) {
-    ctx.Message(msg);
-    return kFileError;
-  }
-  return kOk;
+  return SaveOutput(ctx, out, DefaultImage(model, band));
 }
 
 Register reg("new", "new --model CODE [--band KEY] -o FILE   the default image of a model code", New);

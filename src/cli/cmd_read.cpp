@@ -1,6 +1,5 @@
 // qtrprog read: reads the whole radio into a parameter file.
 #include "cli/cmd_link.h"
-#include "core/files/param_file.h"
 #include "core/link/read_operation.h"
 
 namespace qtr::cli {
@@ -21,11 +20,7 @@ int Read(Context& ctx) {
   ReadResult r = ReadOperation(*port, ctx.state.g_strEdition, ctx.state.g_strImage, CliCallbacks(ctx)).Run();
   if (!r.ok()) return Fail(ctx, r.message, r.messageArg);
   // Only a whole read reaches the file, and the file is replaced in one step.
-  if (int msg = SaveParameterFile(out, r.image)) {
-    ctx.Message(msg);
-    return kFileError;
-  }
-  return kOk;
+  return SaveOutput(ctx, out, r.image);
 }
 
 Register reg("read", "read --port PORT -o FILE         read the whole radio into a parameter file", Read);

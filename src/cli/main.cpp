@@ -86,6 +86,14 @@ Register::Register(const std::string& name, const std::string& usage, Command fn
   Commands()[name] = {usage, std::move(fn)};
 }
 
+int SaveOutput(Context& ctx, const std::string& path, const RadioImage& image) {
+  if (int msg = SaveParameterFile(path, image)) {
+    ctx.Message(msg);
+    return kFileError;
+  }
+  return kOk;
+}
+
 int LoadFile(Context& ctx, const std::string& path) {
   LoadedFile f = LoadParameterFile(path, DefaultImageForEdition(ctx.state.g_strEdition));
   if (f.message) {

@@ -5,13 +5,12 @@
 #include <tuple>
 
 #include "core/data/codecs.h"
+#include "core/data/models.h"
 
 namespace qtr {
 
 namespace {
 
-const std::string kDesc146 = "00006014000040179549FFFF01";
-const std::string kDesc350 = "00000035000000399549FFFF00";
 const std::vector<std::string> kOpenModels = {"F9", "FA", "FB", "FC"};
 
 ModelRow Row(const std::string& text, const std::string& code) { return {text, 0, code}; }
@@ -61,7 +60,7 @@ Edition Dealer(const std::string& code, std::vector<std::string> extraRefused) {
   e.readAcceptance = ReadAcceptance::RefuseListed;
   e.refusedModels = kOpenModels;
   e.refusedModels.insert(e.refusedModels.end(), extraRefused.begin(), extraRefused.end());
-  e.ffDescriptors = {kDesc146};
+  e.ffDescriptors = {DescriptorForKey("146-174")};
   e.testChannel = TestChannelRule::ByItem;
   return e;
 }
@@ -187,7 +186,7 @@ std::map<std::string, Edition> BuildTable() {
   q6.modelRows = {Row("RQ860-1 (400-450MHz)", "F5"), Row("RQ860-2 (420-470MHz)", "F6"),
                   Row("RQ860-3 (470-512MHz)", "F7"), Row("RQ860-4 (146-174MHz)", "FF"),
                   Row("RQ860-5 (350-390MHz)", "FF")};
-  q6.ffDescriptors = {kDesc146, kDesc350};
+  q6.ffDescriptors = {DescriptorForKey("146-174"), DescriptorForKey("350-390")};
   t[q6.code] = q6;
 
   Edition d = Oem("dalvo5100", {"F2", "F3", "F4", "F7", "F8", "FD", "FE"}, "FF", " 06/16/2006", "RQV9300/RQU9300");

@@ -6,7 +6,6 @@
 
 #include "gui/edit/main_frm.h"
 #include "gui/print/ui_font.h"
-#include "gui/views/main_form_summary.h"
 
 static void InitQtrResources() { Q_INIT_RESOURCE(qtrprog); }
 

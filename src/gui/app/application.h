@@ -18,7 +18,7 @@ struct StartOptions {
   std::string programDir;  // folder of the executable: language.sys fallback and restart
   bool splash = true;
   bool show = true;          // show the main frame (tests may inspect it hidden)
-  MainFormFactory mainForm;  // empty: the summary view
+  MainFormFactory mainForm;  // empty: the editing main form (CMainFrm)
 };
 
 // Owns the application state and the main frame for the program's lifetime.
