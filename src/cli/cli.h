@@ -10,7 +10,7 @@
 
 namespace qtr::cli {
 
-enum ExitCode { kOk = 0, kLinkFailed = 1, kUsage = 2, kFileError = 3, kRefused = 4 };
+enum ExitCode { kOk = 0, kLinkFailed = 1, kUsage = 2, kFileError = 3, kRefused = 4, kInterrupted = 130 };
 
 struct Context {
   explicit Context(AppState s) : state(std::move(s)) {}

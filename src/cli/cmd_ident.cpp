@@ -18,6 +18,7 @@ int Ident(Context& ctx) {
     return kUsage;
   }
   auto port = PortFor(ctx, name);
+  if (!port) return kUsage;
   IdentResult r = IdentifyRadio(*port, CliCallbacks(ctx));
   if (!r.ok()) return Fail(ctx, r.message, r.messageArg);
   std::cout << "model " << r.modelCode << " generation " << r.generation << std::endl;

@@ -1,12 +1,15 @@
 // Shared pieces of the radio commands.
 #include "cli/cmd_link.h"
 
+#include <signal.h>
+
 #include <QCoreApplication>
 #include <atomic>
 #include <clocale>
 #include <csignal>
 #include <iostream>
 
+#include "core/link/port_names.h"
 #include "sim/port_factory.h"
 
 namespace qtr::cli {
@@ -29,24 +32,43 @@ void EnsureQtCore() {
   std::setlocale(LC_NUMERIC, "C");
 }
 
+constexpr const char* kNoPortUsage = "no port: give --port PORT or choose one in system.ini";
+
+bool NamesAPort(const std::string& name) { return ResolvePortName(name).kind != PortKind::None; }
+
+// Ctrl-C asks the running operation to stop between frames. A shell that started us in the background
+// set SIGINT to be ignored, and so it stays.
+void CatchInterrupt() {
+  struct sigaction current {};
+  if (sigaction(SIGINT, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+}
+
 }  // namespace
 
 std::string PortArgument(Context& ctx) {
   std::string port = ctx.Option("--port");
-  if (port.empty()) port = ctx.state.g_strPort;
-  if (port.empty()) ctx.Message(9001, "no port: give --port PORT or choose one in system.ini");
-  return port;
+  if (!NamesAPort(port)) port = ctx.state.g_strPort;
+  if (NamesAPort(port)) return port;
+  ctx.Message(9001, kNoPortUsage);
+  return "";
 }
 
 std::unique_ptr<ISerialPort> PortFor(const Context& ctx, const std::string& name) {
   EnsureQtCore();
-  return sim::MakePort(name, ctx.state.g_strEdition);
+  auto port = sim::MakePort(name, ctx.state.g_strEdition);
+  if (!port) ctx.Message(9001, kNoPortUsage);
+  return port;
 }
 
 LinkCallbacks CliCallbacks(const Context& ctx) {
   LinkCallbacks cb;
   if (ctx.verbose) cb.logLine = [](const std::string& line) { std::cerr << line << '\n'; };
-  std::signal(SIGINT, OnInterrupt);
+  CatchInterrupt();
   cb.cancelled = [] { return interrupted.load(); };
   return cb;
 }
@@ -56,6 +78,7 @@ int ExitCodeFor(int message) {
     case 0: return kOk;
     case kMsgMismatch:
     case kMsgNotServed: return kRefused;
+    case kMsgCancelled: return kInterrupted;  // only Ctrl-C cancels here
     default: return kLinkFailed;
   }
 }

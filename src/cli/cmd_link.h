@@ -10,13 +10,15 @@
 
 namespace qtr::cli {
 
-// The port named by --port, else the system.ini port; "" (after a usage message) when there is none.
+// The port named by --port, else the system.ini port; "" (after a usage message) when neither names one
+// (a blank name is no name).
 std::string PortArgument(Context& ctx);
-// The port object for a name: the serial device, or the built-in radio for "sim".
+// The port object for a name: the serial device, or the built-in radio for "sim"; null (after a usage
+// message) when the name names no port.
 std::unique_ptr<ISerialPort> PortFor(const Context& ctx, const std::string& name);
-// Frames on stderr with -v; Ctrl-C cancels between frames.
+// Frames on stderr with -v; Ctrl-C cancels between frames, unless SIGINT was ignored when we started.
 LinkCallbacks CliCallbacks(const Context& ctx);
-// Exit code of a link outcome: 0, 4 for a refused radio, 1 for the rest.
+// Exit code of a link outcome: 0, 4 for a refused radio, 130 for Ctrl-C, 1 for the rest.
 int ExitCodeFor(int message);
 // Prints the message of a failed operation and gives its exit code.
 int Fail(const Context& ctx, int message, const std::string& arg);

@@ -1,10 +1,37 @@
 // qtrprog read: reads the whole radio into a parameter file.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "cli/cmd_link.h"
 #include "core/link/read_operation.h"
 
 namespace qtr::cli {
 
 namespace {
+
+constexpr int kMsgCannotSave = 2014;
+
+// Whether the output can take the file: a folder we may create files in, and no existing target that is
+// not a file or that we may not replace. A read takes seconds of the radio's time; a path that cannot take
+// its result is refused before the radio is woken.
+bool OutputWritable(const std::string& path) {
+  namespace fs = std::filesystem;
+  struct stat st {};
+  fs::path target = path;
+  // A link is saved through to its target, beside which the new file is made.
+  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    std::error_code ec;
+    target = fs::weakly_canonical(target, ec);
+    if (ec) return false;
+  }
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || access(folder.c_str(), W_OK | X_OK) != 0) return false;
+  if (stat(target.c_str(), &st) != 0) return true;
+  return S_ISREG(st.st_mode) && access(target.c_str(), W_OK) == 0;
+}
 
 int Read(Context& ctx) {
   std::string out = ctx.Option("-o");
@@ -16,7 +43,12 @@ int Read(Context& ctx) {
     ctx.Message(9001, error.empty() ? "read --port PORT -o FILE" : error);
     return kUsage;
   }
+  if (!OutputWritable(out)) {
+    ctx.Message(kMsgCannotSave);
+    return kFileError;
+  }
   auto port = PortFor(ctx, name);
+  if (!port) return kUsage;
   ReadResult r = ReadOperation(*port, ctx.state.g_strEdition, ctx.state.g_strImage, CliCallbacks(ctx)).Run();
   if (!r.ok()) return Fail(ctx, r.message, r.messageArg);
   // Only a whole read reaches the file, and the file is replaced in one step.

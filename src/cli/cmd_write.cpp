@@ -2,12 +2,15 @@
 #include <iostream>
 
 #include "cli/cmd_link.h"
+#include "core/data/codecs.h"
 #include "core/link/write_operation.h"
 
 namespace qtr::cli {
 
 namespace {
 
+// The Test button's frames: every block of the image after the option-byte rule, each with the reply 06.
+// A real write differs: its first block is the fixed key and the channels are snapped to the radio's grid.
 int DryRun(Context& ctx) {
   LinkCallbacks cb;
   cb.logLine = [](const std::string& line) { std::cout << line << '\n'; };
@@ -29,20 +32,23 @@ int Write(Context& ctx) {
     return kUsage;
   }
   std::string name = portOption;
-  if (!dryRun && name.empty()) name = PortArgument(ctx);
+  if (!dryRun && TrimText(name).empty()) name = PortArgument(ctx);
   if (!dryRun && name.empty()) return kUsage;
   if (int code = LoadFile(ctx, pos[0])) return code;
   if (dryRun) return DryRun(ctx);
 
   auto port = PortFor(ctx, name);
+  if (!port) return kUsage;
   WriteResult r = WriteOperation(*port, SnapshotForWrite(ctx.state), CliCallbacks(ctx), [yes] { return yes; }).Run();
-  if (!r.ok()) return Fail(ctx, r.message, r.messageArg);
-  return kOk;
+  if (r.ok()) return kOk;
+  int code = Fail(ctx, r.message, r.messageArg);
+  if (r.partlyWritten()) ctx.Message(kMsgPartlyWritten, std::to_string(r.blocksSent));
+  return code;
 }
 
 Register reg("write",
              "write --port PORT FILE [--yes]   write a parameter or record file to the radio\n"
-             "  write FILE --dry-run             print the frames the write would send (no port)",
+             "  write FILE --dry-run             print the Test button's frames: the image's blocks (no port)",
              Write);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/data/codecs.h"
 #include "core/data/models.h"
 #include "core/files/param_file.h"
+#include "core/link/cms_comm.h"
 #include "sim/pty_server.h"
 #include "sim/radio_emulator.h"
 
@@ -19,7 +20,8 @@ extern "C" void OnStop(int) { stopRequested = true; }
 
 constexpr const char* kUsage =
     "usage: qtrsim [--model F8] [--generation 1|2] [--image FILE] [--band HEX26]\n"
-    "              [--pace] [--fault FAULT]... [--save FILE] [--link PATH]\n"
+    "              [--pace] [--fault FAULT]... [--save FILE] [--link PATH] [-v]\n"
+    "-v: every frame received, on stderr as R:<hex> and the state it leaves: idle, programming, test\n"
     "faults: silent, drop:read:N, drop:write:N, nak:write:N, garble:read:N, late:read:N:MS,\n"
     "        hangup:read:N, model:XX (N counts the block reads or writes served, from 1)\n";
 
@@ -36,12 +38,15 @@ int main(int argc, char** argv) {
   std::string model, generation, imagePath, band, savePath;
   sim::PtyOptions options;
   sim::FaultPlan faults;
+  bool verbose = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     bool more = i + 1 < args.size();
     std::string error;
     if (a == "--pace")
       options.pace = true;
+    else if (a == "-v")
+      verbose = true;
     else if (a == "-h" || a == "--help") {
       std::cout << kUsage;
       return 0;
@@ -91,6 +96,11 @@ int main(int argc, char** argv) {
       std::cerr << "qtrsim: cannot save " << savePath << "\n";
   };
   radio.onWriteSession = save;
+  if (verbose)
+    radio.onFrame = [](const Bytes& frame, sim::RadioEmulator::State after) {
+      static const char* const kStates[] = {"idle", "programming", "test"};
+      std::cerr << "R:" << BytesToHex(frame) << ' ' << kStates[static_cast<int>(after)] << std::endl;
+    };
 
   sim::PtyServer server(radio, options);
   std::string error;

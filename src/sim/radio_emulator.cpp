@@ -116,6 +116,7 @@ RadioOutput RadioEmulator::Receive(const Bytes& chunk) {
       case State::TestMode: used = TestFrame(pending_, out); break;
     }
     if (used == 0) break;
+    if (onFrame) onFrame(Bytes(pending_.begin(), pending_.begin() + static_cast<long>(used)), state_);
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(used));
   }
   // Test-mode frames are told apart by their length on the line, so nothing carries over to the next read.

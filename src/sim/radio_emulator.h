@@ -69,6 +69,8 @@ class RadioEmulator {
   bool keyReceived() const { return keyReceived_; }
   // Called when a session that wrote blocks ends with 45.
   std::function<void(const RadioImage& memory)> onWriteSession;
+  // Called for every frame taken from the line, with the state it left the radio in.
+  std::function<void(const Bytes& frame, State after)> onFrame;
 
  private:
   size_t ProgrammingFrame(const Bytes& in, RadioOutput& out);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -6,9 +8,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "core/data/models.h"
 
@@ -21,8 +20,9 @@ struct Outcome {
   std::string out, err;
 };
 
-// Runs qtrprog with a shell-free argument list and collects both streams.
-Outcome Qtrprog(const std::vector<std::string>& args, const fs::path& dir) {
+// Runs qtrprog with a shell-free argument list and collects both streams; as an ordinary user (nobody)
+// when asked and the test runs as root, so that permissions hold.
+Outcome Qtrprog(const std::vector<std::string>& args, const fs::path& dir, bool ordinaryUser = false) {
   fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
   pid_t pid = fork();
   if (pid == 0) {
@@ -34,6 +34,7 @@ Outcome Qtrprog(const std::vector<std::string>& args, const fs::path& dir) {
     argv.push_back(nullptr);
     if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(127);
     if (chdir(dir.c_str()) != 0) _exit(127);
+    if (ordinaryUser && getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(127);
     execv(prog.c_str(), argv.data());
     _exit(127);
   }
@@ -51,8 +52,8 @@ Outcome Qtrprog(const std::vector<std::string>& args, const fs::path& dir) {
 class Cli : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("qtr_cli_" + std::to_string(getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() / ("qtr_cli_" + std::to_string(getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -130,4 +131,69 @@ TEST_F(Cli, MessagesFollowTheChosenLanguage) {
   Outcome zh = Qtrprog({"--lang", "zh", "show", "missing.dat"}, dir);
   EXPECT_NE(en.err.find("cannot be opened"), std::string::npos) << en.err;
   EXPECT_NE(zh.err.find("无法打开"), std::string::npos) << zh.err;
+}
+
+TEST_F(Cli, ABlankPortNameIsNoPort) {
+  std::string file = Put("mine.dat", qtr::DefaultImage("F8").text());
+  struct Case {
+    std::vector<std::string> args;
+    std::string settingsPort;  // com= in system.ini
+  } cases[] = {
+      {{"ident", "--port", " "}, ""},        {{"read", "--port", "\t", "-o", "out.dat"}, ""},
+      {{"write", "--port", "  ", file}, ""}, {{"ident"}, " "},
+      {{"read", "-o", "out.dat"}, "\t"},     {{"write", file}, " \t "},
+      {{"ident", "--port", " "}, "\t"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(dir / "system.ini") << "[computer]\ncom=" << c.settingsPort << "\n";
+    Outcome r = Qtrprog(c.args, dir);
+    EXPECT_EQ(r.code, 2) << c.args[0] << " com=" << c.settingsPort << "\n" << r.err;
+    EXPECT_EQ(r.err.rfind("qtrprog: [9001]", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("no port"), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(Cli, ReadChecksItsOutputBeforeWakingTheRadio) {
+  // The port does not exist: reaching it would give 3030 instead of the file message.
+  fs::create_directories(dir / "folder");
+  fs::create_directories(dir / "locked");
+  fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  std::string plain = Put("plain.txt", "x");
+  struct Case {
+    std::string output;
+    bool ordinaryUser;
+    int code;
+    std::string message;
+  } cases[] = {
+      {(dir / "missing" / "out.dat").string(), false, 3, "[2014]"},
+      {plain + "/out.dat", false, 3, "[2014]"},
+      {(dir / "folder").string(), false, 3, "[2014]"},
+      {(dir / "locked" / "out.dat").string(), true, 3, "[2014]"},
+      {(dir / "folder" / "out.dat").string(), false, 1, "[3030]"},
+  };
+  for (const auto& c : cases) {
+    Outcome r = Qtrprog({"read", "--port", "/dev/qtr-no-such-tty", "-o", c.output}, dir, c.ordinaryUser);
+    EXPECT_EQ(r.code, c.code) << c.output << "\n" << r.err;
+    EXPECT_EQ(r.err.rfind("qtrprog: " + c.message, 0), 0u) << c.output << "\n" << r.err;
+  }
+}
+
+TEST_F(Cli, DryRunPrintsTheImagesBlocksEachAnswered06) {
+  qtr::RadioImage image = qtr::DefaultImage("F8");
+  image.SetByte(0x03C4, 0x02);
+  std::string file = Put("mine.dat", image.text());
+  Outcome r = Qtrprog({"write", file, "--dry-run"}, dir);
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::istringstream in(r.out);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 2u * 123u);
+  image.SetByte(0x03C4, 0x10);  // the option-byte rule: power switching off, manual adjust on
+  for (int n = 0; n < 123; ++n) {
+    char address[5];
+    std::snprintf(address, sizeof address, "%04X", 8 * n);
+    EXPECT_EQ(lines[2 * n], "S:57" + std::string(address) + "08" + image.Span(8 * n, 8)) << n;
+    EXPECT_EQ(lines[2 * n + 1], "R:06") << n;
+  }
 }

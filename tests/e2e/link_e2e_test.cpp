@@ -89,18 +89,44 @@ class LinkE2E : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  Outcome Qtrprog(std::vector<std::string> args) {
+  Outcome Qtrprog(std::vector<std::string> args) { return Wait(Spawn(std::move(args))); }
+  // Starts qtrprog without waiting for it; with SIGINT ignored when asked, as a shell starts a job in the
+  // background.
+  pid_t Spawn(std::vector<std::string> args, bool ignoreInterrupt = false) {
     args.insert(args.begin(), {QTRPROG, "--lang", "en", "--dir", dir.string()});
-    fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+    // Nothing of an earlier run may be taken for this one's output.
+    fs::remove(Path("stdout.txt"));
+    fs::remove(Path("stderr.txt"));
     pid_t pid = fork();
     if (pid == 0) {
-      if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(127);
+      if (!freopen(Path("stdout.txt").c_str(), "w", stdout) || !freopen(Path("stderr.txt").c_str(), "w", stderr))
+        _exit(127);
+      if (ignoreInterrupt) signal(SIGINT, SIG_IGN);
       execv(QTRPROG, Argv(args).data());
       _exit(127);
     }
+    return pid;
+  }
+  Outcome Wait(pid_t pid) {
     int status = 0;
     waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(Path("stdout.txt")), Slurp(Path("stderr.txt"))};
+  }
+  // Lines of a file that start with prefix.
+  std::vector<std::string> Lines(const std::string& name, const std::string& prefix) const {
+    std::istringstream in(Slurp(Path(name)));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+      if (l.rfind(prefix, 0) == 0) lines.push_back(l);
+    return lines;
+  }
+  // Waits up to 10 s until a file holds count lines starting with prefix.
+  bool WaitForLines(const std::string& name, const std::string& prefix, size_t count) const {
+    for (int i = 0; i < 1000; ++i) {
+      if (Lines(name, prefix).size() >= count) return true;
+      usleep(10000);
+    }
+    return false;
   }
 
   std::string Radio() const { return (dir / "radio").string(); }
@@ -254,6 +280,60 @@ TEST_F(LinkE2E, ARefusedBlockStopsTheWrite) {
   Outcome o = Qtrprog({"write", "--port", Radio(), Path("mine.dat")});
   EXPECT_EQ(o.code, 1);
   EXPECT_EQ(o.err.rfind("qtrprog: [3013]", 0), 0u) << o.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LinkE2E, CtrlCStopsBetweenFramesAndLetsTheRadioGo) {
+  qtr::RadioImage image = Distinct("F8");
+  ASSERT_EQ(qtr::SaveParameterFile(Path("mine.dat"), image), 0);
+  struct Case {
+    const char* what;
+    bool write;
+    bool ignoreInterrupt;
+    int code;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"write", true, false, 130, {"[3031]", "[3040] The write stopped after block "}},
+      {"write with SIGINT ignored", true, true, 0, {}},
+      {"read", false, false, 130, {"[3031]"}},
+  };
+  for (const auto& c : cases) {
+    fs::remove(Path("out.dat"));
+    StartSim({"--model", "F8", "--pace", "-v", "--save", Path("saved.dat")});
+    std::vector<std::string> args = {"-v", "read", "--port", Radio(), "-o", Path("out.dat")};
+    if (c.write) args = {"-v", "write", "--port", Radio(), Path("mine.dat")};
+    pid_t pid = Spawn(args, c.ignoreInterrupt);
+    // At line rate a whole write takes about 2 s: the signal comes in the middle of the blocks.
+    bool started = WaitForLines("stderr.txt", c.write ? "S:57" : "S:52", 20);
+    kill(pid, SIGINT);
+    Outcome o = Wait(pid);
+    ASSERT_TRUE(started) << c.what << "\n" << o.err;
+    EXPECT_EQ(o.code, c.code) << c.what << "\n" << o.err;
+    std::vector<std::string> messages = Lines("stderr.txt", "qtrprog: ");
+    ASSERT_EQ(messages.size(), c.messages.size()) << c.what << "\n" << o.err;
+    for (size_t i = 0; i < messages.size(); ++i)
+      EXPECT_EQ(messages[i].rfind("qtrprog: " + c.messages[i], 0), 0u) << c.what << "\n" << messages[i];
+    StopSim();
+    // The radio heard the closing 06 and 45 last, and left programming mode.
+    std::vector<std::string> heard = Lines("sim.err", "R:");
+    ASSERT_GE(heard.size(), 2u) << c.what;
+    EXPECT_EQ(heard[heard.size() - 2], "R:06 programming") << c.what;
+    EXPECT_EQ(heard.back(), "R:45 idle") << c.what;
+    size_t blocks = Lines("sim.err", c.write ? "R:57" : "R:52").size();
+    if (c.code == 0) {
+      EXPECT_EQ(blocks, 123u) << c.what;
+      continue;
+    }
+    EXPECT_LT(blocks, c.write ? 123u : 128u) << c.what;
+    EXPECT_FALSE(fs::exists(Path("out.dat"))) << c.what;
+    // The block count in the message is the number of blocks the radio was sent.
+    if (c.write) {
+      EXPECT_NE(messages[1].find("block " + std::to_string(blocks) + " of 123"), std::string::npos) << messages[1];
+    }
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Start-up of the desktop program per edition: menus, texts, trimming, panes, font, splash.
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMdiArea>
@@ -9,7 +10,9 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "core/data/editions.h"
 #include "gui/app/commands.h"
+#include "gui/edit/main_frm.h"
 #include "gui_test_support.h"
 
 using namespace qtr;
@@ -43,6 +46,7 @@ class StartupTest : public QObject {
   void splashLinesFollowEdition();
   void splashSwallowsTheKeyThatClosesIt();
   void splashClosesOnMouseButton();
+  void everyEditionStartsOnAModelRow();
 };
 
 void StartupTest::menusFollowEditionLanguageAndServiceState_data() {
@@ -277,6 +281,18 @@ void StartupTest::splashClosesOnMouseButton() {
   QTest::mouseClick(app->frame().mdiArea()->viewport(), Qt::RightButton);
   QVERIFY(splash.isNull() || splash->dismissed());
   QTRY_VERIFY(splash.isNull());
+}
+
+void StartupTest::everyEditionStartsOnAModelRow() {
+  for (const std::string& edition : EditionCodes()) {
+    if (ModelRowsFor(edition, 2).empty()) continue;
+    Workspace ws;
+    FakeServices services;
+    auto app = Start(edition, ws, services);
+    auto* form = qobject_cast<CMainFrm*>(app->frame().mainForm());
+    QVERIFY(form);
+    QVERIFY2(form->combo(1032)->currentIndex() >= 0, edition.c_str());
+  }
 }
 
 QTEST_MAIN(StartupTest)

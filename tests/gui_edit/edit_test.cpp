@@ -3,12 +3,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
+#include <atomic>
 #include <clocale>
 #include <deque>
 #include <fstream>
@@ -17,6 +21,7 @@
 #include "core/data/memory_map.h"
 #include "core/data/models.h"
 #include "core/files/param_file.h"
+#include "core/link/write_operation.h"
 #include "gui/app/application.h"
 #include "gui/edit/band_range_dialog.h"
 #include "gui/edit/channel_edit_dialog.h"
@@ -68,6 +73,39 @@ PortMaker RadioWith(const RadioImage& memory, const std::string& model = "F8", i
   return [radio](const std::string&, const std::string&) { return std::make_unique<sim::SimPort>(radio); };
 }
 
+// Holds the frame of one write block until the test opens the gate, so that the test acts while the
+// write is surely in the middle of its blocks.
+struct Gate {
+  int block = 0;
+  std::atomic<bool> reached{false}, open{false};
+};
+
+class GatedPort : public sim::SimPort {
+ public:
+  GatedPort(std::shared_ptr<sim::SharedRadio> radio, std::shared_ptr<Gate> gate)
+      : SimPort(std::move(radio)), gate_(std::move(gate)) {}
+  bool Write(const Bytes& bytes) override {
+    if (bytes.size() == 12 && bytes[0] == 0x57 && (bytes[1] << 8 | bytes[2]) == 8 * (gate_->block - 1)) {
+      gate_->reached = true;
+      while (!gate_->open) QThread::msleep(1);
+    }
+    return SimPort::Write(bytes);
+  }
+
+ private:
+  std::shared_ptr<Gate> gate_;
+};
+
+// Opens the gate when it goes out of scope, so that a failing test never leaves a worker waiting.
+struct GateOpener {
+  std::shared_ptr<Gate> gate;
+  ~GateOpener() { gate->open = true; }
+};
+
+PortMaker GatedRadio(std::shared_ptr<sim::SharedRadio> radio, std::shared_ptr<Gate> gate) {
+  return [radio, gate](const std::string&, const std::string&) { return std::make_unique<GatedPort>(radio, gate); };
+}
+
 RadioImage FullTable() {
   RadioImage image = DefaultImage("F8");
   for (int n = 1; n <= kChannelCount; ++n) {
@@ -95,8 +133,8 @@ class EditTest : public QObject {
   void Reset(const std::string& edition = "qtr20p", bool english = true) {
     QFile::copy(QString(QTR_SOURCE_DIR) + "/res/language.sys", dir_.filePath("language.sys"));
     QFile::remove(dir_.filePath("system.ini"));
-    std::ofstream(dir_.filePath("system.ini").toStdString()) << "[language]\nlanguage=" << (english ? "200000" : "100000")
-                                                              << "\n[computer]\ncom=sim\n";
+    std::ofstream(dir_.filePath("system.ini").toStdString())
+        << "[language]\nlanguage=" << (english ? "200000" : "100000") << "\n[computer]\ncom=sim\n";
     state_ = StartUp(edition, dir_.path().toStdString());
     ui_ = ScriptedUi();
   }
@@ -176,11 +214,12 @@ class EditTest : public QObject {
     dialog.CommitTone(1053);
     dialog.combo(1054)->setEditText("D023N");
     dialog.CommitTone(1054);
-    QCOMPARE(QString::fromStdString(state_.g_strImage.Span(ChannelAddr(3), 16)),
-             QString("50220141502201417006238" "0FB0000FF"));
+    QCOMPARE(QString::fromStdString(state_.g_strImage.Span(ChannelAddr(3), 16)), QString("50220141502201417006238"
+                                                                                         "0FB0000FF"));
     for (int a = 0; a < kImageBytes; ++a)
       if (before.Span(a, 1) != state_.g_strImage.Span(a, 1))
-        QVERIFY2((a >= ChannelAddr(3) && a < ChannelAddr(4)) || a == kScanListAddr + 2, qPrintable(QString::number(a, 16)));
+        QVERIFY2((a >= ChannelAddr(3) && a < ChannelAddr(4)) || a == kScanListAddr + 2,
+                 qPrintable(QString::number(a, 16)));
     QCOMPARE(form.grid()->CellText(3, CMSHFlexGrid::kRx), QString("410.12250"));
     QCOMPARE(form.grid()->CellText(3, CMSHFlexGrid::kTxTone), QString("D023N"));
     // Out of the band: clamped to the upper edge, and the priority list gains the scanned channel.
@@ -259,6 +298,104 @@ class EditTest : public QObject {
     QCOMPARE(lines.filter(QRegularExpression("^S:57")).size(), 123);
     QCOMPARE(lines.filter("R:06").size(), 123);
     QCOMPARE(state_.g_strImage.Bit(kOptionByteAddr, 4), 1);
+  }
+
+  // Cancel during a write asks first: No lets the write go on, Yes stops it with the partly-written
+  // message. Only a whole write takes the option byte into the image; the Test button rests meanwhile.
+  void stoppedWritesLeaveTheImageAlone_data() {
+    QTest::addColumn<int>("answer");  // to the stop question; -1: Cancel is not pressed
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("message");  // 0: the write goes through
+    QTest::newRow("cancel, answered No") << int(UiServices::Answer::No) << "" << 0;
+    QTest::newRow("cancel, answered Yes") << int(UiServices::Answer::Yes) << "" << 3031;
+    QTest::newRow("block refused") << -1 << "nak:write:30" << 3013;
+  }
+  void stoppedWritesLeaveTheImageAlone() {
+    QFETCH(int, answer);
+    QFETCH(QString, fault);
+    QFETCH(int, message);
+    Reset();
+    state_.g_bServiceMarker = true;
+    RadioImage image = FullTable();
+    image.SetByte(kOptionByteAddr, 0x02);  // the write rule turns this into 10
+    state_.SetImage(image, 2, "/x/mine.dat", false);
+    sim::RadioConfig config;
+    std::string error;
+    if (!fault.isEmpty()) QVERIFY(config.faults.Add(fault.toStdString(), error));
+    auto radio = std::make_shared<sim::SharedRadio>(config);
+    auto gate = std::make_shared<Gate>();
+    gate->block = 30;
+    WriteDialog write(state_, ui_, GatedRadio(radio, gate));
+    GateOpener opener{gate};
+    QTest::mouseClick(write.actionButton(), Qt::LeftButton);
+    QTRY_VERIFY(gate->reached);
+    // Its frames would mix with the live log.
+    QVERIFY(!write.testButton()->isEnabled());
+    QTest::mouseClick(write.testButton(), Qt::LeftButton);
+    if (answer >= 0) {
+      ui_.answers = {UiServices::Answer(answer)};
+      QTest::mouseClick(write.cancelButton(), Qt::LeftButton);
+      QCOMPARE(ui_.asked, QStringList{QString::fromStdString(state_.LoadText(3041))});
+    }
+    gate->open = true;
+    write.WaitForOperation();
+    QVERIFY(write.testButton()->isEnabled());
+    QVERIFY(!write.log()->toPlainText().contains(QString::fromStdString("S:57000008" + image.Span(0, 8))));
+    std::lock_guard lock(radio->mutex);
+    QCOMPARE(radio->radio.state(), sim::RadioEmulator::State::Idle);  // let go with 06 and 45
+    if (message == 0) {
+      QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
+      QCOMPARE(radio->radio.blockWrites(), kWriteBlocks);
+      QCOMPARE(state_.g_strImage.Byte(kOptionByteAddr), 0x10);
+      return;
+    }
+    QCOMPARE(radio->radio.blockWrites(), 30);
+    QString partly = QString::fromStdString(state_.LoadText(3040)).replace("%1", "30");
+    QCOMPARE(ui_.messages, QStringList{QString::fromStdString(state_.LoadText(message)) + "\n\n" + partly});
+    QCOMPARE(state_.g_strImage, image);
+    QVERIFY(!state_.IsModified());
+  }
+
+  // The stop question is asked in a real message box whose default answer is No: Enter keeps writing.
+  void enterOnTheStopQuestionKeepsWriting() {
+    Reset();
+    QtUiServices real;
+    auto radio = std::make_shared<sim::SharedRadio>(sim::RadioConfig{});
+    auto gate = std::make_shared<Gate>();
+    gate->block = 10;
+    WriteDialog write(state_, real, GatedRadio(radio, gate));
+    GateOpener opener{gate};
+    QStringList boxes;
+    // Every message box that comes up is answered with Enter.
+    QTimer enter;
+    QObject::connect(&enter, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        boxes << box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+      }
+    });
+    enter.start(20);
+    QTest::mouseClick(write.actionButton(), Qt::LeftButton);
+    QTRY_VERIFY(gate->reached);
+    QTest::mouseClick(write.cancelButton(), Qt::LeftButton);
+    gate->open = true;
+    write.WaitForOperation();
+    QCOMPARE(boxes, QStringList{QString::fromStdString(state_.LoadText(3041))});
+    std::lock_guard lock(radio->mutex);
+    QCOMPARE(radio->radio.blockWrites(), kWriteBlocks);
+  }
+
+  // After a read the model is the one the radio names, even where its memory's identity block says another.
+  void readTakesTheModelFromTheRadio() {
+    Reset();
+    CMainFrm form(state_, ui_, nullptr);
+    ReadDialog read(state_, ui_, RadioWith(DefaultImage("F8"), "F8", 2, nullptr, "model:F4"));
+    QObject::connect(&read, &LinkDialog::imageChanged, &form, &CMainFrm::RefreshFromImage);
+    QTest::mouseClick(read.actionButton(), Qt::LeftButton);
+    read.WaitForOperation();
+    QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
+    QCOMPARE(state_.g_strModelCode, std::string("F4"));
+    QCOMPARE(form.combo(1032)->currentText(), QString("RQ710-02 (450-470MHz)"));
   }
 
   void writeReachesTheRadio() {

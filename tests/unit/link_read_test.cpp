@@ -180,6 +180,24 @@ TEST(LinkRead, CancelStopsBetweenFrames) {
   EXPECT_FALSE(port.IsOpen());
 }
 
+TEST(LinkRead, TheModelCodeIsTheOneTheRadioIdentifiesItselfWith) {
+  // The memory's identity block names F8; the radio identifies itself as F4.
+  RadioConfig c = Radio("F8", 2, "", {"model:F4"});
+  c.memory = DefaultImage("F8");
+  auto radio = std::make_shared<SharedRadio>(c);
+  SimPort port(radio);
+  AppState state;
+  state.SetImage(DefaultImage("F1"), 2, "old.dat", false);
+  ReadResult r = ReadOperation(port, "qtr20p", state.g_strImage).Run();
+  ASSERT_TRUE(r.ok());
+  ApplyReadResult(state, r);
+  EXPECT_EQ(state.g_strModelCode, "F4");
+  EXPECT_EQ(state.g_strImage, c.memory);  // the memory itself is kept as read
+  state.RefreshModel();                   // as every view refresh does
+  EXPECT_EQ(state.g_strModelCode, "F4");
+  EXPECT_NEAR(state.g_band.low, 400.0, 1e-6);  // the band still comes from the memory's descriptor
+}
+
 TEST(LinkRead, ASuccessfulReadIsTakenOverWhole) {
   AppState state;
   state.SetImage(DefaultImage("F8"), 1, "old.dat", false);

@@ -21,14 +21,12 @@ void AppState::SetImage(const RadioImage& image, int generation, const std::stri
   g_nRadioGeneration = generation;
   g_strFilePath = filePath;
   g_bImageFromRadio = fromRadio;
+  std::string code = ModelCodeOfImage(g_strImage);
+  if (!code.empty()) g_strModelCode = code;
   RefreshModel();
 }
 
-void AppState::RefreshModel() {
-  std::string code = ModelCodeOfImage(g_strImage);
-  if (!code.empty()) g_strModelCode = code;
-  g_band = BandLimitsOf(g_strImage, g_strModelCode);
-}
+void AppState::RefreshModel() { g_band = BandLimitsOf(g_strImage, g_strModelCode); }
 
 AppState StartUp(const std::string& buildEdition, const std::string& appDir, const std::string& fallbackDir) {
   AppState s;
@@ -40,7 +38,8 @@ AppState StartUp(const std::string& buildEdition, const std::string& appDir, con
   s.g_strPort = s.profile.ReadSetting("computer", "com");
   s.g_bLockInterface = TrimText(s.profile.ReadSetting("option", "lock_interface")) == "yes";
   const Edition& e = EditionFor(s.g_strEdition);
-  s.g_nTextBase = TextBaseFor(s.g_strEdition, e.languageFromSettings ? s.profile.ReadSetting("language", "language") : "");
+  s.g_nTextBase =
+      TextBaseFor(s.g_strEdition, e.languageFromSettings ? s.profile.ReadSetting("language", "language") : "");
   s.profile.setTextBase(s.g_nTextBase);
   s.g_strModelCode = e.defaultModel;
   s.SetImage(DefaultImageForEdition(s.g_strEdition), 2, "", false);

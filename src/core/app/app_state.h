@@ -36,9 +36,11 @@ struct AppState {
 
   std::string LoadText(int n) const { return profile.LoadText(n); }
   bool IsModified() const { return g_strImage != g_strImageRef; }
-  // Replaces the working image and everything derived from it (model code, band limits, reference copy).
+  // Replaces the working image and everything derived from it (model code from its identity block, band
+  // limits, reference copy).
   void SetImage(const RadioImage& image, int generation, const std::string& filePath, bool fromRadio);
-  // Re-reads model code and band limits from the working image.
+  // Re-reads the band limits from the working image. The model code is held beside the image and stays:
+  // after a read it is the radio's own, whatever the memory's identity block says.
   void RefreshModel();
 };
 
@@ -64,11 +66,11 @@ std::string UnsavedQuestionText(const AppState& state);
 
 // Menu changes of an edition and service state, as data for the main frame.
 struct MenuTrim {
-  std::vector<int> removeCommands;     // items removed
-  std::vector<int> greyCommands;       // items disabled
+  std::vector<int> removeCommands;  // items removed
+  std::vector<int> greyCommands;    // items disabled
   bool removeLanguageSeparator = false;
-  bool removeTestMenu = false;         // the sixth top-level menu
-  bool removeOptionsSeparator = false; // Settings loses its second separator
+  bool removeTestMenu = false;          // the sixth top-level menu
+  bool removeOptionsSeparator = false;  // Settings loses its second separator
 };
 MenuTrim MenuTrimFor(const std::string& edition, const std::string& modelCode, int textBase, bool serviceUnlocked);
 

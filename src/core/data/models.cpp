@@ -115,10 +115,14 @@ RadioImage DefaultImageForDescriptor(const std::string& code, const std::string&
                             TestRecord(band.high - 0.05, generation));
   image.SetSpan(kBandDescriptorAddr, descriptor + "FFFFFF");
   // Scan off, no priority, first revert entry, 3 s pause and dwell, no look-back.
-  image.SetSpan(0x0260, "000001060" "6FF");
+  image.SetSpan(0x0260,
+                "000001060"
+                "6FF");
   image.SetSpan(0x0270, RepeatToLength("00", 2 * 256));
   // Beep and battery save on, squelch 5, momentary monitor, 60 s time-out, power per channel.
-  image.SetSpan(0x03C0, "0F05010"  "2FF000000");
+  image.SetSpan(0x03C0,
+                "0F05010"
+                "2FF000000");
   image.SetSpan(0x03C8, generation == 1 ? "FFFF" : "0000");
   image.SetSpan(kIdentityAddr, IdentityBlock(code.empty() ? "FF" : code));
   image.SetSpan(kServiceDataAddr, RepeatToLength("80", 2 * kServiceDataBytes));
@@ -165,8 +169,10 @@ int RowForImage(const std::string& edition, int generation, const std::string& c
     for (size_t i = 0; i < rows.size(); ++i)
       if (rows[i].code == wanted && rows[i].textNumber != 0) return static_cast<int>(i);
   }
+  // A row without a model code of its own stands for the edition's default model, which it builds.
+  const std::string& fallback = EditionFor(edition).defaultModel;
   for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].code == wanted) return static_cast<int>(i);
+    if ((rows[i].code.empty() ? fallback : rows[i].code) == wanted) return static_cast<int>(i);
   return -1;
 }
 

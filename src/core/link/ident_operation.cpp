@@ -13,7 +13,7 @@ IdentResult IdentifyRadio(ISerialPort& port, const LinkCallbacks& callbacks) {
   result.modelCode = id.model;
   result.reply = id.reply;
   if (result.message == kMsgPortOpen) result.messageArg = PortOpenArgument(comm);
-  if (result.ok()) LeaveProgramming(comm);
+  if (id.programming) LeaveProgramming(comm);
   comm.Close();
   return result;
 }

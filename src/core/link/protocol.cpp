@@ -38,6 +38,7 @@ int WakeAndIdentify(CMSComm& comm, RadioIdentity& identity) {
     }
     identity.generation = 1;
   }
+  identity.programming = true;
   if (!comm.Exchange(kWakeFrame, reply, kIdentReplyBytes, 500, "", true))
     return ExchangeFailureMessage(comm, kMsgNoIdent);
   identity.reply = reply;
@@ -58,6 +59,9 @@ int ReadBandDescriptor(CMSComm& comm, std::string& descriptor) {
 }
 
 void LeaveProgramming(CMSComm& comm) {
+  if (!comm.IsOpen()) return;
+  // A cancel ends the sequence, not its closing frames: without them the radio stays in programming mode.
+  comm.SetCancel({});
   std::string reply;
   comm.Exchange(kAckFrame, reply, 0, 300, "", false);
   comm.Exchange(kEndFrame, reply, 0, 300, "", false);

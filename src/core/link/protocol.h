@@ -28,7 +28,10 @@ constexpr int kMsgMismatch = 3022;     // radio model or band differs from the d
 constexpr int kMsgNotServed = 3023;    // model or generation not served by the edition
 constexpr int kMsgPortOpen = 3030;     // the port cannot be opened (%1 = port)
 constexpr int kMsgCancelled = 3031;
-constexpr int kMsgSilent = 3032;  // nothing at all came back from the radio
+constexpr int kMsgSilent = 3032;         // nothing at all came back from the radio
+constexpr int kMsgNoPort = 3035;         // no communication port is chosen
+constexpr int kMsgPartlyWritten = 3040;  // a write stopped after its first block (%1 = blocks sent)
+constexpr int kMsgAskStopWrite = 3041;   // question: stop a running write?
 
 // Progress, frame log and cancel of an operation; every member may be empty.
 struct LinkCallbacks {
@@ -43,9 +46,10 @@ void Attach(CMSComm& comm, const LinkCallbacks& callbacks);
 
 // What the wake-up and identification found out.
 struct RadioIdentity {
-  int generation = 2;  // 2: PROGRAM acknowledged at once; 1: only after the wake-up byte
-  std::string reply;   // the 8-byte identification reply as hex
-  std::string model;   // its model code
+  int generation = 2;        // 2: PROGRAM acknowledged at once; 1: only after the wake-up byte
+  bool programming = false;  // PROGRAM was acknowledged: the radio waits for frames until it is let go
+  std::string reply;         // the 8-byte identification reply as hex
+  std::string model;         // its model code
 };
 
 // %1 of message 3030: the port's name and the system's reason.
@@ -57,7 +61,8 @@ int ExchangeFailureMessage(const CMSComm& comm, int fallback = kMsgNoAnswer);
 int WakeAndIdentify(CMSComm& comm, RadioIdentity& identity);
 // Reads the radio's 26-digit band descriptor (two block reads, each after an acknowledge).
 int ReadBandDescriptor(CMSComm& comm, std::string& descriptor);
-// Sends 06 and 45 without waiting, leaving programming mode.
+// Sends 06 and 45 without waiting, leaving programming mode; best effort, even after a cancel, and
+// nothing when the port is closed.
 void LeaveProgramming(CMSComm& comm);
 // One block frame of the main loops, logged: retried up to three attempts on a time-out or a reply
 // that fails accept, then 3009; a port fault gives 3006 at once, a cancel 3031.

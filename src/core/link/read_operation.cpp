@@ -15,15 +15,17 @@ ReadResult ReadOperation::Run() {
   Attach(comm, callbacks_);
   comm.Configure(kProgrammingSettings);
   ReadResult result;
-  result.message = Steps(comm, result);
+  RadioIdentity id;
+  result.message = Steps(comm, id, result);
   if (result.message == kMsgPortOpen) result.messageArg = PortOpenArgument(comm);
   if (!result.ok()) result.image = RadioImage();
+  // Whether the read ended, failed or was cancelled, a radio in programming mode is let go.
+  if (id.programming) LeaveProgramming(comm);
   comm.Close();
   return result;
 }
 
-int ReadOperation::Steps(CMSComm& comm, ReadResult& result) {
-  RadioIdentity id;
+int ReadOperation::Steps(CMSComm& comm, RadioIdentity& id, ReadResult& result) {
   if (int msg = WakeAndIdentify(comm, id)) return msg;
   result.generation = id.generation;
   result.modelCode = id.model;
@@ -50,13 +52,16 @@ int ReadOperation::Steps(CMSComm& comm, ReadResult& result) {
     memory += reply.substr(8);
     if (!comm.Exchange(kAckFrame, reply, 1, 300, "06", true)) return ExchangeFailureMessage(comm);
   }
-  LeaveProgramming(comm);
   result.image = RadioImage(memory);
   return 0;
 }
 
 void ApplyReadResult(AppState& state, const ReadResult& result) {
-  if (result.ok()) state.SetImage(result.image, result.generation, "", true);
+  if (!result.ok()) return;
+  state.SetImage(result.image, result.generation, "", true);
+  // The radio says what it is; its memory's identity block may name another model.
+  state.g_strModelCode = result.modelCode;
+  state.RefreshModel();
 }
 
 }  // namespace qtr

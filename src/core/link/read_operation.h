@@ -29,7 +29,7 @@ class ReadOperation {
   ReadResult Run();
 
  private:
-  int Steps(CMSComm& comm, ReadResult& result);
+  int Steps(CMSComm& comm, RadioIdentity& id, ReadResult& result);
 
   ISerialPort& port_;
   std::string edition_;
@@ -39,7 +39,8 @@ class ReadOperation {
 
 constexpr int kReadBlocks = kImageBytes / kBlockBytes;  // 128
 
-// Takes a successful read over: working and reference image, generation, from-radio flag, no file path.
+// Takes a successful read over: working and reference image, generation, the model code of the radio's
+// identification, from-radio flag, no file path.
 void ApplyReadResult(AppState& state, const ReadResult& result);
 
 }  // namespace qtr

@@ -51,20 +51,22 @@ WriteResult WriteOperation::Run() {
   Attach(comm, callbacks_);
   comm.Configure(kProgrammingSettings);
   WriteResult result;
+  RadioIdentity id;
   bool checkModel = true;
   // A confirmed mismatch starts the write again from the handshake, this time without the check.
-  while (OnePass(comm, checkModel, result) == Pass::Restart) checkModel = false;
+  while (OnePass(comm, checkModel, id, result) == Pass::Restart) checkModel = false;
   if (result.message == kMsgPortOpen) result.messageArg = PortOpenArgument(comm);
+  // Whether the write ended, failed or was cancelled, a radio in programming mode is let go.
+  if (id.programming) LeaveProgramming(comm);
   comm.Close();
   return result;
 }
 
-WriteOperation::Pass WriteOperation::OnePass(CMSComm& comm, bool checkModel, WriteResult& result) {
+WriteOperation::Pass WriteOperation::OnePass(CMSComm& comm, bool checkModel, RadioIdentity& id, WriteResult& result) {
   RadioImage working = snap_.image;
   std::string imageModel = snap_.modelCode;
   const Edition& edition = EditionFor(snap_.edition);
 
-  RadioIdentity id;
   if ((result.message = WakeAndIdentify(comm, id))) return Pass::Done;
   result.radioGeneration = id.generation;
   result.radioModel = id.model;
@@ -98,6 +100,7 @@ WriteOperation::Pass WriteOperation::OnePass(CMSComm& comm, bool checkModel, Wri
       // The radio leaves programming mode so that the new handshake finds it idle again.
       std::string reply;
       comm.Exchange(kEndFrame, reply, 0, 300, "", false);
+      id.programming = false;
       return Pass::Restart;
     }
   }
@@ -108,25 +111,27 @@ WriteOperation::Pass WriteOperation::OnePass(CMSComm& comm, bool checkModel, Wri
     return Pass::Done;
   }
 
-  // The option byte goes to the application image and, with the same rule, into this write.
-  result.image = snap_.image;
-  ApplyOptionByteRule(result.image, snap_.edition, snap_.band);
-  result.optionByteApplied = true;
+  // The option byte goes into this write and, with the same rule, into the application image once the
+  // write has gone through.
   ApplyOptionByteRule(working, snap_.edition, snap_.band);
   PrepareForGeneration(working, id.generation);
   result.sent = working;
 
-  if ((result.message = SendBlocks(comm, working))) return Pass::Done;
-  LeaveProgramming(comm);
+  if ((result.message = SendBlocks(comm, working, result))) return Pass::Done;
+  result.image = snap_.image;
+  result.optionByteApplied = ApplyOptionByteRule(result.image, snap_.edition, snap_.band);
   return Pass::Done;
 }
 
-int WriteOperation::SendBlocks(CMSComm& comm, const RadioImage& working) {
+int WriteOperation::SendBlocks(CMSComm& comm, const RadioImage& working, WriteResult& result) {
   std::string reply;
   for (int n = 1; n <= kWriteBlocks; ++n) {
     if (callbacks_.progress) callbacks_.progress(n, kWriteBlocks);
+    // Polled before the block is counted as sent; a cancel in between errs on the side of "partly written".
+    if (comm.Cancelled()) return kMsgCancelled;
     int address = (n - 1) * kBlockBytes;
     std::string data = n == 1 ? std::string(kWriteKeyBlock) : working.Span(address, kBlockBytes);
+    result.blocksSent = n;
     if (int msg = BlockTransact(comm, BlockFrame(address, data), 1, reply)) return msg;
     if (reply != "06") return kMsgNotAcked;
   }

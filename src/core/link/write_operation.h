@@ -25,15 +25,20 @@ struct WriteSnapshot {
 WriteSnapshot SnapshotForWrite(const AppState& state);
 
 struct WriteResult {
-  int message = 0;                 // 0 success, else the number of the message to show
-  std::string messageArg;          // %1 of the message (3030: the port and the reason)
-  bool declined = false;           // the model question was answered No (message 3022, nothing to show)
-  bool optionByteApplied = false;  // image holds the application image after the option-byte rule
+  int message = 0;         // 0 success, else the number of the message to show
+  std::string messageArg;  // %1 of the message (3030: the port and the reason)
+  bool declined = false;   // the model question was answered No (message 3022, nothing to show)
+  // image holds the application image after the option-byte rule; set only when the whole write went
+  // through, so a failed or cancelled write leaves the application's image alone.
+  bool optionByteApplied = false;
   RadioImage image;
   RadioImage sent;          // the working copy the blocks were taken from
   int radioGeneration = 0;  // 0 until the radio answered
   std::string radioModel;
+  int blocksSent = 0;  // block frames that went out, the fixed first block included
   bool ok() const { return message == 0; }
+  // The write stopped once the radio had begun to take blocks: its memory mixes old and new data.
+  bool partlyWritten() const { return !ok() && blocksSent > 0; }
 };
 
 // Asked (on the operation's thread) when the radio's model or band differs from the data on an
@@ -50,8 +55,8 @@ class WriteOperation {
 
  private:
   enum class Pass { Done, Restart };
-  Pass OnePass(CMSComm& comm, bool checkModel, WriteResult& result);
-  int SendBlocks(CMSComm& comm, const RadioImage& working);
+  Pass OnePass(CMSComm& comm, bool checkModel, RadioIdentity& id, WriteResult& result);
+  int SendBlocks(CMSComm& comm, const RadioImage& working, WriteResult& result);
 
   ISerialPort& port_;
   WriteSnapshot snap_;

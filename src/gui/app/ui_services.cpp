@@ -14,17 +14,19 @@ void QtUiServices::Message(QWidget* parent, const QString& text, const QString& 
 
 UiServices::Answer QtUiServices::Ask(QWidget* parent, const QString& text, const QString& caption, Buttons buttons,
                                      QMessageBox::Icon icon) {
+  bool yesNo = buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo;
   QMessageBox::StandardButtons set = buttons == Buttons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel
-                                     : buttons == Buttons::YesNo
-                                         ? QMessageBox::Yes | QMessageBox::No
-                                         : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+                                     : yesNo                      ? QMessageBox::Yes | QMessageBox::No
+                                             : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
   QMessageBox box(icon, caption, text, set, parent);
-  box.setDefaultButton(buttons == Buttons::OkCancel ? QMessageBox::Ok : QMessageBox::Yes);
+  box.setDefaultButton(buttons == Buttons::OkCancel         ? QMessageBox::Ok
+                       : buttons == Buttons::YesNoDefaultNo ? QMessageBox::No
+                                                            : QMessageBox::Yes);
   switch (box.exec()) {
     case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
-    default: return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    default: return yesNo ? Answer::No : Answer::Cancel;
   }
 }
 

@@ -14,7 +14,8 @@ namespace qtr::gui {
 class UiServices {
  public:
   enum class Answer { Ok, Cancel, Yes, No };
-  enum class Buttons { OkCancel, YesNo, YesNoCancel };
+  // YesNoDefaultNo: a question whose Yes cannot be undone; Enter answers No.
+  enum class Buttons { OkCancel, YesNo, YesNoCancel, YesNoDefaultNo };
 
   virtual ~UiServices() = default;
   // A message box with an OK button.

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "core/link/port_names.h"
 #include "core/link/protocol.h"
 #include "core/link/read_operation.h"
 #include "core/link/write_operation.h"
@@ -45,7 +46,9 @@ LinkDialog::LinkDialog(AppState& state, UiServices& services, PortMaker ports, Q
   autoClose_->setChecked(state_.profile.ReadSetting("option", "auto_close_rw_window") == "yes");
   // The frame log is a service aid: without the service side it stays out of sight.
   log_->setVisible(state_.g_bServiceMarker);
-  connect(cancel_, &QPushButton::clicked, this, [this] { cancelRequested_ = true; });
+  connect(cancel_, &QPushButton::clicked, this, [this] {
+    if (running()) RequestCancel();
+  });
   connect(action_, &QPushButton::clicked, this, [this] {
     if (!running()) Start();
   });
@@ -54,6 +57,7 @@ LinkDialog::LinkDialog(AppState& state, UiServices& services, PortMaker ports, Q
 LinkDialog::~LinkDialog() { WaitForOperation(); }
 
 void LinkDialog::LayOut(QPushButton* extra) {
+  extra_ = extra;
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(autoClose_);
   buttons->addStretch();
@@ -92,6 +96,7 @@ void LinkDialog::SetProgress(int position, int maximum) {
 void LinkDialog::RunInWorker(std::function<void()> work, std::function<void()> done) {
   cancelRequested_ = false;
   action_->setEnabled(false);
+  if (extra_) extra_->setEnabled(false);
   cancel_->setEnabled(true);
   setCursor(Qt::BusyCursor);
   worker_ = QThread::create(std::move(work));
@@ -101,6 +106,7 @@ void LinkDialog::RunInWorker(std::function<void()> work, std::function<void()> d
     unsetCursor();
     cancel_->setEnabled(false);
     action_->setEnabled(true);
+    if (extra_) extra_->setEnabled(true);
     done();
   });
   worker_->start();
@@ -110,22 +116,32 @@ void LinkDialog::WaitForOperation() {
   while (worker_) {
     QEventLoop loop;
     connect(worker_, &QThread::finished, &loop, &QEventLoop::quit);
-    if (worker_->isFinished()) QCoreApplication::processEvents();
-    else loop.exec();
+    if (worker_->isFinished())
+      QCoreApplication::processEvents();
+    else
+      loop.exec();
     QCoreApplication::processEvents();
   }
 }
 
+QString LinkDialog::MessageText(int message, const std::string& arg) const {
+  return Text(message).replace("%1", QString::fromStdString(arg));
+}
+
 void LinkDialog::Finish(int message, const std::string& arg, bool close) {
-  if (message) {
-    QString text = Text(message);
-    text.replace("%1", QString::fromStdString(arg));
+  Finish(message ? MessageText(message, arg) : QString(), close);
+}
+
+void LinkDialog::Finish(const QString& text, bool close) {
+  if (!text.isEmpty()) {
     services_.Message(this, text, QString::fromStdString(state_.g_strEdition).toUpper());
     return;
   }
   action_->setFocus();
   if (close && autoClose_->isChecked()) accept();
 }
+
+void LinkDialog::RequestCancel() { cancelRequested_ = true; }
 
 void LinkDialog::keyPressEvent(QKeyEvent* event) {
   // Enter starts the operation; Escape does not close the dialog.
@@ -139,7 +155,7 @@ void LinkDialog::keyPressEvent(QKeyEvent* event) {
 
 void LinkDialog::closeEvent(QCloseEvent* event) {
   if (running()) {  // the port and the image are the operation's until it ends
-    cancelRequested_ = true;
+    RequestCancel();
     event->ignore();
     return;
   }
@@ -161,8 +177,8 @@ ReadDialog::ReadDialog(AppState& state, UiServices& services, PortMaker ports, Q
 }
 
 bool LinkDialog::PortChosen() {
-  if (!state_.g_strPort.empty()) return true;
-  Finish(3035, "", false);
+  if (ResolvePortName(state_.g_strPort).kind != PortKind::None) return true;
+  Finish(kMsgNoPort, "", false);
   return false;
 }
 
@@ -205,7 +221,16 @@ WriteDialog::WriteDialog(AppState& state, UiServices& services, PortMaker ports,
 }
 
 bool WriteDialog::AskMismatch() {
-  return services_.Ask(this, Text(3019), Text(90006), UiServices::Buttons::YesNo) == UiServices::Answer::Yes;
+  return services_.Ask(this, Text(kMsgAskMismatch), Text(90006), UiServices::Buttons::YesNoDefaultNo) ==
+         UiServices::Answer::Yes;
+}
+
+void WriteDialog::RequestCancel() {
+  if (services_.Ask(this, Text(kMsgAskStopWrite), Text(90006), UiServices::Buttons::YesNoDefaultNo,
+                    QMessageBox::Warning) != UiServices::Answer::Yes)
+    return;
+  // The write may have ended while the question was open.
+  if (running()) LinkDialog::RequestCancel();
 }
 
 void WriteDialog::Start() {
@@ -217,7 +242,8 @@ void WriteDialog::Start() {
   // The question is asked on the GUI thread while the worker waits for the answer.
   MismatchQuestion ask = [this] {
     bool yes = false;
-    QMetaObject::invokeMethod(this, [this, &yes] { yes = AskMismatch(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, &yes] { yes = AskMismatch(); }, Qt::BlockingQueuedConnection);
     return yes;
   };
   RunInWorker(
@@ -231,16 +257,21 @@ void WriteDialog::Start() {
         *result = WriteOperation(*p, snap, cb, ask).Run();
       },
       [this, result] {
-        if (result->optionByteApplied && result->image != state_.g_strImage) {
+        // Only a whole write takes the option byte into the application image.
+        if (result->ok() && result->optionByteApplied && result->image != state_.g_strImage) {
           state_.g_strImage = result->image;
           emit imageChanged();
         }
         if (result->declined) return;
-        Finish(result->message, result->messageArg, true);
+        QString text = result->ok() ? QString() : MessageText(result->message, result->messageArg);
+        if (result->partlyWritten())
+          text += "\n\n" + MessageText(kMsgPartlyWritten, std::to_string(result->blocksSent));
+        Finish(text, true);
       });
 }
 
 void WriteDialog::DryRun() {
+  if (running()) return;  // its frames would mix with the live log
   log_->clear();
   WriteResult r = DryRunWrite(SnapshotForWrite(state_), Callbacks());
   QCoreApplication::processEvents();

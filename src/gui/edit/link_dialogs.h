@@ -47,10 +47,17 @@ class LinkDialog : public QDialog {
   virtual void Start() = 0;
   void RunInWorker(std::function<void()> work, std::function<void()> done);
   LinkCallbacks Callbacks();
+  // Shows the message of a failed operation; after success, closes when the box says so.
   void Finish(int message, const std::string& arg, bool close);
+  void Finish(const QString& text, bool close);
+  // Text of a message with %1 filled in.
+  QString MessageText(int message, const std::string& arg) const;
   // False (with a message) while no port is chosen in the settings.
   bool PortChosen();
-  // Progress bar, then the buttons (with an extra one before the action), then the log.
+  // Cancel and closing the window while an operation runs: asks it to stop between frames.
+  virtual void RequestCancel();
+  // Progress bar, then the buttons (with an extra one before the action, idle like it while an
+  // operation runs), then the log.
   void LayOut(QPushButton* extra = nullptr);
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -65,6 +72,7 @@ class LinkDialog : public QDialog {
   QCheckBox* autoClose_;
   QProgressBar* progress_;
   QPlainTextEdit* log_;
+  QPushButton* extra_ = nullptr;
   QThread* worker_ = nullptr;
   std::atomic<bool> cancelRequested_{false};
 
@@ -93,6 +101,8 @@ class WriteDialog : public LinkDialog {
 
  protected:
   void Start() override;
+  // Once blocks go out, stopping leaves the radio half written: asked first, No being the default.
+  void RequestCancel() override;
 
  private:
   bool AskMismatch();
