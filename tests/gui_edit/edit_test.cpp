@@ -186,6 +186,12 @@ class EditTest : public QObject {
     QVERIFY(!none.running());
     QCOMPARE(ui_.messages.size(), 2);
     QCOMPARE(ui_.messages[1], QString::fromStdString(state_.LoadText(3035)));
+    // A blank name is no name either.
+    state_.g_strPort = " \t";
+    QTest::mouseClick(none.actionButton(), Qt::LeftButton);
+    QVERIFY(!none.running());
+    QCOMPARE(ui_.messages.size(), 3);
+    QCOMPARE(ui_.messages[2], QString::fromStdString(state_.LoadText(3035)));
     ui_.messages.clear();
     state_.g_strPort = "sim";
     // A read cancelled while the radio keeps silent.
