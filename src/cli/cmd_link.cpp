@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <atomic>
 #include <clocale>
-#include <csignal>
 #include <iostream>
 
 #include "core/link/port_names.h"

@@ -101,7 +101,7 @@ class WriteDialog : public LinkDialog {
 
  protected:
   void Start() override;
-  // Once blocks go out, stopping leaves the radio half written: asked first, No being the default.
+  // Stopping a write may leave the radio half written: asked first, No being the default.
   void RequestCancel() override;
 
  private:
