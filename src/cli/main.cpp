@@ -141,7 +141,7 @@ int Main(int argc, char** argv) {
       break;
     }
   }
-  // A mistyped folder would silently read empty settings and write backups nowhere expected.
+  // A mistyped folder would silently read as empty settings.
   std::error_code ec;
   if (!dir.empty() && !std::filesystem::is_directory(dir, ec)) {
     std::string missing = dir;

@@ -81,8 +81,14 @@ TEST_F(AtomicFile, SymbolicLinksStayAndTheirTargetIsReplaced) {
   }
   EXPECT_EQ(Get("real/target.dat"), image.text());
   EXPECT_EQ(Get("real/later.dat"), image.text());
-  EXPECT_TRUE(Others(dir / "real", {"target.dat", "later.dat"}).empty());
-  EXPECT_TRUE(Others(dir, {"real", "link.dat", "chain.dat", "dangling.dat"}).empty());
+  // A linked system.ini is rewritten in place of its target too.
+  Put("real/system.ini", "[a]\nb=1\n");
+  fs::create_symlink("real/system.ini", dir / "system.ini");
+  ASSERT_TRUE(WriteProfileString((dir / "system.ini").string(), "a", "b", "2"));
+  EXPECT_TRUE(fs::is_symlink(dir / "system.ini"));
+  EXPECT_EQ(Get("real/system.ini"), "[a]\nb=2\n");
+  EXPECT_TRUE(Others(dir / "real", {"target.dat", "later.dat", "system.ini"}).empty());
+  EXPECT_TRUE(Others(dir, {"real", "link.dat", "chain.dat", "dangling.dat", "system.ini"}).empty());
 
   fs::create_symlink("loop.dat", dir / "loop.dat");
   EXPECT_EQ(SaveParameterFile((dir / "loop.dat").string(), image), 2014);
