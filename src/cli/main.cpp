@@ -41,9 +41,7 @@ void Context::EnsureUsed() {
 }
 
 void Context::Message(int number, const std::string& arg) const {
-  std::string text = state.profile.MessageText(number);
-  size_t at = text.find("%1");
-  if (at != std::string::npos) text.replace(at, 2, arg);
+  std::string text = state.profile.MessageText(number, arg);
   char num[16];
   std::snprintf(num, sizeof num, "%04d", number);
   std::cerr << "qtrprog: [" << num << "] " << text << std::endl;

@@ -125,7 +125,7 @@ TEST_F(Settings, LanguageFileFallsBackToTheProgramFolder) {
 
 TEST_F(Settings, MissingTextsComeFromTheInstalledFile) {
   fs::create_directories(dir / "bin");
-  Put("bin/language.sys", "[language]\n200001=&File\n202011=Cannot open\n");
+  Put("bin/language.sys", "[language]\n200001=&File\n202011=Cannot open\n202023=%1 and %1\n");
   std::string random;
   for (int i = 0; i < 4096; ++i) random += static_cast<char>((i * 7919) % 251);
   // A working folder's file that lacks a number, holds garbage, is a folder or is huge.
@@ -143,6 +143,8 @@ TEST_F(Settings, MissingTextsComeFromTheInstalledFile) {
     EXPECT_EQ(p.LoadText(1), kind == 0 ? "Own" : "&File") << kind;
     EXPECT_EQ(p.MessageText(2011), "Cannot open") << kind;
     EXPECT_EQ(p.MessageText(2012), "message 2012") << kind;
+    EXPECT_EQ(p.MessageText(2012, "a.dat"), "message 2012: a.dat") << kind;
+    EXPECT_EQ(p.MessageText(2023, "%1/x"), "%1/x and %1/x") << kind;
   }
   Profile chinese(dir.string(), (dir / "bin").string());
   EXPECT_EQ(chinese.MessageText(2011), "Cannot open");  // English when the language has no text

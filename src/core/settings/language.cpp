@@ -39,10 +39,13 @@ std::string Profile::LoadText(int n, int base) const {
   return text;
 }
 
-std::string Profile::MessageText(int n) const {
+std::string Profile::MessageText(int n, const std::string& arg) const {
   std::string text = LoadText(n);
   if (text.empty()) text = LoadText(n, kEnglishBase);
-  return text.empty() ? "message " + std::to_string(n) : text;
+  if (text.empty()) return "message " + std::to_string(n) + (arg.empty() ? "" : ": " + arg);
+  for (size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + arg.size()))
+    text.replace(at, 2, arg);
+  return text;
 }
 
 }  // namespace qtr

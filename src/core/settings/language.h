@@ -37,9 +37,9 @@ class Profile {
   std::string LoadText(int n) const;
   // Text number n in a given language.
   std::string LoadText(int n, int base) const;
-  // Text of message n: the current language, else English, else "message n", so that a message is
-  // never shown as a bare number.
-  std::string MessageText(int n) const;
+  // Text of message n with every %1 replaced by arg: the current language, else English, else
+  // "message n" and the arg, so that a message is never shown as a bare number.
+  std::string MessageText(int n, const std::string& arg = "") const;
 
  private:
   std::string appDir_;

@@ -335,9 +335,7 @@ void CMainFrame::OnCommand(int id) {
 void CMainFrame::ShowAppMessage(const QString& text) { services_.Message(this, text, MessageCaption(state_)); }
 
 void CMainFrame::ShowAppMessage(int number, const QString& arg) {
-  QString text = QString::fromStdString(state_.profile.MessageText(number));
-  if (!arg.isEmpty()) text.replace(QStringLiteral("%1"), arg);
-  ShowAppMessage(text);
+  ShowAppMessage(QString::fromStdString(state_.profile.MessageText(number, arg.toStdString())));
 }
 
 void CMainFrame::OpenChildView(int command) {
@@ -518,8 +516,8 @@ void CMainFrame::OnLanguage(int textBase) {
 }
 
 void CMainFrame::ShowSettingsFailure(const FileResult& failure) {
-  QString text = QString::fromStdString(state_.profile.MessageText(2018));
-  text.replace(QStringLiteral("%1"), QDir::toNativeSeparators(QString::fromStdString(state_.profile.settingsPath())));
+  QString path = QDir::toNativeSeparators(QString::fromStdString(state_.profile.settingsPath()));
+  QString text = QString::fromStdString(state_.profile.MessageText(2018, path.toStdString()));
   text.replace(QStringLiteral("%2"), QString::fromStdString(state_.profile.MessageText(FileErrorReason(failure))));
   ShowAppMessage(text);
 }

@@ -118,8 +118,7 @@ void LinkDialog::WaitForOperation() {
 
 void LinkDialog::Finish(int message, const std::string& arg, bool close) {
   if (message) {
-    QString text = QString::fromStdString(state_.profile.MessageText(message));
-    text.replace("%1", QString::fromStdString(arg));
+    QString text = QString::fromStdString(state_.profile.MessageText(message, arg));
     services_.Message(this, text, QString::fromStdString(state_.g_strEdition).toUpper());
     return;
   }
