@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,14 +21,16 @@ struct Context {
 
   // Prints "qtrprog: [NNNN] text" on stderr, with %1 replaced by arg.
   void Message(int number, const std::string& arg = "") const;
-  // Value of an option ("--port X"); "" when absent. Marks it used.
+  // Value of an option ("--port X"); "" when absent. Marks it used; a second one is left over.
   std::string Option(const std::string& name);
   bool Flag(const std::string& name);
-  // Positional arguments left after the options were taken; a leftover option is a usage error.
+  // Positional arguments left after the options were taken; a leftover option is a usage error
+  // (unknown, given twice, or without its value).
   bool Positionals(std::vector<std::string>& out, std::string& error) const;
 
  private:
   std::vector<bool> used_;
+  std::set<std::string> valueOptions_;  // options asked for with a value
   void EnsureUsed();
 };
 

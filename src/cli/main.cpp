@@ -1,6 +1,7 @@
 // qtrprog: command-line programmer on the same core as the desktop application.
 #include <filesystem>
 #include <iostream>
+#include <set>
 
 #include "cli/cli.h"
 #include "core/data/codecs.h"
@@ -20,6 +21,12 @@ void PrintUsage(std::ostream& out) {
   for (const auto& [name, entry] : Commands()) out << "  " << entry.usage << "\n";
 }
 
+// Why an option was left over: a second value, a missing value, or a name no command knows.
+std::string OptionError(const std::string& name, bool takesValue, bool taken) {
+  if (!takesValue) return "unknown option " + name;
+  return "option " + name + (taken ? " given twice" : " needs a value");
+}
+
 std::string ProgramDir(const char* argv0) {
   std::error_code ec;
   auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -34,11 +41,7 @@ void Context::EnsureUsed() {
 }
 
 void Context::Message(int number, const std::string& arg) const {
-  std::string text = state.LoadText(number);
-  if (text.empty()) text = state.profile.LoadText(number, kEnglishBase);
-  size_t at = text.find("%1");
-  if (at != std::string::npos) text.replace(at, 2, arg);
-  else if (!arg.empty() && text.empty()) text = arg;
+  std::string text = state.profile.MessageText(number, arg);
   char num[16];
   std::snprintf(num, sizeof num, "%04d", number);
   std::cerr << "qtrprog: [" << num << "] " << text << std::endl;
@@ -46,6 +49,7 @@ void Context::Message(int number, const std::string& arg) const {
 
 std::string Context::Option(const std::string& name) {
   EnsureUsed();
+  valueOptions_.insert(name);
   for (size_t i = 0; i + 1 < args.size(); ++i)
     if (args[i] == name && !used_[i]) {
       used_[i] = used_[i + 1] = true;
@@ -56,12 +60,11 @@ std::string Context::Option(const std::string& name) {
 
 bool Context::Flag(const std::string& name) {
   EnsureUsed();
+  // A flag said twice means the same as once.
+  bool given = false;
   for (size_t i = 0; i < args.size(); ++i)
-    if (args[i] == name && !used_[i]) {
-      used_[i] = true;
-      return true;
-    }
-  return false;
+    if (args[i] == name && !used_[i]) used_[i] = given = true;
+  return given;
 }
 
 bool Context::Positionals(std::vector<std::string>& out, std::string& error) const {
@@ -69,7 +72,9 @@ bool Context::Positionals(std::vector<std::string>& out, std::string& error) con
   for (size_t i = 0; i < args.size(); ++i) {
     if (i < used_.size() && used_[i]) continue;
     if (args[i].size() > 1 && args[i][0] == '-') {
-      error = "unknown option " + args[i];
+      bool taken = false;
+      for (size_t j = 0; j < args.size(); ++j) taken = taken || (args[j] == args[i] && j < used_.size() && used_[j]);
+      error = OptionError(args[i], valueOptions_.count(args[i]) != 0, taken);
       return false;
     }
     out.push_back(args[i]);
@@ -109,25 +114,37 @@ int Main(int argc, char** argv) {
   std::string edition = QTR_EDITION, lang, dir;
   bool verbose = false;
   size_t i = 0;
-  auto usage = [&](const std::string& why) {
+  auto usage = [&](const std::string& why, int message = 9001) {
     AppState s = StartUp(edition, dir.empty() ? "." : dir, ProgramDir(argv[0]));
     if (lang == "en") s.profile.setTextBase(kEnglishBase);
     Context ctx{s};
-    ctx.Message(9001, why);
+    ctx.Message(message, why);
     PrintUsage(std::cerr);
     return kUsage;
   };
+  std::map<std::string, std::string*> globals{{"--edition", &edition}, {"--lang", &lang}, {"--dir", &dir}};
+  std::set<std::string> given;
   for (; i < args.size(); ++i) {
     const std::string& a = args[i];
-    bool hasValue = i + 1 < args.size();
-    if (a == "--edition" && hasValue) edition = args[++i];
-    else if (a == "--lang" && hasValue) lang = args[++i];
-    else if (a == "--dir" && hasValue) dir = args[++i];
-    else if (a == "-v") verbose = true;
-    else if (a == "-h" || a == "--help") {
+    if (auto g = globals.find(a); g != globals.end()) {
+      if (given.count(a) || i + 1 >= args.size()) return usage(OptionError(a, true, given.count(a) != 0));
+      given.insert(a);
+      *g->second = args[++i];
+    } else if (a == "-v") {
+      verbose = true;
+    } else if (a == "-h" || a == "--help") {
       PrintUsage(std::cout);
       return kOk;
-    } else break;
+    } else {
+      break;
+    }
+  }
+  // A mistyped folder would silently read as empty settings.
+  std::error_code ec;
+  if (!dir.empty() && !std::filesystem::is_directory(dir, ec)) {
+    std::string missing = dir;
+    dir.clear();
+    return usage(missing, 2023);
   }
   if (i >= args.size()) return usage("no command given");
   if (lang != "" && lang != "en" && lang != "zh") return usage("--lang takes en or zh");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "../support/child_process.h"
 #include "core/data/models.h"
 
 namespace fs = std::filesystem;
@@ -20,8 +22,8 @@ struct Outcome {
   std::string out, err;
 };
 
-// Runs qtrprog with a shell-free argument list and collects both streams; as an ordinary user (nobody)
-// when asked and the test runs as root, so that permissions hold.
+// Runs qtrprog with a shell-free argument list and collects both streams; as an ordinary user when
+// asked (exit code 77 when the switch is not possible).
 Outcome Qtrprog(const std::vector<std::string>& args, const fs::path& dir, bool ordinaryUser = false) {
   fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
   pid_t pid = fork();
@@ -34,7 +36,7 @@ Outcome Qtrprog(const std::vector<std::string>& args, const fs::path& dir, bool 
     argv.push_back(nullptr);
     if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(127);
     if (chdir(dir.c_str()) != 0) _exit(127);
-    if (ordinaryUser && getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(127);
+    if (ordinaryUser && !qtr::test::BecomeOrdinaryUser()) _exit(qtr::test::kChildCannotRun);
     execv(prog.c_str(), argv.data());
     _exit(127);
   }
@@ -196,4 +198,66 @@ TEST_F(Cli, DryRunPrintsTheImagesBlocksEachAnswered06) {
     EXPECT_EQ(lines[2 * n], "S:57" + std::string(address) + "08" + image.Span(8 * n, 8)) << n;
     EXPECT_EQ(lines[2 * n + 1], "R:06") << n;
   }
+}
+
+TEST_F(Cli, OptionMistakesAreNamed) {
+  std::string file = (dir / "a.dat").string();
+  ASSERT_EQ(Qtrprog({"new", "--model", "F8", "-o", file}, dir).code, 0);
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string said;
+  } cases[] = {
+      {{"new", "--model", "F8", "-o", "b.dat", "-o", "c.dat"}, 2, "option -o given twice"},
+      {{"new", "--model", "F8", "--model", "F4", "-o", "b.dat"}, 2, "option --model given twice"},
+      {{"--dir", ".", "--dir", ".", "show", file}, 2, "option --dir given twice"},
+      {{"new", "--model", "F8", "-o"}, 2, "option -o needs a value"},
+      {{"show", file, "--dir"}, 2, "unknown option --dir"},
+      {{"--dir", (dir / "nowhere").string(), "show", file}, 2, "[2023]"},
+      {{"--dir", file, "show", file}, 2, "[2023]"},
+      {{"show", "--json", file, "--json"}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    Outcome r = Qtrprog(c.args, dir);
+    EXPECT_EQ(r.code, c.code) << c.args[0] << " " << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(fs::exists(dir / "b.dat") || fs::exists(dir / "c.dat"), false);
+}
+
+TEST_F(Cli, OutputFilesAreReplacedOnlyWhenThatIsSafe) {
+  ASSERT_EQ(::mkfifo((dir / "pipe.dat").c_str(), 0644), 0);
+  fs::create_directory(dir / "real");
+  Put("real/target.dat", "old");
+  fs::create_symlink("real/target.dat", dir / "link.dat");
+  Outcome r = Qtrprog({"new", "--model", "F8", "-o", "pipe.dat"}, dir);
+  EXPECT_EQ(r.code, 3);
+  EXPECT_NE(r.err.find("qtrprog: [2016]"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe.dat"));
+  ASSERT_EQ(Qtrprog({"new", "--model", "F8", "-o", "link.dat"}, dir).code, 0);
+  EXPECT_TRUE(fs::is_symlink(dir / "link.dat"));
+  EXPECT_EQ(fs::file_size(dir / "real" / "target.dat"), 2048u);
+
+  // A write-protected file in the user's own folder stays as it is.
+  uid_t user = qtr::test::OrdinaryUserId();
+  std::string ro = Put("ro.dat", "old");
+  ASSERT_EQ(::chown(dir.c_str(), user, user), 0);
+  ASSERT_EQ(::chown(ro.c_str(), user, user), 0);
+  ASSERT_EQ(::chmod(ro.c_str(), 0444), 0);
+  r = Qtrprog({"--lang", "en", "new", "--model", "F8", "-o", "ro.dat"}, dir, true);
+  if (r.code == qtr::test::kChildCannotRun) GTEST_SKIP() << "cannot switch to an ordinary user";
+  EXPECT_EQ(r.code, 3);
+  EXPECT_NE(r.err.find("qtrprog: [2014] The file cannot be saved"), std::string::npos) << r.err;
+  EXPECT_EQ(fs::file_size(ro), 3u);
+}
+
+TEST_F(Cli, DamagedWorkingFilesFallBackToWhatIsInstalled) {
+  std::string noise;
+  for (int i = 0; i < 3000; ++i) noise += static_cast<char>((i * 131) % 256);
+  Put("language.sys", noise);
+  // A byte-order mark, blanks and a zero-padded number: still the English texts.
+  Put("system.ini", "\xEF\xBB\xBF[language]\r\n language = 0200000 \r\n");
+  Outcome r = Qtrprog({"show", "missing.dat"}, dir);
+  EXPECT_EQ(r.code, 3);
+  EXPECT_NE(r.err.find("qtrprog: [2011] The file cannot be opened"), std::string::npos) << r.err;
 }

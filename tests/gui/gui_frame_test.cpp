@@ -1,5 +1,11 @@
 // The main frame's commands: password gate, guarded service commands, accelerators, help,
 // child views, the Test menu, closing, the language switch and the About box.
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -8,6 +14,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "core/data/editions.h"
@@ -15,8 +24,10 @@
 #include "gui/app/about_dialog.h"
 #include "gui/app/commands.h"
 #include "gui/app/service_password.h"
+#include "gui/link/set_com_frm.h"
 #include "gui/service/hex_view_dialog.h"
 #include "gui/service/password_dialog.h"
+#include "gui/views/options_dialog.h"
 #include "gui_test_support.h"
 
 using namespace qtr;
@@ -52,6 +63,25 @@ void Activate(CMainFrame& frame) {
   QVERIFY(QTest::qWaitForWindowActive(&frame));
 }
 
+// Makes a folder read-only for this process, as root too: root ignores file modes, so it gets a
+// read-only bind mount in a mount namespace of its own. False when neither is possible.
+bool MakeReadOnly(const QString& folder) {
+  QByteArray path = QFile::encodeName(folder);
+  if (::geteuid() != 0) return ::chmod(path.constData(), 0555) == 0;
+  static bool ownNamespace =
+      ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  return ownNamespace && ::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) == 0 &&
+         ::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
+void MakeWritable(const QString& folder) {
+  QByteArray path = QFile::encodeName(folder);
+  if (::geteuid() != 0)
+    ::chmod(path.constData(), 0755);
+  else
+    ::umount2(path.constData(), MNT_DETACH);
+}
+
 }  // namespace
 
 class FrameTest : public QObject {
@@ -75,6 +105,8 @@ class FrameTest : public QObject {
   void languageSwitchWritesSettingThenRestarts();
   void aboutBoxShowsEditionTexts_data();
   void aboutBoxShowsEditionTexts();
+  void failedSettingsWritesAreToldAndStopTheLanguageSwitch_data();
+  void failedSettingsWritesAreToldAndStopTheLanguageSwitch();
 
  private:
   QString cwd_;
@@ -493,6 +525,65 @@ void FrameTest::aboutBoxShowsEditionTexts() {
   int step = y[1114] - y[1111];
   QVERIFY(step > 0);
   QCOMPARE(y[1111] - (models.isEmpty() ? y[1112] : y[1113]), step);
+}
+
+void FrameTest::failedSettingsWritesAreToldAndStopTheLanguageSwitch_data() {
+  QTest::addColumn<bool>("readOnlyFolder");  // else system.ini is a folder
+  QTest::addColumn<int>("reason");
+  QTest::newRow("system.ini is a folder") << false << 2021;
+  QTest::newRow("read-only working folder") << true << 2019;
+}
+
+void FrameTest::failedSettingsWritesAreToldAndStopTheLanguageSwitch() {
+  QFETCH(bool, readOnlyFolder);
+  QFETCH(int, reason);
+  Workspace ws;
+  ws.setSetting("computer", "com", "COM3");
+  if (!readOnlyFolder) {
+    QFile::remove(ws.file("system.ini"));
+    QVERIFY(QDir(ws.path()).mkdir(QStringLiteral("system.ini")));
+  } else if (!MakeReadOnly(ws.path())) {
+    QSKIP("the working folder cannot be made read-only here");
+  }
+  auto restore = qScopeGuard([&] {
+    if (readOnlyFolder) MakeWritable(ws.path());
+  });
+  FakeServices services;
+  auto app = Start("qtr20p", ws, services);
+  CMainFrame& frame = app->frame();
+  const QString told = ShippedText(2018, kChineseBase)
+                           .replace(QStringLiteral("%1"), QDir::toNativeSeparators(ws.file("system.ini")))
+                           .replace(QStringLiteral("%2"), ShippedText(reason, kChineseBase));
+
+  // The lock setting of the options dialog is the first write: it is told.
+  services.onDialog = [](QDialog& d) {
+    auto* dialog = qobject_cast<COptionsDlg*>(&d);
+    if (!dialog) return int(QDialog::Rejected);
+    d.show();
+    ClickIndicator(dialog->lockBox());
+    ClickButton(&d, QStringLiteral("btn1"));
+    return d.result();
+  };
+  QVERIFY(frame.RunCommand(cmd::kOptions));
+  QCOMPARE(services.messages.size(), size_t(1));
+  QCOMPARE(services.lastMessage(), told);
+
+  // The port view's write fails the same way: not told again.
+  QVERIFY(frame.RunCommand(cmd::kCommPort));
+  auto* view = qobject_cast<CSetComFrm*>(frame.ChildFrame(cmd::kCommPort)->widget());
+  ClickIndicator(view->comButton(10));
+  QTest::mouseClick(view->okButton(), Qt::LeftButton);
+  QCOMPARE(services.messages.size(), size_t(1));
+
+  // A language switch whose setting cannot be stored would restart in the old language: it says why
+  // and stays.
+  services.answers = {Answer::Ok};
+  QVERIFY(frame.RunCommand(cmd::kEnglish));
+  QCOMPARE(services.messages.size(), size_t(2));
+  QCOMPARE(services.lastMessage(), told);
+  QVERIFY(services.started.empty());
+  QVERIFY(frame.isVisible());
+  if (readOnlyFolder) QCOMPARE(ws.setting("computer", "com"), std::string("COM3"));
 }
 
 QTEST_MAIN(FrameTest)

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "../support/child_process.h"
 #include "core/app/app_state.h"
 #include "core/settings/profile.h"
 #include "temp_dir.h"
@@ -29,7 +32,7 @@ class Settings : public TempDirTest {
 TEST_F(Settings, PrivateProfileReads) {
   Put("system.ini", "; comment\r\n[Computer]\r\nCOM=com3\r\n[option]\nlock_interface= yes \nempty=\n[other]\ncom=x\n");
   EXPECT_EQ(ReadProfileString(ini, "computer", "com"), "com3");
-  EXPECT_EQ(ReadProfileString(ini, "OPTION", "lock_interface"), " yes ");
+  EXPECT_EQ(ReadProfileString(ini, "OPTION", "lock_interface"), "yes");
   EXPECT_EQ(ReadProfileString(ini, "option", "empty"), "");
   EXPECT_EQ(ReadProfileString(ini, "option", "missing"), "");
   EXPECT_EQ(ReadProfileString((dir / "none.ini").string(), "a", "b"), "");
@@ -37,13 +40,33 @@ TEST_F(Settings, PrivateProfileReads) {
   EXPECT_EQ(ReadProfileString(ini, "a", "long").size(), 511u);
 }
 
+TEST_F(Settings, ByteOrderMarkBlanksAndLongTexts) {
+  const std::string bom = "\xEF\xBB\xBF";
+  Put("system.ini", bom + "[computer]\r\n com = com3 \r\n");
+  EXPECT_EQ(ReadProfileString(ini, "computer", "com"), "com3");
+  ASSERT_TRUE(WriteProfileString(ini, "computer", "com", "com4"));
+  EXPECT_EQ(Get("system.ini"), bom + "[computer]\r\ncom=com4\r\n");  // no second section
+
+  // 510 ASCII bytes and a 3-byte character: a cut at 511 bytes would split the character.
+  std::string text = std::string(510, 'a') + "中文";
+  Put("language.sys", bom + "[language]\n200001= " + text + "\t\n100001=" + text + "\n");
+  Put("system.ini", "[file]\nfile_path=" + text + "\n");
+  Profile p(dir.string());
+  EXPECT_EQ(p.LoadText(1, kEnglishBase), std::string(510, 'a'));
+  EXPECT_EQ(p.LoadText(1, kChineseBase), std::string(510, 'a'));
+  EXPECT_EQ(p.ReadSetting("file", "file_path"), std::string(510, 'a'));
+  EXPECT_EQ(Utf8Prefix(text, 513), std::string(510, 'a') + "中");
+}
+
 TEST_F(Settings, WritesTouchOnlyTheirLine) {
   Put("system.ini", "; keep me\r\n[computer]\r\ncom=com1\r\n\r\n[option]\r\nx=1\r\n");
   ASSERT_TRUE(WriteProfileString(ini, "Computer", "COM", "com10"));
   ASSERT_TRUE(WriteProfileString(ini, "option", "lock_interface", "no"));
   ASSERT_TRUE(WriteProfileString(ini, "language", "language", "200000"));
-  EXPECT_EQ(Get("system.ini"),
-            "; keep me\r\n[computer]\r\nCOM=com10\r\n\r\n[option]\r\nx=1\r\nlock_interface=no\r\n[language]\r\nlanguage=200000\r\n");
+  EXPECT_EQ(
+      Get("system.ini"),
+      "; keep "
+      "me\r\n[computer]\r\nCOM=com10\r\n\r\n[option]\r\nx=1\r\nlock_interface=no\r\n[language]\r\nlanguage=200000\r\n");
   EXPECT_FALSE(WriteProfileString(ini, "a", "b", "two\nlines"));
   ASSERT_TRUE(WriteProfileString((dir / "new.ini").string(), "file", "file_path", "/tmp/a b.dat"));
   EXPECT_EQ(ReadProfileString((dir / "new.ini").string(), "file", "file_path"), "/tmp/a b.dat");
@@ -54,9 +77,11 @@ TEST_F(Settings, LanguageChoice) {
   struct Case {
     std::string edition, setting;
     int base;
-  } cases[] = {{"qtr20p", "200000", 200000}, {"qtr20p", "2000000", 100000}, {"qtr20p", "abc", 100000},
-               {"qtr20p", "", 100000},       {"qtr668", "200000", 200000},  {"qtr20s", "100000", 200000},
-               {"qtr23k", "100000", 200000}};
+  } cases[] = {
+      {"qtr20p", "200000", 200000},  {"qtr20p", "2000000", 100000}, {"qtr20p", "abc", 100000},
+      {"qtr20p", "", 100000},        {"qtr668", "200000", 200000},  {"qtr20s", "100000", 200000},
+      {"qtr23k", "100000", 200000},  {"qtr20p", "0200000", 200000}, {"qtr20p", " +200000 ", 200000},
+      {"qtr20p", "-200000", 100000}, {"qtr20p", "200000x", 100000}, {"qtr20p", "00000000000000000000200000", 200000}};
   for (const auto& c : cases) {
     fs::remove(ini);
     if (!c.setting.empty()) WriteProfileString(ini, "language", "language", c.setting);
@@ -96,6 +121,59 @@ TEST_F(Settings, LanguageFileFallsBackToTheProgramFolder) {
   Put("language.sys", "[language]\n200001=Own\n");
   EXPECT_EQ(Profile(dir.string(), (dir / "bin").string()).LoadText(1, kEnglishBase), "Own");
   EXPECT_EQ(Profile((dir / "nowhere").string()).LoadText(1), "");
+}
+
+TEST_F(Settings, MissingTextsComeFromTheInstalledFile) {
+  fs::create_directories(dir / "bin");
+  Put("bin/language.sys", "[language]\n200001=&File\n202011=Cannot open\n202023=%1 and %1\n");
+  std::string random;
+  for (int i = 0; i < 4096; ++i) random += static_cast<char>((i * 7919) % 251);
+  // A working folder's file that lacks a number, holds garbage, is a folder or is huge.
+  auto own = [&](int kind) {
+    fs::remove_all(dir / "language.sys");
+    if (kind == 0) Put("language.sys", "[language]\n200001=Own\n");
+    if (kind == 1) Put("language.sys", random);
+    if (kind == 2) fs::create_directory(dir / "language.sys");
+    if (kind == 3) std::ofstream(dir / "language.sys") << "[language]\n202011=Huge\n" << std::string(2 << 20, ' ');
+  };
+  for (int kind = 0; kind < 4; ++kind) {
+    own(kind);
+    Profile p(dir.string(), (dir / "bin").string());
+    p.setTextBase(kEnglishBase);
+    EXPECT_EQ(p.LoadText(1), kind == 0 ? "Own" : "&File") << kind;
+    EXPECT_EQ(p.MessageText(2011), "Cannot open") << kind;
+    EXPECT_EQ(p.MessageText(2012), "message 2012") << kind;
+    EXPECT_EQ(p.MessageText(2012, "a.dat"), "message 2012: a.dat") << kind;
+    EXPECT_EQ(p.MessageText(2023, "%1/x"), "%1/x and %1/x") << kind;
+  }
+  Profile chinese(dir.string(), (dir / "bin").string());
+  EXPECT_EQ(chinese.MessageText(2011), "Cannot open");  // English when the language has no text
+}
+
+TEST_F(Settings, OnlySmallRegularFilesAreRead) {
+  // Each case in a child: the old reader hung on a FIFO and read /dev/zero until memory ran out.
+  struct Case {
+    std::string name;
+    std::function<void()> make;
+  } cases[] = {
+      {"fifo", [&] { ::mkfifo(ini.c_str(), 0644); }},
+      {"endless", [&] { fs::create_symlink("/dev/zero", ini); }},
+      {"folder", [&] { fs::create_directory(ini); }},
+      {"huge", [&] { std::ofstream(ini) << "[computer]\ncom=com5\n"
+                                        << std::string(2 << 20, ';'); }},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(ini);
+    c.make();
+    int result = test::RunInChild(
+        [&] {
+          if (::mkfifo((dir / "wqpmrtkb.txt").c_str(), 0644) != 0 && errno != EEXIST) return 2;
+          AppState s = StartUp("qtr20p", dir.string());
+          return s.g_strPort.empty() && s.g_strEdition == "qtr20p" ? 0 : 1;
+        },
+        {.alarmSeconds = 5});
+    EXPECT_EQ(result, 0) << c.name;
+  }
 }
 
 TEST_F(Settings, MenuTrimming) {

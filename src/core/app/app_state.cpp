@@ -3,6 +3,7 @@
 #include "core/data/codecs.h"
 #include "core/data/form_rules.h"
 #include "core/files/param_file.h"
+#include "core/settings/profile.h"
 
 namespace qtr {
 
@@ -36,10 +37,12 @@ AppState StartUp(const std::string& buildEdition, const std::string& appDir, con
   s.g_bServiceMarker = s.g_bServiceUnlocked = FileExists(JoinPath(appDir, kServiceMarker));
   s.g_bSecondMarker = FileExists(JoinPath(appDir, kSecondMarker));
   s.g_strPort = s.profile.ReadSetting("computer", "com");
-  s.g_bLockInterface = TrimText(s.profile.ReadSetting("option", "lock_interface")) == "yes";
+  s.g_bLockInterface = s.profile.ReadSetting("option", "lock_interface") == "yes";
   const Edition& e = EditionFor(s.g_strEdition);
-  s.g_nTextBase =
-      TextBaseFor(s.g_strEdition, e.languageFromSettings ? s.profile.ReadSetting("language", "language") : "");
+  // The language value is a number however it is written ("0200000", "+200000").
+  long long language = 0;
+  bool numeric = e.languageFromSettings && ParseDecimalSetting(s.profile.ReadSetting("language", "language"), language);
+  s.g_nTextBase = TextBaseFor(s.g_strEdition, numeric ? std::to_string(language) : "");
   s.profile.setTextBase(s.g_nTextBase);
   s.g_strModelCode = e.defaultModel;
   s.SetImage(DefaultImageForEdition(s.g_strEdition), 2, "", false);

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <thread>
 
 namespace qtr {
@@ -187,8 +187,9 @@ bool IsHexText(const std::string& text) {
 }
 
 bool FileExists(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return in.good();
+  // Asked of the file system, not by opening: opening a FIFO would wait for a writer.
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
 }
 
 void DelayMs(int ms) {

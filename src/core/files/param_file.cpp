@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 
 #include "core/data/codecs.h"
 #include "core/data/models.h"
-#include "core/settings/profile.h"
+#include "core/files/atomic_file.h"
 
 namespace qtr {
 
@@ -18,13 +16,7 @@ constexpr size_t kWordBytes = 10;
 constexpr size_t kRecordStep = 12;
 
 bool ReadBytes(const std::string& path, std::string& data) {
-  std::error_code ec;
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > static_cast<unsigned long long>(kMaxParameterFileBytes)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  return static_cast<bool>(ReadRegularFile(path, kMaxParameterFileBytes, data));
 }
 
 }  // namespace
@@ -101,7 +93,12 @@ LoadedFile LoadParameterFile(const std::string& path, const RadioImage& base) {
 }
 
 int SaveParameterFile(const std::string& path, const RadioImage& image) {
-  return WriteTextFile(path, image.text()) < 0 ? 2014 : 0;
+  switch (WriteFileAtomically(path, image.text()).error) {
+    case FileError::None: return 0;
+    case FileError::NotRegular: return 2016;
+    case FileError::NoSpace: return 2017;
+    default: return 2014;
+  }
 }
 
 }  // namespace qtr

@@ -30,7 +30,8 @@ struct LoadedFile {
 };
 // Opens a parameter or record file; base is the default image a record file starts from.
 LoadedFile LoadParameterFile(const std::string& path, const RadioImage& base);
-// Saves the image text; 0 on success, else 2014.
+// Saves the image text; 0 on success, else 2016 (the target is no regular file), 2017 (no space left)
+// or 2014 (any other failure, a write-protected target among them).
 int SaveParameterFile(const std::string& path, const RadioImage& image);
 
 }  // namespace qtr

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "core/data/codecs.h"
 #include "core/settings/profile.h"
 
 namespace qtr {
@@ -17,26 +16,36 @@ Profile::Profile(std::string appDir, std::string fallbackDir)
 
 std::string Profile::settingsPath() const { return JoinPath(appDir_, "system.ini"); }
 
-std::string Profile::languagePath() const {
-  std::string own = JoinPath(appDir_, "language.sys");
-  if (FileExists(own) || fallbackDir_.empty()) return own;
-  return JoinPath(fallbackDir_, "language.sys");
-}
-
 std::string Profile::ReadSetting(const std::string& section, const std::string& key) const {
   return ReadProfileString(settingsPath(), section, key);
 }
 
-bool Profile::WriteSetting(const std::string& section, const std::string& key, const std::string& value) const {
-  return WriteProfileString(settingsPath(), section, key, value);
+FileResult Profile::WriteSetting(const std::string& section, const std::string& key, const std::string& value) const {
+  FileResult r = WriteProfileString(settingsPath(), section, key, value);
+  if (!r && onWriteFailure_) onWriteFailure_(r);
+  return r;
 }
 
 std::string Profile::LoadText(int n) const { return LoadText(n, textBase_); }
 
 std::string Profile::LoadText(int n, int base) const {
-  if (!texts_) texts_ = std::make_shared<std::map<int, std::string>>(ReadProfileSection(languagePath(), "language"));
-  auto it = texts_->find(n + base);
-  return it == texts_->end() ? std::string() : it->second.substr(0, 511);
+  auto find = [n, base](std::shared_ptr<const Texts>& texts, const std::string& dir) {
+    if (!texts) texts = std::make_shared<const Texts>(ReadProfileSection(JoinPath(dir, "language.sys"), "language"));
+    auto it = texts->find(n + base);
+    return it == texts->end() ? std::string() : Utf8Prefix(it->second, 511);
+  };
+  std::string text = find(ownTexts_, appDir_);
+  if (text.empty() && !fallbackDir_.empty()) text = find(installedTexts_, fallbackDir_);
+  return text;
+}
+
+std::string Profile::MessageText(int n, const std::string& arg) const {
+  std::string text = LoadText(n);
+  if (text.empty()) text = LoadText(n, kEnglishBase);
+  if (text.empty()) return "message " + std::to_string(n) + (arg.empty() ? "" : ": " + arg);
+  for (size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + arg.size()))
+    text.replace(at, 2, arg);
+  return text;
 }
 
 }  // namespace qtr

@@ -1,17 +1,20 @@
 // Numbered UI texts from language.sys and the settings of system.ini, bound to one working directory.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+
+#include "core/files/atomic_file.h"
 
 namespace qtr {
 
 constexpr int kChineseBase = 100000;
 constexpr int kEnglishBase = 200000;
 
-// Settings and texts of one working directory; language.sys falls back to a second folder
-// (the program's own) when the working directory has none.
+// Settings and texts of one working directory; a text that the working directory's language.sys
+// lacks (or a file that is missing or damaged) comes from a second folder's file (the program's own).
 class Profile {
  public:
   Profile() = default;
@@ -19,11 +22,14 @@ class Profile {
 
   const std::string& appDir() const { return appDir_; }
   std::string settingsPath() const;
-  std::string languagePath() const;
 
   // system.ini access, default "".
   std::string ReadSetting(const std::string& section, const std::string& key) const;
-  bool WriteSetting(const std::string& section, const std::string& key, const std::string& value) const;
+  // Stores a setting; a failure is also passed to the write-failure handler.
+  FileResult WriteSetting(const std::string& section, const std::string& key, const std::string& value) const;
+  // Called with every failed WriteSetting, so that a front end can tell the user.
+  using WriteFailureHandler = std::function<void(const FileResult&)>;
+  void setWriteFailureHandler(WriteFailureHandler handler) { onWriteFailure_ = std::move(handler); }
 
   int textBase() const { return textBase_; }
   void setTextBase(int base) { textBase_ = base; }
@@ -31,13 +37,18 @@ class Profile {
   std::string LoadText(int n) const;
   // Text number n in a given language.
   std::string LoadText(int n, int base) const;
+  // Text of message n with every %1 replaced by arg: the current language, else English, else
+  // "message n" and the arg, so that a message is never shown as a bare number.
+  std::string MessageText(int n, const std::string& arg = "") const;
 
  private:
   std::string appDir_;
   std::string fallbackDir_;
   int textBase_ = kChineseBase;
-  // language.sys is read-only while the program runs: it is read once, on first use.
-  mutable std::shared_ptr<std::map<int, std::string>> texts_;
+  WriteFailureHandler onWriteFailure_;
+  // language.sys is read-only while the program runs: each file is read once, on first use.
+  using Texts = std::map<int, std::string>;
+  mutable std::shared_ptr<const Texts> ownTexts_, installedTexts_;
 };
 
 // Joins a folder and a file name.

@@ -1,10 +1,7 @@
 #include "core/settings/profile.h"
 
 #include <algorithm>
-#include <atomic>
-#include <filesystem>
-#include <fstream>
-#include <random>
+#include <cerrno>
 #include <vector>
 
 #include "core/data/codecs.h"
@@ -13,12 +10,24 @@ namespace qtr {
 
 namespace {
 
-bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return true;
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
+
+// The lines of a settings or language file; bom tells whether it started with a UTF-8 byte-order mark,
+// which belongs to no line.
+FileResult ReadLines(const std::string& path, std::vector<std::string>& lines, bool* bom = nullptr) {
+  std::string data;
+  FileResult r = ReadRegularFile(path, kMaxProfileFileBytes, data);
+  if (!r) return r;
+  bool marked = data.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0;
+  if (bom) *bom = marked;
+  size_t at = marked ? kByteOrderMark.size() : 0;
+  while (at < data.size()) {
+    size_t end = data.find('\n', at);
+    if (end == std::string::npos) end = data.size();
+    lines.push_back(data.substr(at, end - at));
+    at = end + 1;
+  }
+  return r;
 }
 
 std::string StripCr(std::string s) {
@@ -36,14 +45,14 @@ bool SectionOf(const std::string& rawLine, std::string& name) {
   return true;
 }
 
-// Key of a "key=value" line and the raw value; false for comments and other lines.
+// Key of a "key=value" line and the value, both trimmed; false for comments and other lines.
 bool KeyOf(const std::string& rawLine, std::string& key, std::string& value) {
   std::string line = StripCr(rawLine);
   size_t eq = line.find('=');
   if (eq == std::string::npos) return false;
   key = TrimText(line.substr(0, eq));
   if (key.empty() || key[0] == ';') return false;
-  value = line.substr(eq + 1);
+  value = TrimText(line.substr(eq + 1));
   return true;
 }
 
@@ -51,8 +60,26 @@ bool SameName(const std::string& a, const std::string& b) { return ToLower(a) ==
 
 }  // namespace
 
+std::string Utf8Prefix(const std::string& text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  size_t cut = maxBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut);
+}
+
+bool ParseDecimalSetting(const std::string& text, long long& value) {
+  std::string t = TrimText(text);
+  bool negative = !t.empty() && t[0] == '-';
+  if (!t.empty() && (t[0] == '+' || negative)) t.erase(0, 1);
+  if (t.empty() || t.find_first_not_of("0123456789") != std::string::npos) return false;
+  t.erase(0, std::min(t.find_first_not_of('0'), t.size() - 1));
+  if (t.size() > 18) return false;
+  value = negative ? -std::stoll(t) : std::stoll(t);
+  return true;
+}
+
 std::string ReadProfileString(const std::string& path, const std::string& section, const std::string& key,
-                              size_t maxChars) {
+                              size_t maxBytes) {
   std::vector<std::string> lines;
   if (!ReadLines(path, lines)) return "";
   bool inSection = false;
@@ -61,7 +88,7 @@ std::string ReadProfileString(const std::string& path, const std::string& sectio
     if (SectionOf(raw, name)) {
       inSection = SameName(name, section);
     } else if (inSection && KeyOf(raw, k, v) && SameName(k, key)) {
-      return v.substr(0, maxChars);
+      return Utf8Prefix(v, maxBytes);
     }
   }
   return "";
@@ -83,11 +110,14 @@ std::map<int, std::string> ReadProfileSection(const std::string& path, const std
   return out;
 }
 
-bool WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
-                        const std::string& value) {
-  if (value.find_first_of("\r\n") != std::string::npos || key.find('=') != std::string::npos) return false;
+FileResult WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
+                              const std::string& value) {
+  if (value.find_first_of("\r\n") != std::string::npos || key.find('=') != std::string::npos)
+    return FileFailure(EINVAL);
   std::vector<std::string> lines;
-  ReadLines(path, lines);
+  bool bom = false;
+  // A file that cannot be taken in whole is not rewritten from the part that was read.
+  if (FileResult r = ReadLines(path, lines, &bom); !r && r.error != FileError::Missing) return r;
   std::string entry = key + "=" + value;
   int sectionLine = -1, lastInSection = -1;
   bool inSection = false, done = false;
@@ -116,38 +146,14 @@ bool WriteProfileString(const std::string& path, const std::string& section, con
     }
   }
   // New lines follow the file's own line ends.
-  bool crlf = std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty() && l.back() == '\r'; });
-  std::string data;
+  bool crlf =
+      std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty() && l.back() == '\r'; });
+  std::string data = bom ? kByteOrderMark : "";
   for (auto& l : lines) {
     if (crlf && (l.empty() || l.back() != '\r')) l += '\r';
     data += l + "\n";
   }
   return WriteFileAtomically(path, data);
-}
-
-bool WriteFileAtomically(const std::string& path, const std::string& data) {
-  namespace fs = std::filesystem;
-  static std::atomic<unsigned> counter{0};
-  std::error_code ec;
-  fs::path target(path);
-  fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::random_device rd;
-  fs::path tmp = dir / ("." + target.filename().string() + ".tmp" + std::to_string(rd()) + "-" +
-                        std::to_string(counter++));
-  bool ok;
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    ok = static_cast<bool>(out);
-    if (ok) ok = static_cast<bool>(out.write(data.data(), static_cast<std::streamsize>(data.size())).flush());
-  }
-  if (ok) {
-    // A replaced file keeps its permissions.
-    if (fs::exists(target, ec)) fs::permissions(tmp, fs::status(target, ec).permissions(), ec);
-    fs::rename(tmp, target, ec);
-    ok = !ec;
-  }
-  if (!ok) fs::remove(tmp, ec);
-  return ok;
 }
 
 }  // namespace qtr

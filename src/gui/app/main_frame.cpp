@@ -74,10 +74,17 @@ CMainFrame::CMainFrame(AppState& state, UiServices& services, QWidget* parent)
   ApplyMenuTexts();
   ApplyMenuTrim();
   RefreshStatus();
+  // Every settings write (port, lock, auto-close, file path, language) goes through the profile; the
+  // first failure of a run is told, later ones would only repeat it.
+  state_.profile.setWriteFailureHandler([this](const FileResult& failure) {
+    if (settingsFailureReported_) return;
+    settingsFailureReported_ = true;
+    ShowSettingsFailure(failure);
+  });
   UpdateTitle();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() { state_.profile.setWriteFailureHandler(nullptr); }
 
 QAction* CMainFrame::AddCommand(QMenu* menu, int id, const QString& resourceText, const QKeySequence& key) {
   auto* action = menu->addAction(resourceText);
@@ -328,9 +335,7 @@ void CMainFrame::OnCommand(int id) {
 void CMainFrame::ShowAppMessage(const QString& text) { services_.Message(this, text, MessageCaption(state_)); }
 
 void CMainFrame::ShowAppMessage(int number, const QString& arg) {
-  QString text = Text(state_, number);
-  if (!arg.isEmpty()) text.replace(QStringLiteral("%1"), arg);
-  ShowAppMessage(text);
+  ShowAppMessage(QString::fromStdString(state_.profile.MessageText(number, arg.toStdString())));
 }
 
 void CMainFrame::OpenChildView(int command) {
@@ -491,8 +496,14 @@ void CMainFrame::OnLanguage(int textBase) {
   if (services_.Ask(this, QString::fromLatin1(kLanguageQuestion), QStringLiteral("Message"),
                     UiServices::Buttons::OkCancel) != UiServices::Answer::Ok)
     return;
+  bool reportedBefore = settingsFailureReported_;
   if (!SaveSettingsOnClose()) return;
-  state_.profile.WriteSetting("language", "language", std::to_string(textBase));
+  if (FileResult stored = state_.profile.WriteSetting("language", "language", std::to_string(textBase)); !stored) {
+    // A restart would come back in the old language: the user is told why nothing changes, even
+    // when an earlier failure was told already.
+    if (reportedBefore) ShowSettingsFailure(stored);
+    return;
+  }
   const QString appDir = QString::fromStdString(state_.g_strAppDir);
   QDir::setCurrent(appDir);
   restarting_ = true;
@@ -502,6 +513,13 @@ void CMainFrame::OnLanguage(int textBase) {
     QString program = dir.filePath(ProgramFileName(name));
     if (!services_.StartProgram(program, {}, appDir)) qWarning("cannot start %s", qPrintable(program));
   }
+}
+
+void CMainFrame::ShowSettingsFailure(const FileResult& failure) {
+  QString path = QDir::toNativeSeparators(QString::fromStdString(state_.profile.settingsPath()));
+  QString text = QString::fromStdString(state_.profile.MessageText(2018, path.toStdString()));
+  text.replace(QStringLiteral("%2"), QString::fromStdString(state_.profile.MessageText(FileErrorReason(failure))));
+  ShowAppMessage(text);
 }
 
 void CMainFrame::OnServicePassword() {

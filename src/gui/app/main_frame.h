@@ -80,6 +80,8 @@ class CMainFrame : public QMainWindow {
   void OnCommand(int id);
   void ShowAppMessage(const QString& text);
   void ShowAppMessage(int number, const QString& arg = {});
+  // Tells that system.ini could not be written: its path and the reason.
+  void ShowSettingsFailure(const FileResult& failure);
   bool ConfirmDiscard();
   void OnFileNew();
   void OnFileOpen();
@@ -115,6 +117,7 @@ class CMainFrame : public QMainWindow {
   QPointer<QMdiSubWindow> mainChild_;
   QPointer<MainFormView> mainForm_;
   bool restarting_ = false;
+  bool settingsFailureReported_ = false;
 };
 
 }  // namespace qtr::gui

@@ -125,7 +125,7 @@ void LinkDialog::WaitForOperation() {
 }
 
 QString LinkDialog::MessageText(int message, const std::string& arg) const {
-  return Text(message).replace("%1", QString::fromStdString(arg));
+  return QString::fromStdString(state_.profile.MessageText(message, arg));
 }
 
 void LinkDialog::Finish(int message, const std::string& arg, bool close) {

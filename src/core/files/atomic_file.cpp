@@ -1,0 +1,198 @@
+#include "core/files/atomic_file.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+
+namespace qtr {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMaxLinks = 40;  // as the kernel's own limit on a chain of symbolic links
+constexpr int kNameTries = 100;
+
+// The file a chain of symbolic links at path finally names; it may not exist yet.
+FileResult FinalTarget(const std::string& path, fs::path& target) {
+  fs::path p(path);
+  for (int i = 0; i < kMaxLinks; ++i) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      target = p;
+      return {};
+    }
+    std::error_code ec;
+    fs::path link = fs::read_symlink(p, ec);
+    if (ec) return FileFailure(ec.value());
+    p = link.is_absolute() ? link : p.parent_path() / link;
+  }
+  return FileFailure(ELOOP);
+}
+
+bool ProcessAlive(long long pid) {
+  if (pid <= 0 || pid > INT_MAX) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// The process id in a temporary name ".NAME.tmpPID-N", or -1 when the name is not one of ours.
+long long TemporaryOwner(const std::string& name) {
+  size_t at = name.rfind(".tmp");
+  if (name.size() < 2 || name[0] != '.' || at == std::string::npos || at == 0) return -1;
+  std::string rest = name.substr(at + 4);
+  size_t dash = rest.find('-');
+  auto digits = [](const std::string& s) {
+    return !s.empty() && s.size() <= 12 && s.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (dash == std::string::npos || !digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return -1;
+  return std::stoll(rest.substr(0, dash));
+}
+
+// A save that was killed leaves its temporary file: removed once its process is gone.
+void RemoveStaleTemporaries(const fs::path& dir) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    long long owner = TemporaryOwner(it->path().filename().string());
+    std::error_code kindEc;
+    if (owner < 0 || ProcessAlive(owner) || !it->is_regular_file(kindEc) || it->is_symlink(kindEc)) continue;
+    fs::remove(it->path(), kindEc);
+  }
+}
+
+int WriteAll(int fd, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+void SyncFolder(const fs::path& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Opens a fresh temporary file beside target with the given mode; -1 with errno set on failure.
+int CreateTemporary(const fs::path& dir, const fs::path& target, mode_t mode, fs::path& tmp) {
+  static std::atomic<unsigned> counter{0};
+  for (int i = 0; i < kNameTries; ++i) {
+    tmp = dir /
+          ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    // The target's own mode from the start (the umask can only narrow it): the data is never open to
+    // more users than before.
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+}  // namespace
+
+FileResult FileFailure(int e) {
+  switch (e) {
+    case 0: return {};
+    case ENOENT:
+    case ENOTDIR: return {FileError::Missing, e};
+    case EACCES:
+    case EPERM:
+    case EROFS: return {FileError::NoPermission, e};
+    case ENOSPC:
+    case EDQUOT: return {FileError::NoSpace, e};
+    case EISDIR: return {FileError::NotRegular, e};
+    default: return {FileError::Other, e};
+  }
+}
+
+FileResult ReadRegularFile(const std::string& path, long long maxBytes, std::string& data) {
+  data.clear();
+  // Only a regular file is opened: opening a FIFO waits for a writer, and a device may act on an open.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return FileFailure(errno);
+  if (!S_ISREG(st.st_mode)) return {FileError::NotRegular, 0};
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return FileFailure(errno);
+  FileResult result;
+  if (::fstat(fd, &st) != 0)
+    result = FileFailure(errno);
+  else if (!S_ISREG(st.st_mode))
+    result = {FileError::NotRegular, 0};
+  else if (st.st_size > maxBytes)
+    result = {FileError::TooLarge, 0};
+  char buffer[65536];
+  while (result) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) result = FileFailure(errno);
+    if (n <= 0) break;
+    data.append(buffer, static_cast<size_t>(n));
+    // The file may grow while it is read.
+    if (static_cast<long long>(data.size()) > maxBytes) result = {FileError::TooLarge, 0};
+  }
+  ::close(fd);
+  if (!result) data.clear();
+  return result;
+}
+
+FileResult WriteFileAtomically(const std::string& path, const std::string& data) {
+  fs::path target;
+  if (FileResult r = FinalTarget(path, target); !r) return r;
+  struct stat st {};
+  bool exists = ::stat(target.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) return FileFailure(errno);
+  mode_t mode = 0666;
+  if (exists) {
+    // The rename would replace a device, a FIFO or a folder by a file, and it ignores a write
+    // protection: both are refused instead.
+    if (!S_ISREG(st.st_mode)) return {FileError::NotRegular, 0};
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return FileFailure(errno);
+    mode = st.st_mode & 07777;
+  }
+  fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  RemoveStaleTemporaries(dir);
+  fs::path tmp;
+  int fd = CreateTemporary(dir, target, mode, tmp);
+  if (fd < 0) return FileFailure(errno);
+  int e = WriteAll(fd, data);
+  if (!e && exists) {
+    // Owner and group follow the old file where that is allowed (root saving a user's file); a user
+    // who may not give the file away keeps it. Then the exact mode, which a change of owner may clear.
+    [[maybe_unused]] int owned = ::fchown(fd, st.st_uid, st.st_gid);
+    if (::fchmod(fd, mode) != 0) e = errno;
+  }
+  if (!e && ::fsync(fd) != 0) e = errno;
+  if (::close(fd) != 0 && !e) e = errno;
+  if (!e) {
+    SyncFolder(dir);
+    if (::rename(tmp.c_str(), target.c_str()) != 0) e = errno;
+  }
+  if (e) {
+    ::unlink(tmp.c_str());
+    return FileFailure(e);
+  }
+  SyncFolder(dir);
+  return {};
+}
+
+int FileErrorReason(const FileResult& result) {
+  switch (result.error) {
+    case FileError::NoPermission: return 2019;
+    case FileError::NoSpace: return 2020;
+    case FileError::NotRegular: return 2021;
+    case FileError::TooLarge: return 2024;
+    default: return 2022;
+  }
+}
+
+}  // namespace qtr
