@@ -92,8 +92,9 @@ bool SetOptions(RadioImage& image, const Options& options);
 
 // Revert channel byte to the entry of the revert box, by generation and priority state.
 int RevertEntry(int code, int generation, bool prioritySet);
-// The byte stored for a revert entry.
-int RevertCode(int entry, int generation, bool prioritySet);
+// The byte stored for a revert entry: the inverse of RevertEntry. A current byte that already shows the
+// entry is kept, so an edit elsewhere never rewrites a value that several bytes share.
+int RevertCode(int entry, int generation, bool prioritySet, int current = -1);
 
 // Band descriptor at 0250, decoded.
 struct BandDescriptor {

@@ -85,7 +85,7 @@ WriteOperation::Pass WriteOperation::OnePass(CMSComm& comm, bool checkModel, Wri
     if (!differs && id.model == OpenCodeFor(2)) {
       std::string band;
       if ((result.message = ReadBandDescriptor(comm, band))) return Pass::Done;
-      differs = band != snap_.image.Span(kBandDescriptorAddr, kBandDescriptorBytes);
+      differs = !SameHex(band, snap_.image.Span(kBandDescriptorAddr, kBandDescriptorBytes));
     }
     if (differs) {
       result.message = kMsgMismatch;
