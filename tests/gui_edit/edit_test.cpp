@@ -277,13 +277,13 @@ class EditTest : public QObject {
     Reset();
     state_.SetImage(DefaultImage("F0", "", 1), 1, "", false);
     CMainFrm form(state_, ui_, nullptr);
-    QVERIFY(!form.combo(1052)->isEnabled());
-    QVERIFY(!form.combo(1049)->isEnabled());
     QTest::keyClick(form.combo(1034), Qt::Key_Down);  // monitor key
     QTest::keyClick(form.combo(1028), Qt::Key_Up);    // squelch
     QCOMPARE(state_.g_strImage.Byte(0x03C1), 4);
     QCOMPARE(QString::fromStdString(state_.g_strImage.Span(0x03C8, 2)), QString("FFFF"));
     QCOMPARE(GenerationOfImage(state_.g_strImage), 1);
+    QVERIFY(!form.combo(1052)->isEnabled());
+    QVERIFY(!form.combo(1049)->isEnabled());
   }
 
   void writeDryRunLogsEveryBlock() {
