@@ -96,7 +96,7 @@ ordered_json ImageJson(const AppState& s) {
   // Edges are whole 10 Hz steps: five decimals give the exact value, without binary noise.
   auto mhz = [](double f) { return ParseDouble(FormatDouble("%.5f", f)); };
   j["band"] = {{"low", mhz(s.g_band.low)}, {"high", mhz(s.g_band.high)}};
-  j["band_descriptor"] = image.Span(kBandDescriptorAddr, kBandDescriptorBytes);
+  j["band_descriptor"] = ToUpper(image.Span(kBandDescriptorAddr, kBandDescriptorBytes));
   BandDescriptor d = GetBandDescriptor(image);
   j["first_if_mhz"] = d.firstIfMHz;
   j["high_side_oscillator"] = d.highSide;

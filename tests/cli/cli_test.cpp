@@ -96,6 +96,12 @@ TEST_F(Cli, OpenBandImageShowsItsDescriptor) {
   auto j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j["band_descriptor"], "00003043000070449549FFFF00");
   EXPECT_EQ(j["channels"][0]["rx"], "433.00000");
+  // A lower-case file shows the same.
+  std::string lower = qtr::DefaultImage("FF", "433-447").text();
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  r = Qtrprog({"show", "--json", Put("lower.dat", lower)}, dir);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out)["band_descriptor"], "00003043000070449549FFFF00");
 }
 
 TEST_F(Cli, BadInputGivesNumberedMessagesAndExitCodes) {
