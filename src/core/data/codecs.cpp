@@ -194,10 +194,17 @@ std::string FormatDouble(const char* fmt, double value) {
     precision = 0;
     while (*++p >= '0' && *p <= '9') precision = precision * 10 + (*p - '0');
   }
-  if (*p == 'f' || *p == 'F') ++p;
+  while (*p == 'l' || *p == 'L') ++p;
+  // to_chars with a precision is printf's %f, %e and %g in the C locale.
+  char conversion = *p ? *p++ : 'f';
+  char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(conversion)));
+  std::chars_format format = lower == 'e'   ? std::chars_format::scientific
+                             : lower == 'g' ? std::chars_format::general
+                                            : std::chars_format::fixed;
   char buf[400];
-  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, std::min(precision, 60));
+  auto r = std::to_chars(buf, buf + sizeof buf, value, format, std::min(precision, 60));
   std::string number = r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
+  if (conversion != lower) number = ToUpper(number);
   std::string sign;
   if (!number.empty() && number[0] == '-') {
     sign = "-";
