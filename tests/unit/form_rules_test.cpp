@@ -163,9 +163,10 @@ TEST(FormRules, RevertBytesRoundTrip) {
   struct Case {
     int byte, generation;
     bool priority;
-    int entry, stored;  // the entry shown, and what storing that entry again writes
+    int entry, stored;  // the entry shown, and what storing that entry again writes (a byte outside the
+                        // priority table is written as its entry)
   } cases[] = {
-      {0x09, 2, true, 8, 0x09},  {0x00, 2, true, 8, 0x00},  {0x0C, 2, true, 8, 0x0C}, {0x09, 2, false, 6, 0x09},
+      {0x09, 2, true, 8, 0x09},  {0x00, 2, true, 8, 0x09},  {0x0C, 2, true, 8, 0x09}, {0x09, 2, false, 6, 0x09},
       {0x03, 2, false, 6, 0x03}, {0x05, 2, false, 2, 0x05}, {0x07, 1, true, 0, 0x07}, {0x06, 1, false, 1, 0x06},
   };
   for (const auto& c : cases) {

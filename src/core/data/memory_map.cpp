@@ -153,7 +153,11 @@ int RevertEntry(int code, int generation, bool prioritySet) {
 int RevertCode(int entry, int generation, bool prioritySet, int current) {
   auto entries = RevertEntries(generation, prioritySet);
   if (entry < 0 || entry >= static_cast<int>(entries.size())) return 0;
-  if (current >= 0 && current <= 0xFF && RevertEntry(current, generation, prioritySet) == entry) return current;
+  // These tables read every byte they do not list as one entry: such a byte showing the chosen entry
+  // is kept. With a priority channel only 01..09 mean anything, and the entry's own byte is written.
+  bool readsAnyByte = generation == 1 || !prioritySet;
+  if (readsAnyByte && current >= 0 && current <= 0xFF && RevertEntry(current, generation, prioritySet) == entry)
+    return current;
   return entries[entry].code;
 }
 
