@@ -23,6 +23,11 @@ int New(Context& ctx) {
     ctx.Message(9003, band);
     return kUsage;
   }
+  // Every other code fixes its band; a key would only put a foreign descriptor into its image.
+  if (!band.empty() && !IsOpenCode(model, 2)) {
+    ctx.Message(2026, model);
+    return kUsage;
+  }
   return SaveOutput(ctx, out, DefaultImage(model, band));
 }
 

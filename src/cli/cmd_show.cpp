@@ -17,7 +17,7 @@ using nlohmann::ordered_json;
 // A BCD frequency text as the JSON shows it: "146.00000", or the raw digits when they are not BCD.
 std::string FreqJson(const std::string& bcdText) {
   bool digits = bcdText.find_first_not_of("0123456789.") == std::string::npos && !bcdText.empty();
-  return digits ? FormatDouble("%.5f", std::atof(bcdText.c_str())) : bcdText;
+  return digits ? FormatDouble("%.5f", ParseDouble(bcdText)) : bcdText;
 }
 
 ordered_json ChannelJson(const RadioImage& image, int n) {
@@ -93,8 +93,10 @@ ordered_json ImageJson(const AppState& s) {
   ordered_json j;
   j["model_code"] = s.g_strModelCode;
   j["generation"] = s.g_nRadioGeneration;
-  j["band"] = {{"low", s.g_band.low}, {"high", s.g_band.high}};
-  j["band_descriptor"] = image.Span(kBandDescriptorAddr, kBandDescriptorBytes);
+  // Edges are whole 10 Hz steps: five decimals give the exact value, without binary noise.
+  auto mhz = [](double f) { return ParseDouble(FormatDouble("%.5f", f)); };
+  j["band"] = {{"low", mhz(s.g_band.low)}, {"high", mhz(s.g_band.high)}};
+  j["band_descriptor"] = ToUpper(image.Span(kBandDescriptorAddr, kBandDescriptorBytes));
   BandDescriptor d = GetBandDescriptor(image);
   j["first_if_mhz"] = d.firstIfMHz;
   j["high_side_oscillator"] = d.highSide;

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 
 #include "../support/child_process.h"
+#include "../support/comma_locale.h"
 #include "core/data/models.h"
 
 namespace fs = std::filesystem;
@@ -97,6 +99,12 @@ TEST_F(Cli, OpenBandImageShowsItsDescriptor) {
   auto j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j["band_descriptor"], "00003043000070449549FFFF00");
   EXPECT_EQ(j["channels"][0]["rx"], "433.00000");
+  // A lower-case file shows the same.
+  std::string lower = qtr::DefaultImage("FF", "433-447").text();
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  r = Qtrprog({"show", "--json", Put("lower.dat", lower)}, dir);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out)["band_descriptor"], "00003043000070449549FFFF00");
 }
 
 TEST_F(Cli, BadInputGivesNumberedMessagesAndExitCodes) {
@@ -116,6 +124,8 @@ TEST_F(Cli, BadInputGivesNumberedMessagesAndExitCodes) {
       {{"--edition", "nope", "show", "x"}, 2, "[9001]"},
       {{"new", "--model", "E0", "-o", "x.dat"}, 2, "[9002]"},
       {{"new", "--model", "FF", "--band", "1-2", "-o", "x.dat"}, 2, "[9003]"},
+      {{"new", "--model", "F8", "--band", "146-174", "-o", "x.dat"}, 2, "[2026]"},
+      {{"new", "--model", "FC", "--band", "433-447", "-o", "x.dat"}, 2, "[2026]"},
       {{"new", "--model", "F8", "-o", (dir / "no" / "x.dat").string()}, 3, "[2014]"},
   };
   for (const auto& c : cases) {
@@ -123,6 +133,7 @@ TEST_F(Cli, BadInputGivesNumberedMessagesAndExitCodes) {
     EXPECT_EQ(r.code, c.code) << c.args[0] << " " << r.err;
     EXPECT_NE(r.err.find("qtrprog: " + c.message), std::string::npos) << r.err;
   }
+  EXPECT_FALSE(fs::exists(dir / "x.dat"));
   std::string huge = (dir / "huge.dat").string();
   std::ofstream(huge, std::ios::binary).seekp(64 << 20) << 'x';
   EXPECT_EQ(Qtrprog({"show", huge}, dir).code, 3);
@@ -260,4 +271,38 @@ TEST_F(Cli, DamagedWorkingFilesFallBackToWhatIsInstalled) {
   Outcome r = Qtrprog({"show", "missing.dat"}, dir);
   EXPECT_EQ(r.code, 3);
   EXPECT_NE(r.err.find("qtrprog: [2011] The file cannot be opened"), std::string::npos) << r.err;
+}
+
+// Under a German locale a print shows test channels as 400.05000, like the channels, and JSON band edges
+// are the exact decimals.
+TEST_F(Cli, OutputIgnoresTheLocale) {
+  std::string locales = qtr::test::CommaLocalePath();
+  if (locales.empty()) GTEST_SKIP() << qtr::test::CommaNumerics::kSkipReason;
+  if (std::system("pdftotext -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+  std::string f8 = (dir / "f8.dat").string(), zb = (dir / "zb.dat").string();
+  ASSERT_EQ(Qtrprog({"new", "--model", "F8", "-o", f8}, dir).code, 0);
+  ASSERT_EQ(Qtrprog({"new", "--model", "FF", "--band", "446-447", "-o", zb}, dir).code, 0);
+  Put("qmwrtplk57.txt", "");  // the service side prints the test channels
+  ::setenv("LOCPATH", locales.c_str(), 1);
+  ::setenv("LC_ALL", qtr::test::kCommaLocale, 1);
+  Outcome print = Qtrprog({"print", f8, "-o", (dir / "f8.pdf").string()}, dir);
+  Outcome show = Qtrprog({"show", "--json", zb}, dir);
+  ::unsetenv("LC_ALL");
+  ::unsetenv("LOCPATH");
+  ASSERT_EQ(print.code, 0) << print.err;
+  std::string text = (dir / "f8.txt").string();
+  ASSERT_EQ(std::system(("pdftotext -layout '" + (dir / "f8.pdf").string() + "' '" + text + "'").c_str()), 0);
+  std::ifstream in(text);
+  std::stringstream printed;
+  printed << in.rdbuf();
+  EXPECT_NE(printed.str().find("400.05000"), std::string::npos) << printed.str();
+  EXPECT_NE(printed.str().find("410.05000"), std::string::npos);
+  EXPECT_FALSE(std::regex_search(printed.str(), std::regex("[0-9],[0-9]"))) << printed.str();
+
+  ASSERT_EQ(show.code, 0) << show.err;
+  auto j = nlohmann::json::parse(show.out);
+  EXPECT_EQ(j["band"]["low"].get<double>(), 446.0);
+  EXPECT_EQ(j["band"]["high"].get<double>(), 447.0);
+  EXPECT_NE(show.out.find("\"low\": 446.0,"), std::string::npos) << show.out;
+  EXPECT_EQ(j["test_channels"][0]["rx"], "446.05000");
 }

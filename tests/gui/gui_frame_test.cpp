@@ -7,12 +7,15 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,7 +23,9 @@
 #include <QTest>
 
 #include "core/data/editions.h"
+#include "core/data/form_rules.h"
 #include "core/data/memory_map.h"
+#include "core/files/param_file.h"
 #include "gui/app/about_dialog.h"
 #include "gui/app/commands.h"
 #include "gui/app/service_password.h"
@@ -98,6 +103,8 @@ class FrameTest : public QObject {
   void helpOpensTheEditionsFile_data();
   void helpOpensTheEditionsFile();
   void childViewsExistOnce();
+  void fileNewBuildsTheModelShown_data();
+  void fileNewBuildsTheModelShown();
   void testMenuItems();
   void closeOffersToSaveAndRecordsFilePath_data();
   void closeOffersToSaveAndRecordsFilePath();
@@ -284,6 +291,61 @@ void FrameTest::helpOpensTheEditionsFile() {
     text.replace("%1", QDir::toNativeSeparators(ws.file(expected)));
     QCOMPARE(services.lastMessage(), text);
   }
+}
+
+void FrameTest::fileNewBuildsTheModelShown_data() {
+  QTest::addColumn<bool>("allEdition");
+  QTest::addColumn<int>("generation");
+  QTest::addColumn<QString>("row");  // the model box's row before and after New
+  QTest::newRow("user-defined band") << true << 2 << "";
+  QTest::newRow("generation 1") << false << 1 << "VHF:146-174MHz";
+}
+
+void FrameTest::fileNewBuildsTheModelShown() {
+  QFETCH(bool, allEdition);
+  QFETCH(int, generation);
+  QFETCH(QString, row);
+  Workspace ws;
+  if (allEdition) ws.touch(kAllEditionMarker);
+  // A file on the model the test is about, with changes that New must drop.
+  RadioImage fresh;
+  if (generation == 1) {
+    fresh = DefaultImage("F0", "", 1);
+  } else {
+    RadioImage edited = DefaultImage("FF");
+    QVERIFY(SetBandDescriptor(edited, 300, 340, 45, false));
+    fresh = ImageForUserBand(edited, 2);
+  }
+  RadioImage file = fresh;
+  file.SetByte(0x03C1, 2);
+  file.SetSpan(ChannelAddr(2), file.Span(ChannelAddr(1), 16));
+  QVERIFY(SaveParameterFile(ws.file("radio.dat").toStdString(), file) == 0);
+  FakeServices services;
+  auto app = Start("qtr20p", ws, services);
+  CMainFrame& frame = app->frame();
+  services.openFileName = ws.file("radio.dat");
+  QVERIFY(frame.RunCommand(cmd::kFileOpen));
+  auto* model = frame.mainForm()->findChild<QComboBox*>("combo1032");
+  QVERIFY(model);
+  QString shown = model->currentText();
+  QCOMPARE(shown, row.isEmpty() ? ShippedText(4027, app->state().g_nTextBase) : row);
+
+  // File, then New, clicked in the menu.
+  Activate(frame);
+  QMenuBar* bar = frame.menuBar();
+  QAction* fileMenu = bar->actions().at(0);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(fileMenu).center());
+  QMenu* menu = fileMenu->menu();
+  QTRY_VERIFY(menu->isVisible());
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(frame.CommandAction(cmd::kFileNew)).center());
+  QTRY_VERIFY(!menu->isVisible());
+
+  const AppState& s = app->state();
+  QCOMPARE(s.g_strImage, fresh);
+  QCOMPARE(s.g_nRadioGeneration, generation);
+  QCOMPARE(s.g_strFilePath, std::string());
+  QVERIFY(!s.IsModified());
+  QCOMPARE(model->currentText(), shown);
 }
 
 void FrameTest::childViewsExistOnce() {

@@ -293,6 +293,44 @@ class EditTest : public QObject {
     QCOMPARE(model->currentIndex(), 18);
   }
 
+  // Keys on the form's boxes: an edit elsewhere keeps the revert byte, and "off" with a priority channel is 09.
+  void revertByteFollowsThePriorityTable() {
+    Reset();
+    RadioImage image = FullTable();
+    qtr::Options o = GetOptions(image);
+    o.scanFunction = 1;
+    o.priorityChannel = 3;
+    SetOptions(image, o);
+    image.SetByte(0x0262, 0x09);
+    state_.SetImage(image, 2, "", false);
+    CMainFrm form(state_, ui_, nullptr);
+    QComboBox* revert = form.combo(1026);
+    QCOMPARE(revert->count(), 9);
+    QCOMPARE(revert->currentIndex(), 8);              // off
+    QTest::keyClick(form.combo(1028), Qt::Key_Down);  // squelch 5 -> 6
+    QCOMPARE(state_.g_strImage.Byte(0x03C1), 6);
+    QCOMPARE(state_.g_strImage.Byte(0x0262), 0x09);
+    QTest::keyClick(revert, Qt::Key_Up);
+    QCOMPARE(state_.g_strImage.Byte(0x0262), 0x08);
+    QTest::keyClick(revert, Qt::Key_Down);
+    QCOMPARE(revert->currentIndex(), 8);
+    QCOMPARE(state_.g_strImage.Byte(0x0262), 0x09);
+  }
+
+  // A generation-1 image has no voice bytes to write: they stay FF FF, so a saved file opens as generation 1.
+  void generationOneImageKeepsItsVoiceBytes() {
+    Reset();
+    state_.SetImage(DefaultImage("F0", "", 1), 1, "", false);
+    CMainFrm form(state_, ui_, nullptr);
+    QTest::keyClick(form.combo(1034), Qt::Key_Down);  // monitor key
+    QTest::keyClick(form.combo(1028), Qt::Key_Up);    // squelch
+    QCOMPARE(state_.g_strImage.Byte(0x03C1), 4);
+    QCOMPARE(QString::fromStdString(state_.g_strImage.Span(0x03C8, 2)), QString("FFFF"));
+    QCOMPARE(GenerationOfImage(state_.g_strImage), 1);
+    QVERIFY(!form.combo(1052)->isEnabled());
+    QVERIFY(!form.combo(1049)->isEnabled());
+  }
+
   void writeDryRunLogsEveryBlock() {
     Reset();
     state_.g_bServiceMarker = true;

@@ -58,6 +58,26 @@ TEST(FormRules, VoiceBoxesByEditionModelAndBand) {
   EXPECT_EQ(VoiceLanguageLabel("qtr20p", "F8"), 4064);
 }
 
+// A fixed model on a 446 MHz band is no open-code band: every edition offering it shows the same voice box.
+TEST(FormRules, VoiceBoxesOfAFixedModelFollowTheModelNotItsBand) {
+  struct Case {
+    std::string edition, model, key;
+    std::vector<int> languages;
+  } cases[] = {
+      {"qtr20-all", "F9", "", {90024, 4072}},        {"qtr20repair", "F9", "", {90024, 4072}},
+      {"qtr20s", "F9", "", {90024, 4072}},           {"qtr20p", "F9", "", {90024, 4072}},
+      {"qtr20-all", "FA", "", {90024, 4072}},        {"qtr20-all", "FF", "446-447", {90024, 4072}},
+      {"qtr20-all", "FF", "433-447", {90024, 4072}}, {"qtr20-all", "F8", "", {90024, 90033, 90034, 4065}},
+  };
+  for (const auto& c : cases) {
+    RadioImage image = DefaultImage(c.model, c.key);
+    std::string band = BandKeyOf(image, c.model);
+    EXPECT_EQ(Texts(VoiceLanguageEntries(c.edition, c.model, band)), c.languages) << c.edition << " " << c.model;
+  }
+  EXPECT_EQ(BandKeyOf(DefaultImage("FF", "446-447"), "FF"), "446-447");
+  EXPECT_EQ(BandKeyOf(DefaultImage("FC", "", 1), "FC"), "");
+}
+
 TEST(FormRules, EditionAndModelDefaults) {
   EXPECT_EQ(DefaultBandwidthEntry("qtr20p", "F8", ""), 0);
   EXPECT_EQ(DefaultBandwidthEntry("qtr20p", "F9", ""), 1);
@@ -127,6 +147,33 @@ TEST(FormRules, ScanDependencies) {
   EXPECT_EQ(RevertSelectionAfterPriorityChange(2, 2, true, false), 0);
   EXPECT_EQ(RevertSelectionAfterPriorityChange(5, 1, true, false), 0);
   EXPECT_EQ(RevertSelectionAfterPriorityChange(3, 1, true, false), 3);
+}
+
+// Storing a revert entry is the inverse of showing a byte; a byte already showing the entry stays.
+TEST(FormRules, RevertBytesRoundTrip) {
+  for (int generation : {1, 2})
+    for (bool priority : {false, true}) {
+      int count = RevertEntryCount(generation, priority);
+      for (int entry = 0; entry < count; ++entry)
+        EXPECT_EQ(RevertEntry(RevertCode(entry, generation, priority), generation, priority), entry)
+            << generation << priority << entry;
+    }
+  // Generation 2 with a priority channel reads entry = byte - 1, up to "off" at 09.
+  for (int entry = 0; entry < RevertEntryCount(2, true); ++entry) EXPECT_EQ(RevertCode(entry, 2, true), entry + 1);
+  struct Case {
+    int byte, generation;
+    bool priority;
+    int entry, stored;  // the entry shown, and what storing that entry again writes (a byte outside the
+                        // priority table is written as its entry)
+  } cases[] = {
+      {0x09, 2, true, 8, 0x09},  {0x00, 2, true, 8, 0x09},  {0x0C, 2, true, 8, 0x09}, {0x09, 2, false, 6, 0x09},
+      {0x03, 2, false, 6, 0x03}, {0x05, 2, false, 2, 0x05}, {0x07, 1, true, 0, 0x07}, {0x06, 1, false, 1, 0x06},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RevertEntry(c.byte, c.generation, c.priority), c.entry) << c.byte;
+    EXPECT_EQ(RevertCode(c.entry, c.generation, c.priority, c.byte), c.stored) << c.byte;
+  }
+  EXPECT_EQ(RevertCode(7, 2, true, 0x09), 0x08);  // another entry chosen: its own byte
 }
 
 TEST(FormRules, ModelChangePlans) {

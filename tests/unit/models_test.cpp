@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/data/codecs.h"
+#include "core/data/form_rules.h"
 #include "core/data/memory_map.h"
 #include "core/data/models.h"
 #include "core/data/steps.h"
@@ -47,6 +48,60 @@ TEST(Models, EveryDefaultImageIsConsistent) {
         }
       EXPECT_EQ(set, 3);
     }
+  }
+}
+
+// Every image a user can start from (start-up, a model row, a band of the range dialog) keeps channel 1
+// and its three test channels inside its own band.
+TEST(Models, StartingImagesKeepTheirChannelsInsideTheirBand) {
+  struct Start {
+    std::string what;
+    RadioImage image;
+  };
+  std::vector<Start> starts;
+  for (const auto& edition : EditionCodes()) {
+    starts.push_back({edition + " start", DefaultImageForEdition(edition)});
+    for (int generation : {1, 2}) {
+      const auto& rows = ModelRowsFor(edition, generation);
+      for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        ModelChangePlan plan = PlanModelChange(edition, generation, -1, row);
+        if (plan.kind == ModelChangePlan::NewImage)
+          starts.push_back({edition + " gen " + std::to_string(generation) + " " + rows[row].text, plan.image});
+      }
+    }
+  }
+  for (int generation : {1, 2}) {
+    for (int code = 0xF0; code <= 0xFF; ++code)
+      starts.push_back({IntToHex(code, 1), DefaultImage(IntToHex(code, 1), "", generation)});
+    for (const auto& k : BandKeys()) starts.push_back({"FF " + k.key, DefaultImage("FF", k.key, generation)});
+  }
+  // User bands narrower than the test channels' 50 kHz offsets.
+  for (auto [low, high] : {std::pair{300.0, 300.0}, std::pair{300.0, 300.05}, std::pair{430.0125, 430.1}}) {
+    RadioImage edited = DefaultImage("FF");
+    ASSERT_TRUE(SetBandDescriptor(edited, low, high, 49.95, false));
+    starts.push_back(
+        {"user band " + FormatDouble("%.4f", low) + "-" + FormatDouble("%.4f", high), ImageForUserBand(edited, 2)});
+  }
+
+  for (const auto& s : starts) {
+    SCOPED_TRACE(s.what);
+    ASSERT_TRUE(s.image.IsWhole());
+    BandLimits band = BandLimitsOf(s.image, ModelCodeOfImage(s.image));
+    auto inside = [&](const std::string& mhz) {
+      double f = ParseDouble(mhz);
+      return f >= band.low - 1e-6 && f <= band.high + 1e-6;
+    };
+    auto ch1 = GetChannel(s.image, 1);
+    ASSERT_TRUE(ch1);
+    EXPECT_TRUE(inside(ch1->rx)) << ch1->rx;
+    int set = 0;
+    for (const auto& t : GetTestChannels(s.image)) {
+      if (!t.set()) continue;
+      ++set;
+      EXPECT_TRUE(inside(t.rx)) << t.rx << " in " << band.low << "-" << band.high;
+      EXPECT_TRUE(inside(t.tx)) << t.tx;
+    }
+    EXPECT_EQ(set, 3);
   }
 }
 

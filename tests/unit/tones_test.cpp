@@ -49,6 +49,21 @@ TEST(Tones, NormalizeTypedText) {
   for (const auto& c : cases) EXPECT_EQ(NormalizeToneText(items, c.typed, c.allow, kOff).text, c.shown) << c.typed;
 }
 
+// Typed values are read digit by digit and clamped into 67.0..254.1 Hz: any text has a defined tone.
+TEST(Tones, NormalizeClampsAnyTypedNumber) {
+  auto items = ToneListItems("qtr20p", 0, kOff);
+  struct Case {
+    std::string typed, shown;
+  } cases[] = {{"1e30", "254.1"},  {"1E999999999", "254.1"}, {"-1e30", "67.0"},
+               {"nan", "67.0"},    {"inf", "67.0"},          {"1e-30", "67.0"},
+               {"2.5e2", "250.0"}, {"254.15", "254.1"},      {"254.2", "254.1"},
+               {"66.99", "67.0"},  {"67", "67.0"},           {"100.09", "100.0"},
+               {"0088.5", "88.5"}, {"1e", "67.0"},           {"99999999999999999999999", "254.1"}};
+  for (const auto& c : cases) EXPECT_EQ(NormalizeToneText(items, c.typed, true, kOff).text, c.shown) << c.typed;
+  EXPECT_EQ(EncodeTone("88.55", kOff), "8508");
+  EXPECT_EQ(EncodeTone("2.5e2", kOff), "0025");
+}
+
 TEST(Tones, RefillKeepsOrDropsTheSelection) {
   auto all = ToneListItems("qtr20p", 0, kOff);
   auto plain = ToneListItems("qtr23k", 0, kOff);

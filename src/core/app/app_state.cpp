@@ -66,11 +66,19 @@ int SaveParameterFileAs(AppState& s, const std::string& path) {
   return 0;
 }
 
+int ShownModelRow(const AppState& s) {
+  return RowForImage(s.g_strEdition, s.g_nRadioGeneration, s.g_strModelCode, s.g_strImage);
+}
+
 bool NewConfiguration(AppState& s, int row) {
-  int current = RowForImage(s.g_strEdition, 2, s.g_strModelCode, s.g_strImage);
-  ModelChangePlan plan = PlanModelChange(s.g_strEdition, 2, current == row ? -1 : current, row);
-  if (plan.kind != ModelChangePlan::NewImage) return false;
-  s.SetImage(plan.image, 2, "", false);
+  int generation = s.g_nRadioGeneration;
+  ModelChangePlan plan = PlanModelChange(s.g_strEdition, generation, -1, row);
+  // The user-defined row starts afresh on the band the image already has.
+  if (plan.kind == ModelChangePlan::BandDialog)
+    plan.image = ImageForUserBand(s.g_strImage, generation);
+  else if (plan.kind != ModelChangePlan::NewImage)
+    return false;
+  s.SetImage(plan.image, generation, "", false);
   return true;
 }
 

@@ -48,7 +48,10 @@ struct AppState {
 int OpenParameterFile(AppState& state, const std::string& path);
 // Saves the working image to path; on success the path, reference copy and radio flag follow; 0 or 2014.
 int SaveParameterFileAs(AppState& state, const std::string& path);
-// A fresh default image for a model row of the model box (New); false when the row builds nothing.
+// The row of the model box that shows the state's image (rows of its generation); -1 when none.
+int ShownModelRow(const AppState& state);
+// A fresh default image for a model row of the model box, in the state's generation (New): the
+// user-defined row keeps the image's band. False when the row builds nothing.
 bool NewConfiguration(AppState& state, int row);
 // Whether closing records the file path in system.ini (a file image that did not come from a radio).
 bool RecordsFilePathOnClose(const AppState& state);

@@ -44,9 +44,9 @@ ChannelEdit ChannelEditor::Load(const RadioImage& image, int n) const {
   auto c = GetChannel(image, e.number);
   if (!c) return e;
   e.enabled = true;
-  e.rx = TrimText(FormatDouble("%9.5f", std::atof(c->rx.c_str())));
+  e.rx = TrimText(FormatDouble("%9.5f", ParseDouble(c->rx)));
   e.txEnabled = !c->tx.empty();
-  e.tx = e.txEnabled ? TrimText(FormatDouble("%9.5f", std::atof(c->tx.c_str()))) : "";
+  e.tx = e.txEnabled ? TrimText(FormatDouble("%9.5f", ParseDouble(c->tx))) : "";
   e.rxTone = DecodeTone(c->rxToneWord, ctx_.offText);
   e.txTone = e.txEnabled ? DecodeTone(c->txToneWord, ctx_.offText) : ctx_.offText;
   e.busyLockout = c->busyLockout();
@@ -61,7 +61,7 @@ ChannelEdit ChannelEditor::Load(const RadioImage& image, int n) const {
 
 std::string ChannelEditor::ClampAndSnap(const std::string& text, int& flag) const {
   BandLimits limits = ChannelClampLimits(ctx_.band, ctx_.modelCode, ctx_.secondMarker);
-  double f = std::atof(TrimText(text).c_str());
+  double f = ParseDouble(TrimText(text));
   if (limits.high > 0) f = std::clamp(f, limits.low, limits.high);
   SnappedFrequency s = SnapToStep(FormatDouble("%9.5f", f), ctx_.generation);
   flag = s.flag;

@@ -300,11 +300,13 @@ int ReadAcceptanceMessage(const std::string& edition, const std::string& radioMo
     case ReadAcceptance::OnlyListed: return Contains(e.acceptedModels, radioModel) ? 0 : 3023;
     case ReadAcceptance::RefuseListed:
       if (Contains(e.refusedModels, radioModel)) return 3023;
-      if (radioModel == "FF" && !Contains(e.ffDescriptors, radioBand)) return 3023;
+      if (radioModel == "FF" && std::none_of(e.ffDescriptors.begin(), e.ffDescriptors.end(),
+                                             [&](const std::string& d) { return SameHex(d, radioBand); }))
+        return 3023;
       return 0;
     case ReadAcceptance::OnlyFFSameBand:
       if (radioModel != "FF") return 3023;
-      return radioBand == imageBand ? 0 : 3022;
+      return SameHex(radioBand, imageBand) ? 0 : 3022;
   }
   return 0;
 }

@@ -21,6 +21,8 @@ int EntryForCode(const std::vector<ComboEntry>& entries, int code, int fallback)
 }
 
 std::string BandKeyOf(const RadioImage& image, const std::string& modelCode) {
+  // Only an open code's band is told by its descriptor; a fixed model (F9 on 446-447 MHz) has no band key.
+  if (!IsOpenCode(modelCode, 1) && !IsOpenCode(modelCode, 2)) return "";
   return BandLabelForLimits(BandLimitsOf(image, modelCode));
 }
 
@@ -129,7 +131,11 @@ std::vector<ComboEntry> RevertEntries(int generation, bool prioritySet) {
   }
   std::vector<ComboEntry> e{selected, selectedTalk, {4090, "", 5}, {4091, "", 6}, {4096, "", 7}, {4097, "", 8},
                             {90028, "", 0}};
-  if (prioritySet) e.insert(e.begin() + 2, {priority, priorityTalk});
+  if (prioritySet) {
+    // With a priority channel the radio reads entry = byte - 1, so "off" at the end is 09.
+    e.insert(e.begin() + 2, {priority, priorityTalk});
+    e.back().code = 9;
+  }
   return e;
 }
 

@@ -19,7 +19,8 @@ struct ComboEntry {
 // Index of the entry storing code; fallback when no entry does.
 int EntryForCode(const std::vector<ComboEntry>& entries, int code, int fallback);
 
-// Band key of an image as whole megahertz ("433-447" ...), "" for other bands.
+// Band key of an open-code image as whole megahertz ("433-447" ...); "" for other bands and for the
+// models whose code fixes the band.
 std::string BandKeyOf(const RadioImage& image, const std::string& modelCode);
 
 // Voice language box (03C9) for the edition, model and band.

@@ -51,9 +51,9 @@ std::optional<Channel> GetChannel(const RadioImage& image, int n) {
 }
 
 std::string EncodeChannelRecord(const Channel& c) {
-  std::string rx = TextToBcdFreq(std::atof(c.rx.c_str()));
+  std::string rx = TextToBcdFreq(ParseDouble(c.rx));
   if (rx.empty()) return std::string(32, 'F');
-  std::string tx = c.tx.empty() ? "FFFFFFFF" : TextToBcdFreq(std::atof(c.tx.c_str()));
+  std::string tx = c.tx.empty() ? "FFFFFFFF" : TextToBcdFreq(ParseDouble(c.tx));
   if (tx.empty()) tx = "FFFFFFFF";
   auto tone = [](const std::string& w) { return w.size() == 4 && IsHexText(w) ? ToUpper(w) : std::string("FFFF"); };
   return rx + tx + tone(c.rxToneWord) + tone(c.txToneWord) + IntToHex((c.flags | 0xD8) & 0xFF, 1) +
@@ -146,13 +146,19 @@ bool SetOptions(RadioImage& image, const Options& o) {
 
 int RevertEntry(int code, int generation, bool prioritySet) {
   auto entries = RevertEntries(generation, prioritySet);
-  // A byte no entry stores shows the entry of the stored 0.
-  return EntryForCode(entries, code, EntryForCode(entries, 0, 0));
+  // A byte no entry stores shows entry 0 in generation 1 and "off", the last entry, in generation 2.
+  return EntryForCode(entries, code, generation == 1 ? 0 : static_cast<int>(entries.size()) - 1);
 }
 
-int RevertCode(int entry, int generation, bool prioritySet) {
+int RevertCode(int entry, int generation, bool prioritySet, int current) {
   auto entries = RevertEntries(generation, prioritySet);
-  return entry >= 0 && entry < static_cast<int>(entries.size()) ? entries[entry].code : 0;
+  if (entry < 0 || entry >= static_cast<int>(entries.size())) return 0;
+  // These tables read every byte they do not list as one entry: such a byte showing the chosen entry
+  // is kept. With a priority channel only 01..09 mean anything, and the entry's own byte is written.
+  bool readsAnyByte = generation == 1 || !prioritySet;
+  if (readsAnyByte && current >= 0 && current <= 0xFF && RevertEntry(current, generation, prioritySet) == entry)
+    return current;
+  return entries[entry].code;
 }
 
 BandDescriptor GetBandDescriptor(const RadioImage& image) {

@@ -92,8 +92,9 @@ bool SetOptions(RadioImage& image, const Options& options);
 
 // Revert channel byte to the entry of the revert box, by generation and priority state.
 int RevertEntry(int code, int generation, bool prioritySet);
-// The byte stored for a revert entry.
-int RevertCode(int entry, int generation, bool prioritySet);
+// The byte stored for a revert entry: the inverse of RevertEntry. Where several bytes show the entry, a
+// current byte among them is kept, so an edit elsewhere never rewrites it.
+int RevertCode(int entry, int generation, bool prioritySet, int current = -1);
 
 // Band descriptor at 0250, decoded.
 struct BandDescriptor {

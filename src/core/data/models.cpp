@@ -1,5 +1,6 @@
 #include "core/data/models.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -32,9 +33,10 @@ std::string Channel1For(double low, int generation) {
   return f + f + "FFFFFFFFFF" + flag + flag + "FF";
 }
 
-// Test channel record: receive = transmit, with the step flag of its grid.
-std::string TestRecord(double mhz, int generation) {
-  SnappedFrequency s = SnapToStep(mhz, generation);
+// Test channel record: receive = transmit, with the step flag of its grid, kept inside the band
+// (a band narrower than 100 kHz puts it on an edge).
+std::string TestRecord(double mhz, const BandLimits& band, int generation) {
+  SnappedFrequency s = SnapToStep(std::clamp(mhz, band.low, std::max(band.low, band.high)), generation);
   std::string f = TextToBcdFreq(s.mhz());
   std::string flag = IntToHex(s.flag, 1);
   return f + f + "FFFFFFFFFF" + flag + flag + "FF";
@@ -75,7 +77,7 @@ std::string BandLabelForLimits(const BandLimits& limits) {
 
 std::string BandKeyForDescriptor(const std::string& descriptor) {
   for (const auto& k : BandKeys())
-    if (k.descriptor == ToUpper(descriptor)) return k.key;
+    if (SameHex(k.descriptor, descriptor)) return k.key;
   return "";
 }
 
@@ -110,9 +112,9 @@ RadioImage DefaultImageForDescriptor(const std::string& code, const std::string&
   RadioImage image = RadioImage::Filled(0xFF);
   BandLimits band{BcdFreqToMHz(descriptor.substr(0, 8)), BcdFreqToMHz(descriptor.substr(8, 8))};
   image.SetSpan(0x0010, Channel1For(band.low, generation));
-  image.SetSpan(0x0110, TestRecord(band.low + 0.05, generation) +
-                            TestRecord((band.low + band.high) / 2 + 0.05, generation) +
-                            TestRecord(band.high - 0.05, generation));
+  image.SetSpan(0x0110, TestRecord(band.low + 0.05, band, generation) +
+                            TestRecord((band.low + band.high) / 2 + 0.05, band, generation) +
+                            TestRecord(band.high - 0.05, band, generation));
   image.SetSpan(kBandDescriptorAddr, descriptor + "FFFFFF");
   // Scan off, no priority, first revert entry, 3 s pause and dwell, no look-back.
   image.SetSpan(0x0260,
@@ -147,13 +149,14 @@ RadioImage DefaultImageForEdition(const std::string& edition) {
       key = BandKeyForRowText(row.text);
       break;
     }
-  RadioImage image = DefaultImage(e.defaultModel, key);
-  // The 446 MHz edition's row names no band key: its first channel sits inside 446-447 MHz.
+  // The 446 MHz edition's row names no band key: its image is built on 446-447 MHz, test channels
+  // included, with channel 1 on 446.00625 MHz.
   if (key.empty() && e.defaultModel == "FF" && e.on446) {
-    image.SetSpan(kBandDescriptorAddr, DescriptorForKey("446-447"));
+    RadioImage image = DefaultImage(e.defaultModel, "446-447");
     image.SetSpan(0x0010, "2506604425066044FFFFFFFFFB0101FF");
+    return image;
   }
-  return image;
+  return DefaultImage(e.defaultModel, key);
 }
 
 int RowForImage(const std::string& edition, int generation, const std::string& code, const RadioImage& image) {

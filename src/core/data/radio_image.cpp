@@ -8,6 +8,8 @@ RadioImage RadioImage::Filled(int value) {
   return RadioImage(RepeatToLength(IntToHex(value & 0xFF, 1), kImageChars));
 }
 
+bool RadioImage::operator==(const RadioImage& other) const { return SameHex(hex_, other.hex_); }
+
 bool RadioImage::IsWhole() const { return hex_.size() == kImageChars && IsHexText(hex_); }
 
 std::string RadioImage::Span(int addr, int len) const {

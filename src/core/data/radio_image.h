@@ -38,8 +38,9 @@ class RadioImage {
   // Sets one bit, keeping the other bits of the byte.
   bool SetBit(int addr, int bit, bool on);
 
-  bool operator==(const RadioImage& other) const { return hex_ == other.hex_; }
-  bool operator!=(const RadioImage& other) const { return hex_ != other.hex_; }
+  // The same bytes, whatever the case of the hex digits (a file may hold lower case).
+  bool operator==(const RadioImage& other) const;
+  bool operator!=(const RadioImage& other) const { return !(*this == other); }
 
  private:
   std::string hex_;

@@ -18,7 +18,7 @@ bool IsWholeMultiple(double khz, double step) {
 
 StepGrids StepGridsFor(int generation) { return generation == 1 ? StepGrids{12.5, 10.0} : StepGrids{6.25, 2.5}; }
 
-double SnappedFrequency::mhz() const { return std::atof(text.c_str()); }
+double SnappedFrequency::mhz() const { return ParseDouble(text); }
 
 SnappedFrequency SnapToStep(double mhz, int generation) {
   StepGrids g = StepGridsFor(generation);
@@ -32,7 +32,7 @@ SnappedFrequency SnapToStep(double mhz, int generation) {
 }
 
 SnappedFrequency SnapToStep(const std::string& mhzText, int generation) {
-  return SnapToStep(std::atof(mhzText.c_str()), generation);
+  return SnapToStep(ParseDouble(mhzText), generation);
 }
 
 }  // namespace qtr

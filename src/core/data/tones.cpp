@@ -1,6 +1,7 @@
 #include "core/data/tones.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "core/data/codecs.h"
@@ -29,7 +30,7 @@ const char* const kDcsExt[] = {"053", "122", "036", "145", "212", "225", "246", 
 template <size_t N>
 std::vector<std::string> Ctcss(const char* const (&values)[N]) {
   std::vector<std::string> out;
-  for (const char* v : values) out.push_back(TrimText(FormatDouble("%5.1f", std::atof(v))));
+  for (const char* v : values) out.push_back(TrimText(FormatDouble("%5.1f", ParseDouble(v))));
   return out;
 }
 
@@ -41,6 +42,52 @@ std::vector<std::string> Dcs(const char* const (&codes)[N], char polarity) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Ten times the leading decimal number of a text, cut to an integer ("88.55" gives 885), read
+// digit by digit: a typed "1e30", "nan" or "inf" must give a defined tone, not a float cast.
+struct Tenths {
+  bool negative = false;
+  bool nonZero = false;  // some digit of the number is not 0 (the number is not zero)
+  std::string digits;    // the integer, without leading zeros; "" for zero
+};
+
+Tenths ReadTenths(const std::string& text) {
+  Tenths r;
+  size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) r.negative = text[i++] == '-';
+  std::string mantissa;
+  long long wholeDigits = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    if (IsDigit(text[i])) {
+      mantissa += text[i];
+      if (!point) ++wholeDigits;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (mantissa.empty()) return {};
+  if (i + 1 < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    size_t j = i + 1;
+    bool minus = text[j] == '-';
+    if (text[j] == '+' || text[j] == '-') ++j;
+    long long exponent = 0;
+    for (; j < text.size() && IsDigit(text[j]); ++j) exponent = std::min(exponent * 10 + (text[j] - '0'), 100000LL);
+    if (IsDigit(text[j - 1])) wholeDigits += minus ? -exponent : exponent;
+  }
+  r.nonZero = mantissa.find_first_not_of('0') != std::string::npos;
+  // The digits before the point of ten times the number; far beyond any tone, so the length is capped.
+  long long count = std::min(wholeDigits + 1, 64LL);
+  if (count > 0) {
+    r.digits = mantissa.substr(0, static_cast<size_t>(std::min<long long>(count, mantissa.size())));
+    r.digits.append(static_cast<size_t>(std::max<long long>(0, count - static_cast<long long>(mantissa.size()))), '0');
+    r.digits.erase(0, std::min(r.digits.find_first_not_of('0'), r.digits.size()));
+  }
+  return r;
+}
 
 }  // namespace
 
@@ -84,11 +131,10 @@ int FindItemByPrefix(const std::vector<std::string>& items, const std::string& t
 std::string EncodeTone(const std::string& text, const std::string& offText) {
   std::string t = TrimText(text);
   if (t.empty() || t == offText) return "FFFF";
-  double value = std::atof(t.c_str());
+  Tenths tenths = ReadTenths(t);
   int hi, lo;
-  if (value > 0) {
-    // The epsilon keeps 254.1 from becoming 2540 through binary rounding.
-    std::string digits = FormatDouble("%04.0f", std::floor(value * 10 + 1e-6));
+  if (tenths.nonZero && !tenths.negative) {
+    std::string digits = std::string(4, '0') + tenths.digits;
     digits = digits.substr(digits.size() - 4);
     hi = static_cast<int>(HexToInt(digits.substr(0, 2))) & 0x3F;
     lo = static_cast<int>(HexToInt(digits.substr(2, 2)));
@@ -146,10 +192,13 @@ ToneChoice NormalizeToneText(const std::vector<std::string>& items, const std::s
     if (polarity != 'N' && polarity != 'I') polarity = 'N';
     result = "D" + code + polarity;
   } else {
-    long n = static_cast<long>(std::atof(t.c_str()) * 10 + 1e-6);
-    if (n <= 669) result = "67.0";
+    Tenths tenths = ReadTenths(t);
+    int n = tenths.digits.size() > 4 ? 10000 : std::atoi(tenths.digits.c_str());
+    if (tenths.negative || n <= 669)
+      result = "67.0";
     else if (n >= 2542) result = "254.1";
-    else result = FormatDouble("%4.1f", n * 0.1);
+    else
+      result = std::to_string(n / 10) + "." + std::to_string(n % 10);
   }
   int i = -1;
   for (size_t k = 0; k < items.size(); ++k)

@@ -87,7 +87,7 @@ WriteOperation::Pass WriteOperation::OnePass(CMSComm& comm, bool checkModel, Rad
     if (!differs && id.model == OpenCodeFor(2)) {
       std::string band;
       if ((result.message = ReadBandDescriptor(comm, band))) return Pass::Done;
-      differs = band != snap_.image.Span(kBandDescriptorAddr, kBandDescriptorBytes);
+      differs = !SameHex(band, snap_.image.Span(kBandDescriptorAddr, kBandDescriptorBytes));
     }
     if (differs) {
       result.message = kMsgMismatch;

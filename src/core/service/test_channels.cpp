@@ -20,7 +20,7 @@ double SnapLimit(double mhz, int generation) {
   return std::clamp(SnapToStep(mhz, generation).mhz(), kLowestBand, kHighestBand);
 }
 
-double Round5(double mhz) { return std::atof(FormatDouble("%9.5f", mhz).c_str()); }
+double Round5(double mhz) { return ParseDouble(FormatDouble("%9.5f", mhz)); }
 
 }  // namespace
 

@@ -424,8 +424,8 @@ bool CMainFrame::ConfirmDiscard() {
 void CMainFrame::OnFileNew() {
   if (!ConfirmDiscard()) return;
   // A fresh image for the model the model box shows; the edition's own image when that builds none.
-  int row = RowForImage(state_.g_strEdition, 2, state_.g_strModelCode, state_.g_strImage);
-  if (!NewConfiguration(state_, row)) state_.SetImage(DefaultImageForEdition(state_.g_strEdition), 2, "", false);
+  if (!NewConfiguration(state_, ShownModelRow(state_)))
+    state_.SetImage(DefaultImageForEdition(state_.g_strEdition), 2, "", false);
   RefreshViews();
 }
 

@@ -50,8 +50,8 @@ BandRangeDialog::BandRangeDialog(AppState& state, QWidget* parent) : QDialog(par
 
   BandDescriptor d = GetBandDescriptor(state_.g_strImage);
   if (!d.low.empty()) {
-    low_->setText(QString::fromStdString(FormatDouble("%9.5f", std::atof(d.low.c_str()))).trimmed());
-    high_->setText(QString::fromStdString(FormatDouble("%9.5f", std::atof(d.high.c_str()))).trimmed());
+    low_->setText(QString::fromStdString(FormatDouble("%9.5f", ParseDouble(d.low))).trimmed());
+    high_->setText(QString::fromStdString(FormatDouble("%9.5f", ParseDouble(d.high))).trimmed());
     if_->setText(QString::fromStdString(FormatDouble("%5.2f", d.firstIfMHz)).trimmed());
   }
   highSide_->setChecked(d.highSide);

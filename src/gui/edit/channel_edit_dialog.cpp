@@ -197,7 +197,7 @@ void ChannelEditDialog::Show() {
   auto showFreq = [&](int id, const std::string& text) {
     QLineEdit* e = edit(id);
     e->setText(QString::fromStdString(text));
-    bool red = !text.empty() && OutOfBand(std::atof(text.c_str()), s.g_band);
+    bool red = !text.empty() && OutOfBand(ParseDouble(text), s.g_band);
     e->setStyleSheet(red ? "color: rgb(255,0,0);" : "");
   };
   showFreq(kRx, edit_.rx);

@@ -92,8 +92,8 @@ void CMSHFlexGrid::FillCells() {
       ColourFrequencies(n);
       continue;
     }
-    SetCell(n, kRx, QString::fromStdString(FormatDouble("%9.5f", std::atof(c->rx.c_str()))).trimmed());
-    SetCell(n, kTx, c->tx.empty() ? "" : QString::fromStdString(FormatDouble("%9.5f", std::atof(c->tx.c_str()))).trimmed());
+    SetCell(n, kRx, QString::fromStdString(FormatDouble("%9.5f", ParseDouble(c->rx))).trimmed());
+    SetCell(n, kTx, c->tx.empty() ? "" : QString::fromStdString(FormatDouble("%9.5f", ParseDouble(c->tx))).trimmed());
     SetCell(n, kRxTone, QString::fromStdString(DecodeTone(c->rxToneWord, offTone.toStdString())));
     SetCell(n, kTxTone, c->tx.empty() ? "" : QString::fromStdString(DecodeTone(c->txToneWord, offTone.toStdString())));
     SetCell(n, kBusy, c->busyLockout() ? on : off);

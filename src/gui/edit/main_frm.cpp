@@ -300,13 +300,14 @@ void CMainFrm::RefreshFromImage() {
   const RadioImage& image = state_.g_strImage;
   Options o = GetOptions(image);
   FillModelList();
-  modelRow_ = RowForImage(state_.g_strEdition, state_.g_nRadioGeneration, state_.g_strModelCode, image);
+  modelRow_ = ShownModelRow(state_);
   combo(kModel)->setCurrentIndex(modelRow_);
   FillVoiceLists();
   LayOutFeatures();
   combo(kMonitorKey)->setCurrentIndex(o.monitorKey);
   SelectCode(combo(kVoiceLanguage), o.voiceLanguage, 1);
   SelectCode(combo(kVoiceType), o.voiceType, 1);
+  for (int id : {kVoiceLanguage, kVoiceType}) combo(id)->setEnabled(state_.g_nRadioGeneration != 1);
   combo(kTimeOut)->setCurrentIndex(o.timeOut);
   combo(kPreAlert)->setCurrentIndex(o.totPreAlert);
   combo(kRekey)->setCurrentIndex(o.totRekey);
@@ -387,8 +388,11 @@ void CMainFrm::Store() {
   RadioImage& image = state_.g_strImage;
   Options o = GetOptions(image);
   o.monitorKey = combo(kMonitorKey)->currentIndex();
-  o.voiceLanguage = CodeOf(combo(kVoiceLanguage));
-  o.voiceType = CodeOf(combo(kVoiceType));
+  // A generation-1 radio has no voice; its FF FF there is what marks a saved file as generation 1.
+  if (state_.g_nRadioGeneration != 1) {
+    o.voiceLanguage = CodeOf(combo(kVoiceLanguage));
+    o.voiceType = CodeOf(combo(kVoiceType));
+  }
   o.timeOut = combo(kTimeOut)->currentIndex();
   o.totPreAlert = combo(kPreAlert)->currentIndex();
   o.totRekey = combo(kRekey)->currentIndex();
@@ -405,7 +409,7 @@ void CMainFrm::Store() {
   o.manualAdjust = check(kManualAdjust)->isChecked();
   o.scanFunction = combo(kScanFunction)->currentIndex();
   o.priorityChannel = CodeOf(combo(kPriority));
-  o.revertCode = CodeOf(combo(kRevert));
+  o.revertCode = RevertCode(combo(kRevert)->currentIndex(), state_.g_nRadioGeneration, prioritySet_, o.revertCode);
   o.txPause = combo(kTxPause)->currentIndex();
   o.dwell = combo(kDwell)->currentIndex();
   o.lookBack = combo(kLookBack)->currentIndex();
