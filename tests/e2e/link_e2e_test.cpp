@@ -1,10 +1,15 @@
 // qtrprog ident/read/write against qtrsim on a pseudo-terminal: the real serial port, every fault of the
 // plan ending with its message and exit code, and an existing output file never touched by a failure.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -89,15 +94,34 @@ class LinkE2E : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  Outcome Qtrprog(std::vector<std::string> args) {
+  // Starts qtrprog with its stdout and stderr in files; as root, unprivileged runs it as nobody.
+  pid_t Spawn(std::vector<std::string> args, const fs::path& err, const fs::path& out = "/dev/null",
+              bool unprivileged = false) {
     args.insert(args.begin(), {QTRPROG, "--lang", "en", "--dir", dir.string()});
-    fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
     pid_t pid = fork();
     if (pid == 0) {
       if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(127);
+      if (unprivileged && geteuid() == 0) {
+        const passwd* nobody = getpwnam("nobody");
+        if (!nobody || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+          _exit(126);
+      }
       execv(QTRPROG, Argv(args).data());
       _exit(127);
     }
+    return pid;
+  }
+
+  Outcome Qtrprog(std::vector<std::string> args, bool unprivileged = false) {
+    fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+    if (unprivileged) {
+      std::ofstream(out).flush();
+      std::ofstream(err).flush();
+      fs::permissions(dir, fs::perms::all);
+      chmod(out.c_str(), 0666);
+      chmod(err.c_str(), 0666);
+    }
+    pid_t pid = Spawn(std::move(args), err, out, unprivileged);
     int status = 0;
     waitpid(pid, &status, 0);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
@@ -159,6 +183,8 @@ TEST_F(LinkE2E, ReadGetsTheRadiosMemoryAndVerboseShowsTheFrames) {
   }
   EXPECT_EQ(blockFrames, 128);
   EXPECT_EQ(replies, 128);
+  // A pseudo-terminal has no low-latency setting: the log says so and the read goes on.
+  EXPECT_EQ(o.err.rfind("# " + Radio() + ": low-latency mode not available: ", 0), 0u) << o.err;
 }
 
 TEST_F(LinkE2E, ADroppedReplyIsAskedForAgain) {
@@ -204,8 +230,62 @@ TEST_F(LinkE2E, APortThatCannotBeOpenedIsNamed) {
   std::ofstream(Path("out.dat")) << "keep";
   Outcome o = Qtrprog({"read", "--port", "/dev/qtr-no-such-tty", "-o", Path("out.dat")});
   EXPECT_EQ(o.code, 1);
-  EXPECT_EQ(o.err.rfind("qtrprog: [3030] Cannot open the serial port /dev/qtr-no-such-tty", 0), 0u) << o.err;
+  EXPECT_EQ(o.err,
+            "qtrprog: [3036] There is no serial port /dev/qtr-no-such-tty. Check the port name, and that the "
+            "cable is plugged in.\n");
   EXPECT_EQ(Slurp(Path("out.dat")), "keep");
+}
+
+TEST_F(LinkE2E, APortInUseByAnotherProgramIsToldApartAndLeftAlone) {
+  qtr::RadioImage memory = Distinct("F8");
+  ASSERT_EQ(qtr::SaveParameterFile(Path("radio.dat"), memory), 0);
+  StartSim({"--pace", "--image", Path("radio.dat")});
+  // The first program reads at line rate, which takes seconds; the second comes while it is at it.
+  pid_t first = Spawn({"-v", "read", "--port", Radio(), "-o", Path("first.dat")}, Path("first.err"));
+  for (int i = 0; i < 500 && Slurp(Path("first.err")).find("S:52") == std::string::npos; ++i) usleep(10000);
+  Outcome second = Qtrprog({"-v", "ident", "--port", Radio()});
+  EXPECT_EQ(second.code, 1);
+  EXPECT_NE(second.err.find("qtrprog: [3037] The serial port " + Radio() + " is in use by another program."),
+            std::string::npos)
+      << second.err;
+  EXPECT_EQ(second.err.find("dialout"), std::string::npos);
+  EXPECT_EQ(second.err.rfind("# " + Radio() + ": cannot open: ", 0), 0u) << second.err;  // the system's words
+  int status = 0;
+  waitpid(first, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << Slurp(Path("first.err"));
+  EXPECT_EQ(Slurp(Path("first.dat")), memory.text());
+}
+
+TEST_F(LinkE2E, AnOrdinaryUserIsToldWhetherThePortIsBusyOrForbidden) {
+  if (geteuid() == 0 && !getpwnam("nobody")) GTEST_SKIP() << "no user nobody to run qtrprog as";
+  struct Case {
+    const char* what;
+    mode_t mode;
+    bool exclusive;  // another program holds the device open with exclusive use
+    std::string message;
+    bool dialout;
+  } cases[] = {
+      {"held exclusively", 0666, true, "[3037] The serial port %1 is in use by another program.", false},
+      {"no permission", 0000, false, "[3038] You have no permission to use the serial port %1.", true},
+  };
+  for (const auto& c : cases) {
+    std::string device = StartSim({});
+    ASSERT_EQ(chmod(device.c_str(), c.mode), 0) << c.what;
+    int holder = -1;
+    if (c.exclusive) {
+      holder = open(device.c_str(), O_RDWR | O_NOCTTY);
+      ASSERT_GE(holder, 0);
+      ASSERT_EQ(ioctl(holder, TIOCEXCL), 0);
+    }
+    Outcome o = Qtrprog({"ident", "--port", device}, true);
+    std::string message = c.message;
+    message.replace(message.find("%1"), 2, device);
+    EXPECT_EQ(o.code, 1) << c.what;
+    EXPECT_EQ(o.err.rfind("qtrprog: " + message, 0), 0u) << c.what << "\n" << o.err;
+    EXPECT_EQ(o.err.find("dialout") != std::string::npos, c.dialout) << c.what;
+    if (holder >= 0) close(holder);
+    StopSim();
+  }
 }
 
 TEST_F(LinkE2E, WriteReachesTheRadio) {
@@ -246,6 +326,34 @@ TEST_F(LinkE2E, WriteToAnotherModelNeedsYes) {
     qtr::RadioImage saved(Slurp(Path("saved.dat")));
     EXPECT_EQ(saved.Span(qtr::kChannelTableAddr, 256) == image.Span(qtr::kChannelTableAddr, 256), c.written);
   }
+}
+
+TEST_F(LinkE2E, ALateBlockReplyAtLineRateIsAskedForAgain) {
+  // At 190 ms the reply is half way in when the block times out; at 450 ms it comes after two attempts.
+  qtr::RadioImage memory = Distinct("F8");
+  ASSERT_EQ(qtr::SaveParameterFile(Path("radio.dat"), memory), 0);
+  for (const char* late : {"late:read:20:190", "late:read:20:450"}) {
+    StartSim({"--pace", "--image", Path("radio.dat"), "--fault", late});
+    Outcome o = Qtrprog({"-v", "read", "--port", Radio(), "-o", Path("out.dat")});
+    EXPECT_EQ(o.code, 0) << late << "\n" << o.err;
+    EXPECT_EQ(Slurp(Path("out.dat")), memory.text()) << late;
+    StopSim();
+  }
+}
+
+TEST_F(LinkE2E, ALateAcknowledgeDoesNotHideARefusedBlock) {
+  // Block 5's acknowledge comes after its time-out; the radio later refuses the block at 03D0 (its 124th
+  // block write, counting the repeated fifth). The refusal must end the write, against that block.
+  ASSERT_EQ(qtr::SaveParameterFile(Path("mine.dat"), Distinct("F8")), 0);
+  StartSim({"--pace", "--fault", "late:write:5:250", "--fault", "nak:write:124"});
+  Outcome o = Qtrprog({"-v", "write", "--port", Radio(), Path("mine.dat")});
+  EXPECT_EQ(o.code, 1);
+  EXPECT_NE(o.err.find("qtrprog: [3013]"), std::string::npos) << o.err;
+  size_t refused = o.err.find("\nR:15\n");
+  ASSERT_NE(refused, std::string::npos) << o.err;
+  size_t frame = o.err.rfind("\nS:", refused);
+  EXPECT_EQ(o.err.substr(frame + 1, 10), "S:5703D008") << o.err.substr(frame, 40);
+  EXPECT_EQ(o.err.find("\nS:57", refused), std::string::npos);  // nothing was written after it
 }
 
 TEST_F(LinkE2E, ARefusedBlockStopsTheWrite) {

@@ -95,8 +95,8 @@ class EditTest : public QObject {
   void Reset(const std::string& edition = "qtr20p", bool english = true) {
     QFile::copy(QString(QTR_SOURCE_DIR) + "/res/language.sys", dir_.filePath("language.sys"));
     QFile::remove(dir_.filePath("system.ini"));
-    std::ofstream(dir_.filePath("system.ini").toStdString()) << "[language]\nlanguage=" << (english ? "200000" : "100000")
-                                                              << "\n[computer]\ncom=sim\n";
+    std::ofstream(dir_.filePath("system.ini").toStdString())
+        << "[language]\nlanguage=" << (english ? "200000" : "100000") << "\n[computer]\ncom=sim\n";
     state_ = StartUp(edition, dir_.path().toStdString());
     ui_ = ScriptedUi();
   }
@@ -140,7 +140,8 @@ class EditTest : public QObject {
     QTest::mouseClick(bad.actionButton(), Qt::LeftButton);
     bad.WaitForOperation();
     QCOMPARE(ui_.messages.size(), 1);
-    QVERIFY(ui_.messages[0].contains("/dev/qtr-none"));
+    QCOMPARE(ui_.messages[0], QString::fromStdString(state_.LoadText(3036)).replace("%1", "/dev/qtr-none"));
+    QVERIFY(bad.log()->toPlainText().startsWith("# /dev/qtr-none: cannot open: "));  // the system's words
     // No port chosen at all: a message saying so, not a silent radio.
     state_.g_strPort.clear();
     ReadDialog none(state_, ui_);
@@ -176,11 +177,12 @@ class EditTest : public QObject {
     dialog.CommitTone(1053);
     dialog.combo(1054)->setEditText("D023N");
     dialog.CommitTone(1054);
-    QCOMPARE(QString::fromStdString(state_.g_strImage.Span(ChannelAddr(3), 16)),
-             QString("50220141502201417006238" "0FB0000FF"));
+    QCOMPARE(QString::fromStdString(state_.g_strImage.Span(ChannelAddr(3), 16)), QString("50220141502201417006238"
+                                                                                         "0FB0000FF"));
     for (int a = 0; a < kImageBytes; ++a)
       if (before.Span(a, 1) != state_.g_strImage.Span(a, 1))
-        QVERIFY2((a >= ChannelAddr(3) && a < ChannelAddr(4)) || a == kScanListAddr + 2, qPrintable(QString::number(a, 16)));
+        QVERIFY2((a >= ChannelAddr(3) && a < ChannelAddr(4)) || a == kScanListAddr + 2,
+                 qPrintable(QString::number(a, 16)));
     QCOMPARE(form.grid()->CellText(3, CMSHFlexGrid::kRx), QString("410.12250"));
     QCOMPARE(form.grid()->CellText(3, CMSHFlexGrid::kTxTone), QString("D023N"));
     // Out of the band: clamped to the upper edge, and the priority list gains the scanned channel.

@@ -16,7 +16,7 @@ ReadResult ReadOperation::Run() {
   comm.Configure(kProgrammingSettings);
   ReadResult result;
   result.message = Steps(comm, result);
-  if (result.message == kMsgPortOpen) result.messageArg = PortOpenArgument(comm);
+  if (IsPortOpenMessage(result.message)) result.messageArg = PortOpenArgument(comm);
   if (!result.ok()) result.image = RadioImage();
   comm.Close();
   return result;

@@ -54,7 +54,7 @@ WriteResult WriteOperation::Run() {
   bool checkModel = true;
   // A confirmed mismatch starts the write again from the handshake, this time without the check.
   while (OnePass(comm, checkModel, result) == Pass::Restart) checkModel = false;
-  if (result.message == kMsgPortOpen) result.messageArg = PortOpenArgument(comm);
+  if (IsPortOpenMessage(result.message)) result.messageArg = PortOpenArgument(comm);
   comm.Close();
   return result;
 }
