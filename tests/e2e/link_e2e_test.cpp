@@ -257,6 +257,7 @@ TEST_F(LinkE2E, APortInUseByAnotherProgramIsToldApartAndLeftAlone) {
 }
 
 TEST_F(LinkE2E, AnOrdinaryUserIsToldWhetherThePortIsBusyOrForbidden) {
+  // Root ignores both the device's mode and another program's exclusive use: qtrprog runs as nobody.
   if (geteuid() == 0 && !getpwnam("nobody")) GTEST_SKIP() << "no user nobody to run qtrprog as";
   struct Case {
     const char* what;
@@ -342,18 +343,22 @@ TEST_F(LinkE2E, ALateBlockReplyAtLineRateIsAskedForAgain) {
 }
 
 TEST_F(LinkE2E, ALateAcknowledgeDoesNotHideARefusedBlock) {
-  // Block 5's acknowledge comes after its time-out; the radio later refuses the block at 03D0 (its 124th
-  // block write, counting the repeated fifth). The refusal must end the write, against that block.
+  // Block 5's acknowledge comes after its time-out (at 550 ms even after the wait for it); the radio later
+  // refuses the block at 03D0 (its 124th block write, counting the repeated fifth). The refusal must end
+  // the write, against that block.
   ASSERT_EQ(qtr::SaveParameterFile(Path("mine.dat"), Distinct("F8")), 0);
-  StartSim({"--pace", "--fault", "late:write:5:250", "--fault", "nak:write:124"});
-  Outcome o = Qtrprog({"-v", "write", "--port", Radio(), Path("mine.dat")});
-  EXPECT_EQ(o.code, 1);
-  EXPECT_NE(o.err.find("qtrprog: [3013]"), std::string::npos) << o.err;
-  size_t refused = o.err.find("\nR:15\n");
-  ASSERT_NE(refused, std::string::npos) << o.err;
-  size_t frame = o.err.rfind("\nS:", refused);
-  EXPECT_EQ(o.err.substr(frame + 1, 10), "S:5703D008") << o.err.substr(frame, 40);
-  EXPECT_EQ(o.err.find("\nS:57", refused), std::string::npos);  // nothing was written after it
+  for (const char* late : {"late:write:5:250", "late:write:5:550"}) {
+    StartSim({"--pace", "--fault", late, "--fault", "nak:write:124"});
+    Outcome o = Qtrprog({"-v", "write", "--port", Radio(), Path("mine.dat")});
+    EXPECT_EQ(o.code, 1) << late;
+    EXPECT_NE(o.err.find("qtrprog: [3013]"), std::string::npos) << late << "\n" << o.err;
+    size_t refused = o.err.find("\nR:15\n");
+    ASSERT_NE(refused, std::string::npos) << late << "\n" << o.err;
+    size_t frame = o.err.rfind("\nS:", refused);
+    EXPECT_EQ(o.err.substr(frame + 1, 10), "S:5703D008") << late;
+    EXPECT_EQ(o.err.find("\nS:57", refused), std::string::npos) << late;  // nothing was written after it
+    StopSim();
+  }
 }
 
 TEST_F(LinkE2E, ARefusedBlockStopsTheWrite) {

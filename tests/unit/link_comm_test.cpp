@@ -245,20 +245,29 @@ TEST_F(Comm, ExchangeStopsAtOnceOnAPortFaultOrACancel) {
 
 TEST(CommLine, AReplyOwedToAnEarlierAttemptIsNeverTakenForALaterFrame) {
   // The first block's acknowledge comes after its time-out; the radio then refuses the second block.
-  // Taking the late 06 as the retry's reply would shift every later reply onto the wrong frame.
-  LineRadio radio;
-  radio.answer = [](const Bytes& frame) { return Bytes{frame[2] == 0x10 ? std::uint8_t{0x15} : std::uint8_t{0x06}}; };
-  radio.late[1] = kBlockTimeoutMs + 50;
-  CMSComm comm(radio.port);
-  ASSERT_TRUE(comm.OpenForOperation());
-  std::string first, second;
-  EXPECT_EQ(BlockTransact(comm, "57000808FFFFFFFFFFFFFFFF", 1, first), 0);
-  EXPECT_EQ(BlockTransact(comm, "57001008FFFFFFFFFFFFFFFF", 1, second), 0);
-  EXPECT_EQ(first, "06");
-  EXPECT_EQ(second, "15");
-  EXPECT_EQ(comm.log().text(),
-            "S:57000808FFFFFFFFFFFFFFFF\r\nR:\r\n# late, ignored: 06\r\nS:57000808FFFFFFFFFFFFFFFF\r\nR:06\r\n"
-            "S:57001008FFFFFFFFFFFFFFFF\r\nR:15\r\n");
+  // Taking the late 06 as the retry's reply would shift every later reply onto the wrong frame. Late
+  // beyond the wait for it, it is taken for the retry's reply, and the retry's own is let go by.
+  const std::string a = "S:57000808FFFFFFFFFFFFFFFF\r\n", b = "S:57001008FFFFFFFFFFFFFFFF\r\n";
+  struct Case {
+    int lateMs;
+    std::string log;
+  } cases[] = {
+      {kBlockTimeoutMs + 50, a + "R:\r\n# late, ignored: 06\r\n" + a + "R:06\r\n" + b + "R:15\r\n"},
+      {kLateReplyMs + 50, a + "R:\r\n" + a + "R:06\r\n# late, ignored: 06\r\n" + b + "R:15\r\n"},
+  };
+  for (const auto& c : cases) {
+    LineRadio radio;
+    radio.answer = [](const Bytes& frame) { return Bytes{frame[2] == 0x10 ? std::uint8_t{0x15} : std::uint8_t{0x06}}; };
+    radio.late[1] = c.lateMs;
+    CMSComm comm(radio.port);
+    ASSERT_TRUE(comm.OpenForOperation());
+    std::string first, second;
+    EXPECT_EQ(BlockTransact(comm, "57000808FFFFFFFFFFFFFFFF", 1, first), 0);
+    EXPECT_EQ(BlockTransact(comm, "57001008FFFFFFFFFFFFFFFF", 1, second), 0);
+    EXPECT_EQ(first, "06") << c.lateMs;
+    EXPECT_EQ(second, "15") << c.lateMs;
+    EXPECT_EQ(comm.log().text(), c.log) << c.lateMs;
+  }
 }
 
 TEST(CommLine, ALateBlockReplyIsSwallowedAndTheNextFrameGetsItsOwn) {

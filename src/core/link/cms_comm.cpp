@@ -136,24 +136,30 @@ int CMSComm::Transact(const std::string& command, std::string& reply, int n, int
   if (code == kLinkTimeout) {
     // The radio may still be answering, or answer late: what it owes must not become the next reply.
     auto lateEnd = sent + std::chrono::milliseconds(std::max(timeoutMs, kLateReplyMs));
-    debt_ = {true, n - static_cast<int>(reply.size() / 2), lateEnd, Clock::now()};
+    debt_ = {true, true, n - static_cast<int>(reply.size() / 2), lateEnd, Clock::now()};
   }
   return code;
 }
 
 int CMSComm::Attempt(const std::string& command, std::string& reply, int n, int timeoutMs,
                      const std::function<bool(const std::string&)>& accept) {
+  const bool afterFailure = debt_.pending && debt_.failed;
   // Before the frame is logged, so that the log shows late bytes where they came.
   AwaitQuietLine();
   log_.Append("S:" + command);
   int code = Transact(command, reply, n, timeoutMs);
   log_.Append("R:" + reply);
   if (!reply.empty()) lastHeardNothing_ = false;
-  if (code != kLinkOk || !accept || accept(reply)) return code;
-  // The whole reply came, but it was not this frame's: the frame's own may follow right behind it.
-  auto now = Clock::now();
-  debt_ = {true, 0, now, now};
-  return kLinkRefused;
+  if (code != kLinkOk) return code;
+  bool accepted = !accept || accept(reply);
+  // A reply that was not this frame's may have its frame's own right behind it. So may one that came
+  // after a failure: it can be the earlier attempt's, later than any wait for it, and the line is let go
+  // quiet before the next frame.
+  if (!accepted || afterFailure) {
+    auto now = Clock::now();
+    debt_ = {true, !accepted, 0, now, now};
+  }
+  return accepted ? kLinkOk : kLinkRefused;
 }
 
 void CMSComm::AwaitQuietLine() {

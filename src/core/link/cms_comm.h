@@ -87,10 +87,12 @@ class CMSComm {
 
  private:
   using Clock = std::chrono::steady_clock;
-  // What a failed attempt leaves on the line: reply bytes still owed to its frame, until when they may
-  // come, and when the line was last heard.
+  // What an attempt leaves on the line: reply bytes still owed to its frame, until when they may come,
+  // and when the line was last heard. failed: the attempt failed (else its reply may have been an
+  // earlier attempt's).
   struct Debt {
     bool pending = false;
+    bool failed = false;
     int bytes = 0;
     Clock::time_point lateEnd;
     Clock::time_point lastHeard;

@@ -13,7 +13,7 @@ bool ScriptedPort::Open(const LineSettings& settings, OpenReport& report) {
     report = {openFailure, openError};
     return false;
   }
-  report = {OpenFailure::Other, openNote};
+  report = {};
   lastSettings = settings;
   open_ = true;
   ++opens;

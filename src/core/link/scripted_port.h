@@ -35,7 +35,6 @@ class ScriptedPort : public ISerialPort {
   bool failOpen = false;  // Open refuses with openFailure and openError
   OpenFailure openFailure = OpenFailure::NoSuchPort;
   std::string openError = "No such file or directory";
-  std::string openNote;    // the remark of a successful opening
   bool failWrite = false;  // Write reports a dead device
   bool failRead = false;   // Read reports a dead device
 
