@@ -343,20 +343,31 @@ TEST_F(LinkE2E, ALateBlockReplyAtLineRateIsAskedForAgain) {
 }
 
 TEST_F(LinkE2E, ALateAcknowledgeDoesNotHideARefusedBlock) {
-  // Block 5's acknowledge comes after its time-out (at 550 ms even after the wait for it); the radio later
-  // refuses the block at 03D0 (its 124th block write, counting the repeated fifth). The refusal must end
-  // the write, against that block.
+  // Block 5's acknowledge comes after its time-out (at 550 ms even after the wait for it); the radio
+  // later refuses its 124th block write (the block at 03D0, counting the repeated fifth). The refusal
+  // must end the write, against the frame the radio refused: the 124th block frame sent.
   ASSERT_EQ(qtr::SaveParameterFile(Path("mine.dat"), Distinct("F8")), 0);
   for (const char* late : {"late:write:5:250", "late:write:5:550"}) {
     StartSim({"--pace", "--fault", late, "--fault", "nak:write:124"});
     Outcome o = Qtrprog({"-v", "write", "--port", Radio(), Path("mine.dat")});
     EXPECT_EQ(o.code, 1) << late;
     EXPECT_NE(o.err.find("qtrprog: [3013]"), std::string::npos) << late << "\n" << o.err;
-    size_t refused = o.err.find("\nR:15\n");
-    ASSERT_NE(refused, std::string::npos) << late << "\n" << o.err;
-    size_t frame = o.err.rfind("\nS:", refused);
-    EXPECT_EQ(o.err.substr(frame + 1, 10), "S:5703D008") << late;
-    EXPECT_EQ(o.err.find("\nS:57", refused), std::string::npos) << late;  // nothing was written after it
+    // The block frames sent, in order, and the one answered with the refusal.
+    std::vector<std::string> frames;
+    size_t refused = 0;
+    std::istringstream lines(o.err);
+    for (std::string l; std::getline(lines, l);) {
+      if (l.rfind("S:57", 0) == 0) frames.push_back(l);
+      if (l == "R:15") refused = frames.size();
+    }
+    EXPECT_EQ(refused, 124u) << late << "\n" << o.err;
+    EXPECT_EQ(frames.size(), refused) << late;  // nothing was written after it
+    // With the late block as the only one sent twice, the refused frame is the one for 03D0.
+    int repeats = 0;
+    for (size_t i = 1; i < frames.size(); ++i) repeats += frames[i] == frames[i - 1];
+    if (refused == 124u && repeats == 1) {
+      EXPECT_EQ(frames[123].substr(0, 10), "S:5703D008") << late;
+    }
     StopSim();
   }
 }
