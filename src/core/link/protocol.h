@@ -36,7 +36,7 @@ constexpr int kMsgSilent = 3032;  // nothing at all came back from the radio
 // Progress, frame log and cancel of an operation; every member may be empty.
 struct LinkCallbacks {
   std::function<void(int position, int maximum)> progress;
-  std::function<void(const std::string& line)> logLine;  // "S:<hex>" or "R:<hex>"
+  std::function<void(const std::string& line)> logLine;  // "S:<hex>", "R:<hex>" or a "# " remark
   std::function<void()> logCleared;
   std::function<bool()> cancelled;  // polled between frames
 };
