@@ -8,13 +8,14 @@ namespace qtr::sim {
 SimPort::SimPort(std::shared_ptr<SharedRadio> radio, std::string name)
     : radio_(std::move(radio)), name_(std::move(name)) {}
 
-bool SimPort::Open(const LineSettings& settings, std::string&) {
+bool SimPort::Open(const LineSettings& settings, OpenReport& report) {
   std::lock_guard lock(radio_->mutex);
   radio_->radio.Reset();
   settings_ = settings;
   open_ = true;
   hungUp_ = false;
   pending_.clear();
+  report = {};
   return true;
 }
 

@@ -25,7 +25,7 @@ class SimPort : public ISerialPort {
 
   std::string name() const override { return name_; }
   // Opening is a fresh connection: the radio starts from idle.
-  bool Open(const LineSettings& settings, std::string& error) override;
+  bool Open(const LineSettings& settings, OpenReport& report) override;
   bool IsOpen() const override { return open_; }
   void Close() override;
   bool Write(const Bytes& bytes) override;

@@ -167,7 +167,7 @@ TEST_F(Cli, ABlankPortNameIsNoPort) {
 }
 
 TEST_F(Cli, ReadChecksItsOutputBeforeWakingTheRadio) {
-  // The port does not exist: reaching it would give 3030 instead of the file message.
+  // The port does not exist: reaching it would give 3036 instead of the file message.
   fs::create_directories(dir / "folder");
   fs::create_directories(dir / "locked");
   fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -183,7 +183,7 @@ TEST_F(Cli, ReadChecksItsOutputBeforeWakingTheRadio) {
       {plain + "/out.dat", false, 3, "[2014]"},
       {(dir / "folder").string(), false, 3, "[2014]"},
       {(dir / "locked" / "out.dat").string(), true, 3, "[2014]"},
-      {(dir / "folder" / "out.dat").string(), false, 1, "[3030]"},
+      {(dir / "folder" / "out.dat").string(), false, 1, "[3036]"},
   };
   for (const auto& c : cases) {
     Outcome r = Qtrprog({"read", "--port", "/dev/qtr-no-such-tty", "-o", c.output}, dir, c.ordinaryUser);

@@ -1,10 +1,15 @@
 // qtrprog ident/read/write against qtrsim on a pseudo-terminal: the real serial port, every fault of the
 // plan ending with its message and exit code, and an existing output file never touched by a failure.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -89,23 +94,40 @@ class LinkE2E : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  Outcome Qtrprog(std::vector<std::string> args) { return Wait(Spawn(std::move(args))); }
-  // Starts qtrprog without waiting for it; with SIGINT ignored when asked, as a shell starts a job in the
-  // background.
-  pid_t Spawn(std::vector<std::string> args, bool ignoreInterrupt = false) {
+  // Starts qtrprog without waiting for it, its output in files: with SIGINT ignored when asked (as a shell
+  // starts a job in the background); as root, an unprivileged run is made as nobody.
+  struct RunAs {
+    bool ignoreInterrupt = false;
+    bool unprivileged = false;
+  };
+  pid_t Spawn(std::vector<std::string> args, const fs::path& out, const fs::path& err, RunAs how = {}) {
     args.insert(args.begin(), {QTRPROG, "--lang", "en", "--dir", dir.string()});
-    // Nothing of an earlier run may be taken for this one's output.
-    fs::remove(Path("stdout.txt"));
-    fs::remove(Path("stderr.txt"));
     pid_t pid = fork();
     if (pid == 0) {
-      if (!freopen(Path("stdout.txt").c_str(), "w", stdout) || !freopen(Path("stderr.txt").c_str(), "w", stderr))
-        _exit(127);
-      if (ignoreInterrupt) signal(SIGINT, SIG_IGN);
+      if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(127);
+      if (how.ignoreInterrupt) signal(SIGINT, SIG_IGN);
+      if (how.unprivileged && geteuid() == 0) {
+        const passwd* nobody = getpwnam("nobody");
+        if (!nobody || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+          _exit(126);
+      }
       execv(QTRPROG, Argv(args).data());
       _exit(127);
     }
     return pid;
+  }
+  Outcome Qtrprog(std::vector<std::string> args, bool unprivileged = false) {
+    // Nothing of an earlier run may be taken for this one's output.
+    fs::remove(Path("stdout.txt"));
+    fs::remove(Path("stderr.txt"));
+    if (unprivileged) {
+      std::ofstream(Path("stdout.txt")).flush();
+      std::ofstream(Path("stderr.txt")).flush();
+      fs::permissions(dir, fs::perms::all);
+      chmod(Path("stdout.txt").c_str(), 0666);
+      chmod(Path("stderr.txt").c_str(), 0666);
+    }
+    return Wait(Spawn(std::move(args), Path("stdout.txt"), Path("stderr.txt"), {false, unprivileged}));
   }
   Outcome Wait(pid_t pid) {
     int status = 0;
@@ -185,6 +207,8 @@ TEST_F(LinkE2E, ReadGetsTheRadiosMemoryAndVerboseShowsTheFrames) {
   }
   EXPECT_EQ(blockFrames, 128);
   EXPECT_EQ(replies, 128);
+  // A pseudo-terminal has no low-latency setting: the log says so and the read goes on.
+  EXPECT_EQ(o.err.rfind("# " + Radio() + ": low-latency mode not available: ", 0), 0u) << o.err;
 }
 
 TEST_F(LinkE2E, ADroppedReplyIsAskedForAgain) {
@@ -230,8 +254,63 @@ TEST_F(LinkE2E, APortThatCannotBeOpenedIsNamed) {
   std::ofstream(Path("out.dat")) << "keep";
   Outcome o = Qtrprog({"read", "--port", "/dev/qtr-no-such-tty", "-o", Path("out.dat")});
   EXPECT_EQ(o.code, 1);
-  EXPECT_EQ(o.err.rfind("qtrprog: [3030] Cannot open the serial port /dev/qtr-no-such-tty", 0), 0u) << o.err;
+  EXPECT_EQ(o.err,
+            "qtrprog: [3036] There is no serial port /dev/qtr-no-such-tty. Check the port name, and that the "
+            "cable is plugged in.\n");
   EXPECT_EQ(Slurp(Path("out.dat")), "keep");
+}
+
+TEST_F(LinkE2E, APortInUseByAnotherProgramIsToldApartAndLeftAlone) {
+  qtr::RadioImage memory = Distinct("F8");
+  ASSERT_EQ(qtr::SaveParameterFile(Path("radio.dat"), memory), 0);
+  StartSim({"--pace", "--image", Path("radio.dat")});
+  // The first program reads at line rate, which takes seconds; the second comes while it is at it.
+  pid_t first = Spawn({"-v", "read", "--port", Radio(), "-o", Path("first.dat")}, "/dev/null", Path("first.err"));
+  for (int i = 0; i < 500 && Slurp(Path("first.err")).find("S:52") == std::string::npos; ++i) usleep(10000);
+  Outcome second = Qtrprog({"-v", "ident", "--port", Radio()});
+  EXPECT_EQ(second.code, 1);
+  EXPECT_NE(second.err.find("qtrprog: [3037] The serial port " + Radio() + " is in use by another program."),
+            std::string::npos)
+      << second.err;
+  EXPECT_EQ(second.err.find("dialout"), std::string::npos);
+  EXPECT_EQ(second.err.rfind("# " + Radio() + ": cannot open: ", 0), 0u) << second.err;  // the system's words
+  int status = 0;
+  waitpid(first, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << Slurp(Path("first.err"));
+  EXPECT_EQ(Slurp(Path("first.dat")), memory.text());
+}
+
+TEST_F(LinkE2E, AnOrdinaryUserIsToldWhetherThePortIsBusyOrForbidden) {
+  // Root ignores both the device's mode and another program's exclusive use: qtrprog runs as nobody.
+  if (geteuid() == 0 && !getpwnam("nobody")) GTEST_SKIP() << "no user nobody to run qtrprog as";
+  struct Case {
+    const char* what;
+    mode_t mode;
+    bool exclusive;  // another program holds the device open with exclusive use
+    std::string message;
+    bool dialout;
+  } cases[] = {
+      {"held exclusively", 0666, true, "[3037] The serial port %1 is in use by another program.", false},
+      {"no permission", 0000, false, "[3038] You have no permission to use the serial port %1.", true},
+  };
+  for (const auto& c : cases) {
+    std::string device = StartSim({});
+    ASSERT_EQ(chmod(device.c_str(), c.mode), 0) << c.what;
+    int holder = -1;
+    if (c.exclusive) {
+      holder = open(device.c_str(), O_RDWR | O_NOCTTY);
+      ASSERT_GE(holder, 0);
+      ASSERT_EQ(ioctl(holder, TIOCEXCL), 0);
+    }
+    Outcome o = Qtrprog({"ident", "--port", device}, true);
+    std::string message = c.message;
+    message.replace(message.find("%1"), 2, device);
+    EXPECT_EQ(o.code, 1) << c.what;
+    EXPECT_EQ(o.err.rfind("qtrprog: " + message, 0), 0u) << c.what << "\n" << o.err;
+    EXPECT_EQ(o.err.find("dialout") != std::string::npos, c.dialout) << c.what;
+    if (holder >= 0) close(holder);
+    StopSim();
+  }
 }
 
 TEST_F(LinkE2E, WriteReachesTheRadio) {
@@ -274,6 +353,49 @@ TEST_F(LinkE2E, WriteToAnotherModelNeedsYes) {
   }
 }
 
+TEST_F(LinkE2E, ALateBlockReplyAtLineRateIsAskedForAgain) {
+  // At 190 ms the reply is half way in when the block times out; at 450 ms it comes after two attempts.
+  qtr::RadioImage memory = Distinct("F8");
+  ASSERT_EQ(qtr::SaveParameterFile(Path("radio.dat"), memory), 0);
+  for (const char* late : {"late:read:20:190", "late:read:20:450"}) {
+    StartSim({"--pace", "--image", Path("radio.dat"), "--fault", late});
+    Outcome o = Qtrprog({"-v", "read", "--port", Radio(), "-o", Path("out.dat")});
+    EXPECT_EQ(o.code, 0) << late << "\n" << o.err;
+    EXPECT_EQ(Slurp(Path("out.dat")), memory.text()) << late;
+    StopSim();
+  }
+}
+
+TEST_F(LinkE2E, ALateAcknowledgeDoesNotHideARefusedBlock) {
+  // Block 5's acknowledge comes after its time-out (at 550 ms even after the wait for it); the radio
+  // later refuses its 124th block write (the block at 03D0, counting the repeated fifth). The refusal
+  // must end the write, against the frame the radio refused: the 124th block frame sent.
+  ASSERT_EQ(qtr::SaveParameterFile(Path("mine.dat"), Distinct("F8")), 0);
+  for (const char* late : {"late:write:5:250", "late:write:5:550"}) {
+    StartSim({"--pace", "--fault", late, "--fault", "nak:write:124"});
+    Outcome o = Qtrprog({"-v", "write", "--port", Radio(), Path("mine.dat")});
+    EXPECT_EQ(o.code, 1) << late;
+    EXPECT_NE(o.err.find("qtrprog: [3013]"), std::string::npos) << late << "\n" << o.err;
+    // The block frames sent, in order, and the one answered with the refusal.
+    std::vector<std::string> frames;
+    size_t refused = 0;
+    std::istringstream lines(o.err);
+    for (std::string l; std::getline(lines, l);) {
+      if (l.rfind("S:57", 0) == 0) frames.push_back(l);
+      if (l == "R:15") refused = frames.size();
+    }
+    EXPECT_EQ(refused, 124u) << late << "\n" << o.err;
+    EXPECT_EQ(frames.size(), refused) << late;  // nothing was written after it
+    // With the late block as the only one sent twice, the refused frame is the one for 03D0.
+    int repeats = 0;
+    for (size_t i = 1; i < frames.size(); ++i) repeats += frames[i] == frames[i - 1];
+    if (refused == 124u && repeats == 1) {
+      EXPECT_EQ(frames[123].substr(0, 10), "S:5703D008") << late;
+    }
+    StopSim();
+  }
+}
+
 TEST_F(LinkE2E, ARefusedBlockStopsTheWrite) {
   ASSERT_EQ(qtr::SaveParameterFile(Path("mine.dat"), qtr::DefaultImage("F8")), 0);
   StartSim({"--fault", "nak:write:5"});
@@ -305,7 +427,9 @@ TEST_F(LinkE2E, CtrlCStopsBetweenFramesAndLetsTheRadioGo) {
     StartSim({"--model", "F8", "--pace", "-v", "--save", Path("saved.dat")});
     std::vector<std::string> args = {"-v", "read", "--port", Radio(), "-o", Path("out.dat")};
     if (c.write) args = {"-v", "write", "--port", Radio(), Path("mine.dat")};
-    pid_t pid = Spawn(args, c.ignoreInterrupt);
+    fs::remove(Path("stdout.txt"));
+    fs::remove(Path("stderr.txt"));
+    pid_t pid = Spawn(args, Path("stdout.txt"), Path("stderr.txt"), {c.ignoreInterrupt, false});
     // At line rate a whole write takes about 2 s: the signal comes in the middle of the blocks.
     bool started = WaitForLines("stderr.txt", c.write ? "S:57" : "S:52", 20);
     kill(pid, SIGINT);

@@ -178,7 +178,8 @@ class EditTest : public QObject {
     QTest::mouseClick(bad.actionButton(), Qt::LeftButton);
     bad.WaitForOperation();
     QCOMPARE(ui_.messages.size(), 1);
-    QVERIFY(ui_.messages[0].contains("/dev/qtr-none"));
+    QCOMPARE(ui_.messages[0], QString::fromStdString(state_.LoadText(3036)).replace("%1", "/dev/qtr-none"));
+    QVERIFY(bad.log()->toPlainText().startsWith("# /dev/qtr-none: cannot open: "));  // the system's words
     // No port chosen at all: a message saying so, not a silent radio.
     state_.g_strPort.clear();
     ReadDialog none(state_, ui_);

@@ -1,17 +1,40 @@
 // The frame primitives of the port wrapper against a scripted port.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 
 #include "core/link/cms_comm.h"
 #include "core/link/port_choices.h"
 #include "core/link/port_names.h"
+#include "core/link/protocol.h"
 #include "core/link/scripted_port.h"
 
 namespace qtr {
 namespace {
 
 using Chunks = std::vector<Bytes>;
+using Clock = std::chrono::steady_clock;
+
+// A radio at the other end of a line: it answers every frame it gets, a few milliseconds after it, one
+// reply behind the other (a reply never overtakes the one before it, and each byte takes a millisecond);
+// the replies to the frames named in late (counted from 1) come that many milliseconds later.
+struct LineRadio {
+  std::function<Bytes(const Bytes& frame)> answer;
+  std::map<int, int> late;
+  ScriptedPort port{[this](const Bytes& frame) {
+    Bytes reply = answer(frame);
+    auto now = Clock::now();
+    auto due = std::max(now + std::chrono::milliseconds(3 + late[++frames]), lineFree) +
+               std::chrono::milliseconds(reply.size());
+    lineFree = due;
+    port.InjectLater(reply, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(due - now).count()));
+    return Chunks{};
+  }};
+  int frames = 0;
+  Clock::time_point lineFree;
+};
 
 TEST(LinkHex, DigitValuesAndByteConversion) {
   EXPECT_EQ(HexDigitValue('0'), 0);
@@ -121,11 +144,13 @@ TEST_F(Comm, OpeningSettlesOnlyWhenItReallyOpensAndDropsWaitingInput) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kSettleMs));
 }
 
-TEST_F(Comm, AnUnopenablePortSaysWhy) {
+TEST_F(Comm, AnUnopenablePortSaysWhyAndLogsTheSystemsWords) {
   comm.Close();
   port.failOpen = true;
+  port.openFailure = OpenFailure::InUse;
   EXPECT_FALSE(comm.OpenForOperation());
-  EXPECT_EQ(comm.openError(), "No such file or directory");
+  EXPECT_EQ(comm.openFailure(), OpenFailure::InUse);
+  EXPECT_EQ(comm.log().text(), "# test: No such file or directory\r\n");
   std::string r;
   EXPECT_EQ(comm.Transact("06", r, 1, 10), kLinkPortFault);
 }
@@ -216,6 +241,54 @@ TEST_F(Comm, ExchangeStopsAtOnceOnAPortFaultOrACancel) {
   EXPECT_FALSE(comm.Exchange("06", r, 1, 20, "06", true));
   EXPECT_EQ(comm.lastFailure(), ExchangeFailure::Cancelled);
   EXPECT_EQ(SCount(), 1);
+}
+
+TEST(CommLine, AReplyOwedToAnEarlierAttemptIsNeverTakenForALaterFrame) {
+  // The first block's acknowledge comes after its time-out; the radio then refuses the second block.
+  // Taking the late 06 as the retry's reply would shift every later reply onto the wrong frame. Late
+  // beyond the wait for it, it is taken for the retry's reply, and the retry's own is let go by.
+  const std::string a = "S:57000808FFFFFFFFFFFFFFFF\r\n", b = "S:57001008FFFFFFFFFFFFFFFF\r\n";
+  struct Case {
+    int lateMs;
+    std::string log;
+  } cases[] = {
+      {kBlockTimeoutMs + 50, a + "R:\r\n# late, ignored: 06\r\n" + a + "R:06\r\n" + b + "R:15\r\n"},
+      {kLateReplyMs + 50, a + "R:\r\n" + a + "R:06\r\n# late, ignored: 06\r\n" + b + "R:15\r\n"},
+  };
+  for (const auto& c : cases) {
+    LineRadio radio;
+    radio.answer = [](const Bytes& frame) { return Bytes{frame[2] == 0x10 ? std::uint8_t{0x15} : std::uint8_t{0x06}}; };
+    radio.late[1] = c.lateMs;
+    CMSComm comm(radio.port);
+    ASSERT_TRUE(comm.OpenForOperation());
+    std::string first, second;
+    EXPECT_EQ(BlockTransact(comm, "57000808FFFFFFFFFFFFFFFF", 1, first), 0);
+    EXPECT_EQ(BlockTransact(comm, "57001008FFFFFFFFFFFFFFFF", 1, second), 0);
+    EXPECT_EQ(first, "06") << c.lateMs;
+    EXPECT_EQ(second, "15") << c.lateMs;
+    EXPECT_EQ(comm.log().text(), c.log) << c.lateMs;
+  }
+}
+
+TEST(CommLine, ALateBlockReplyIsSwallowedAndTheNextFrameGetsItsOwn) {
+  // The radio answers every attempt; once the late reply has come, the replies to the other attempts
+  // are still on their way and must not be taken for the acknowledge that follows the block.
+  constexpr int kTimeout = 60;
+  for (int lateMs : {kTimeout / 2 + 10, 2 * kTimeout + 20}) {
+    LineRadio radio;
+    radio.answer = [](const Bytes& frame) {
+      return frame[0] == 0x52 ? Bytes{0x57, 0x00, 0x10, 0x08, 0x11, 0x22} : Bytes{0x06};
+    };
+    radio.late[1] = kTimeout + lateMs - 3;
+    CMSComm comm(radio.port);
+    ASSERT_TRUE(comm.OpenForOperation());
+    std::string reply;
+    ASSERT_TRUE(comm.Exchange("52001002", reply, 6, kTimeout, "570010081122", true)) << lateMs;
+    EXPECT_EQ(reply, "570010081122");
+    EXPECT_TRUE(comm.Exchange("06", reply, 1, kTimeout, "06", true)) << lateMs;
+    const std::string& log = comm.log().text();
+    EXPECT_EQ(log.substr(log.find("S:06")), "S:06\r\nR:06\r\n") << lateMs << "\n" << log;
+  }
 }
 
 TEST_F(Comm, SendOnlySucceedsWhateverTheRadioDoes) {

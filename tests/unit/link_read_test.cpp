@@ -157,13 +157,31 @@ TEST(LinkRead, AWrongAnswerToTheHandshakeIsNotASilentRadio) {
   EXPECT_EQ(r.message, 3009);
 }
 
-TEST(LinkRead, APortThatCannotBeOpenedIsNamed) {
-  ScriptedPort port({}, "/dev/ttyUSB7");
-  port.failOpen = true;
-  ReadResult r = ReadOperation(port, "qtr20p", DefaultImage("F8")).Run();
-  EXPECT_EQ(r.message, 3030);
-  EXPECT_EQ(r.messageArg, "/dev/ttyUSB7: No such file or directory");
-  EXPECT_TRUE(port.written.empty());
+TEST(LinkRead, APortThatCannotBeOpenedIsNamedWithItsOwnAdvice) {
+  struct Case {
+    OpenFailure failure;
+    int message;
+  } cases[] = {
+      {OpenFailure::NoSuchPort, 3036},
+      {OpenFailure::InUse, 3037},
+      {OpenFailure::NoPermission, 3038},
+      {OpenFailure::Other, 3030},
+  };
+  for (const auto& c : cases) {
+    ScriptedPort port({}, "/dev/ttyUSB7");
+    port.failOpen = true;
+    port.openFailure = c.failure;
+    port.openError = "cannot open: the system's words";
+    std::vector<std::string> log;
+    LinkCallbacks cb;
+    cb.logLine = [&log](const std::string& line) { log.push_back(line); };
+    ReadResult r = ReadOperation(port, "qtr20p", DefaultImage("F8"), cb).Run();
+    EXPECT_EQ(r.message, c.message);
+    // The system's words go to the log only; the message names the port.
+    EXPECT_EQ(r.messageArg, "/dev/ttyUSB7") << c.message;
+    EXPECT_EQ(log, std::vector<std::string>{"# /dev/ttyUSB7: cannot open: the system's words"}) << c.message;
+    EXPECT_TRUE(port.written.empty());
+  }
 }
 
 TEST(LinkRead, CancelStopsBetweenFrames) {

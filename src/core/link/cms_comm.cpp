@@ -1,5 +1,6 @@
 #include "core/link/cms_comm.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -7,12 +8,6 @@
 #include "core/data/codecs.h"
 
 namespace qtr {
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-}  // namespace
 
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -64,7 +59,7 @@ bool ParseLineSettings(const std::string& text, LineSettings& out) {
 
 CMSComm::CMSComm(ISerialPort& port) : port_(port) {}
 
-std::chrono::steady_clock::duration CMSComm::ByteTime() const {
+CMSComm::Clock::duration CMSComm::ByteTime() const {
   int bits = 1 + settings_.dataBits + settings_.stopBits;  // start, data, stop; no parity
   return std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1'000'000'000LL * bits / settings_.baud));
 }
@@ -74,12 +69,17 @@ void CMSComm::Configure(const std::string& settings) {
 }
 
 bool CMSComm::OpenForOperation() {
-  openError_.clear();
+  openFailure_ = OpenFailure::Other;
   if (!port_.IsOpen()) {
-    if (!port_.Open(settings_, openError_)) {
-      if (openError_.empty()) openError_ = "cannot open";
+    OpenReport report;
+    bool opened = port_.Open(settings_, report);
+    // The system's own words are for the log; the user gets a numbered message for the kind of failure.
+    if (!report.detail.empty()) log_.Append("# " + port_.name() + ": " + report.detail);
+    if (!opened) {
+      openFailure_ = report.failure;
       return false;
     }
+    debt_ = {};
     DelayMs(kSettleMs);
   }
   port_.DiscardInput();
@@ -87,6 +87,7 @@ bool CMSComm::OpenForOperation() {
 }
 
 void CMSComm::Close() {
+  debt_ = {};
   if (port_.IsOpen()) port_.Close();
 }
 
@@ -126,10 +127,66 @@ int CMSComm::Transact(const std::string& command, std::string& reply, int n, int
   reply.clear();
   if (command.size() % 2 != 0) return kLinkOddCommand;
   if (!port_.IsOpen()) return kLinkPortFault;
+  AwaitQuietLine();
   // Half duplex: anything waiting before we speak is a late answer to an earlier frame.
   port_.DiscardInput();
   if (SendHex(command) != kLinkOk) return kLinkPortFault;
-  return ReceiveHex(reply, n, timeoutMs);
+  const auto sent = Clock::now();
+  int code = ReceiveHex(reply, n, timeoutMs);
+  if (code == kLinkTimeout) {
+    // The radio may still be answering, or answer late: what it owes must not become the next reply.
+    auto lateEnd = sent + std::chrono::milliseconds(std::max(timeoutMs, kLateReplyMs));
+    debt_ = {true, true, n - static_cast<int>(reply.size() / 2), lateEnd, Clock::now()};
+  }
+  return code;
+}
+
+int CMSComm::Attempt(const std::string& command, std::string& reply, int n, int timeoutMs,
+                     const std::function<bool(const std::string&)>& accept) {
+  const bool afterFailure = debt_.pending && debt_.failed;
+  // Before the frame is logged, so that the log shows late bytes where they came.
+  AwaitQuietLine();
+  log_.Append("S:" + command);
+  int code = Transact(command, reply, n, timeoutMs);
+  log_.Append("R:" + reply);
+  if (!reply.empty()) lastHeardNothing_ = false;
+  if (code != kLinkOk) return code;
+  bool accepted = !accept || accept(reply);
+  // A reply that was not this frame's may have its frame's own right behind it. So may one that came
+  // after a failure: it can be the earlier attempt's, later than any wait for it, and the line is let go
+  // quiet before the next frame.
+  if (!accepted || afterFailure) {
+    auto now = Clock::now();
+    debt_ = {true, !accepted, 0, now, now};
+  }
+  return accepted ? kLinkOk : kLinkRefused;
+}
+
+void CMSComm::AwaitQuietLine() {
+  if (!debt_.pending) return;
+  Debt debt = debt_;
+  debt_ = {};
+  // A line that never goes quiet is given up on; the next reply is judged as usual.
+  const auto giveUp = Clock::now() + std::chrono::milliseconds(4 * kLateReplyMs);
+  Bytes late;
+  for (;;) {
+    auto until = debt.lastHeard + std::chrono::milliseconds(kQuietMs);
+    if (debt.bytes > 0) until = std::max(until, debt.lateEnd);
+    until = std::min(until, giveUp);
+    auto now = Clock::now();
+    if (now >= until) break;
+    auto ms = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
+    size_t before = late.size();
+    PortStatus status = port_.Read(late, static_cast<int>(ms));
+    if (late.size() > before) {
+      debt.bytes -= static_cast<int>(late.size() - before);
+      debt.lastHeard = Clock::now();
+    }
+    if (status == PortStatus::Fault) break;
+  }
+  if (late.empty()) return;
+  lastHeardNothing_ = false;
+  log_.Append("# late, ignored: " + BytesToHex(late));
 }
 
 bool CMSComm::Exchange(const std::string& command, std::string& reply, int n, int timeoutMs,
@@ -137,16 +194,15 @@ bool CMSComm::Exchange(const std::string& command, std::string& reply, int n, in
   log_.ClearIfOver(kLogLimit);
   lastFailure_ = ExchangeFailure::None;
   lastHeardNothing_ = true;
+  std::function<bool(const std::string&)> accept;
+  if (!expected.empty()) accept = [&expected](const std::string& r) { return r == expected; };
   for (int attempt = 1; attempt <= kExchangeAttempts; ++attempt) {
     if (Cancelled()) {
       lastFailure_ = ExchangeFailure::Cancelled;
       return false;
     }
-    log_.Append("S:" + command);
-    int code = Transact(command, reply, n, timeoutMs);
-    log_.Append("R:" + reply);
-    if (!reply.empty()) lastHeardNothing_ = false;
-    if (code == kLinkOk && (expected.empty() || reply == expected)) return true;
+    int code = Attempt(command, reply, n, timeoutMs, accept);
+    if (code == kLinkOk) return true;
     if (code == kLinkPortFault) {
       lastFailure_ = ExchangeFailure::PortFault;
       return false;

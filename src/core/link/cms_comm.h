@@ -16,9 +16,16 @@ constexpr int kLinkOk = 0;
 constexpr int kLinkPortFault = -1;
 constexpr int kLinkOddCommand = -20;
 constexpr int kLinkTimeout = 99;
+constexpr int kLinkRefused = -30;  // Attempt: a whole reply came but was not accepted
 
 constexpr int kSettleMs = 100;  // after opening, before the first frame
 constexpr int kExchangeAttempts = 3;
+// A reply that has not come this long after its frame is taken as lost. Radios answer a block a few
+// byte times after it, but now and then up to 450 ms late: longer than the 200 ms a block waits.
+constexpr int kLateReplyMs = 500;
+// A line silent this long has nothing more to deliver: 26 byte times at 9600 baud, and more than the
+// 16 ms a USB serial adapter may hold bytes back.
+constexpr int kQuietMs = 30;
 
 // 0..15 for "0".."9", "A".."F", "a".."f"; -1 for any other character.
 int HexDigitValue(char c);
@@ -41,11 +48,11 @@ class CMSComm {
   // Line settings for the next opening ("9600,n,8,2"); an unknown text keeps 9600,n,8,2.
   void Configure(const std::string& settings);
   // Opens the port unless it is open (then waits the settle time), and drops waiting input.
-  // False when the port cannot be opened: openError() holds the system's reason.
+  // False when the port cannot be opened: openFailure() says why, the log has the system's reason.
   bool OpenForOperation();
   void Close();
   bool IsOpen() const { return port_.IsOpen(); }
-  const std::string& openError() const { return openError_; }
+  OpenFailure openFailure() const { return openFailure_; }
   std::string portName() const { return port_.name(); }
 
   // Polled before every frame; a true answer stops the sequence between frames.
@@ -61,8 +68,14 @@ class CMSComm {
   // -1 when the port failed. n = 0 returns 0 at once.
   int ReceiveHex(std::string& out, int n, int timeoutMs);
   // Sends a frame and waits for its reply: -20 for an odd-length command (nothing sent), -1 for a port
-  // fault, 99 on time-out, else 0.
+  // fault, 99 on time-out, else 0. After a failed attempt it first lets the line go quiet, so that a late
+  // reply to an earlier frame is never taken for the reply to this one.
   int Transact(const std::string& command, std::string& reply, int n, int timeoutMs);
+  // One logged attempt: the frame and its reply go to the log, and a reply that accept refuses (empty
+  // accepts any) cannot belong to the frame: -30, and the line is let go quiet before the next frame.
+  // Else the code of Transact.
+  int Attempt(const std::string& command, std::string& reply, int n, int timeoutMs,
+              const std::function<bool(const std::string&)>& accept);
   // The logged exchange: up to three attempts until a whole reply equal to expected ("" takes any)
   // comes. A port fault or a cancel ends at once. After three failed attempts with report set, the
   // port is closed; the caller reports lastFailure().
@@ -73,12 +86,28 @@ class CMSComm {
   bool lastHeardNothing() const { return lastHeardNothing_; }
 
  private:
+  using Clock = std::chrono::steady_clock;
+  // What an attempt leaves on the line: reply bytes still owed to its frame, until when they may come,
+  // and when the line was last heard. failed: the attempt failed (else its reply may have been an
+  // earlier attempt's).
+  struct Debt {
+    bool pending = false;
+    bool failed = false;
+    int bytes = 0;
+    Clock::time_point lateEnd;
+    Clock::time_point lastHeard;
+  };
+
   // How long one byte takes on the line with the configured settings.
-  std::chrono::steady_clock::duration ByteTime() const;
+  Clock::duration ByteTime() const;
+  // After a failed attempt: swallows what its frame is still owed (logged as ignored) and waits until
+  // the line is quiet; else nothing.
+  void AwaitQuietLine();
 
   ISerialPort& port_;
   LineSettings settings_;
-  std::string openError_;
+  OpenFailure openFailure_ = OpenFailure::Other;
+  Debt debt_;
   std::function<bool()> cancelled_;
   LinkLog log_;
   ExchangeFailure lastFailure_ = ExchangeFailure::None;

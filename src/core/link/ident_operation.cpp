@@ -12,7 +12,7 @@ IdentResult IdentifyRadio(ISerialPort& port, const LinkCallbacks& callbacks) {
   result.generation = id.generation;
   result.modelCode = id.model;
   result.reply = id.reply;
-  if (result.message == kMsgPortOpen) result.messageArg = PortOpenArgument(comm);
+  if (IsPortOpenMessage(result.message)) result.messageArg = PortOpenArgument(comm);
   if (id.programming) LeaveProgramming(comm);
   comm.Close();
   return result;

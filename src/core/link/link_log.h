@@ -1,4 +1,5 @@
-// The frame log of a link operation ("S:" sent, "R:" received), mirrored to the caller line by line.
+// The frame log of a link operation ("S:" sent, "R:" received, "# " remarks: what the port said on
+// opening, late bytes let go by), mirrored to the caller line by line.
 #pragma once
 
 #include <cstddef>

@@ -10,9 +10,20 @@ void Attach(CMSComm& comm, const LinkCallbacks& callbacks) {
   comm.SetCancel(callbacks.cancelled);
 }
 
-std::string PortOpenArgument(const CMSComm& comm) {
-  return comm.openError().empty() ? comm.portName() : comm.portName() + ": " + comm.openError();
+bool IsPortOpenMessage(int message) {
+  return message == kMsgPortOpen || message == kMsgPortMissing || message == kMsgPortInUse || message == kMsgPortDenied;
 }
+
+int PortOpenMessage(const CMSComm& comm) {
+  switch (comm.openFailure()) {
+    case OpenFailure::NoSuchPort: return kMsgPortMissing;
+    case OpenFailure::InUse: return kMsgPortInUse;
+    case OpenFailure::NoPermission: return kMsgPortDenied;
+    default: return kMsgPortOpen;
+  }
+}
+
+std::string PortOpenArgument(const CMSComm& comm) { return comm.portName(); }
 
 int ExchangeFailureMessage(const CMSComm& comm, int fallback) {
   switch (comm.lastFailure()) {
@@ -23,13 +34,14 @@ int ExchangeFailureMessage(const CMSComm& comm, int fallback) {
 }
 
 int WakeAndIdentify(CMSComm& comm, RadioIdentity& identity) {
-  if (!comm.OpenForOperation()) return kMsgPortOpen;
+  if (!comm.OpenForOperation()) return PortOpenMessage(comm);
   std::string reply;
   identity = RadioIdentity{};
   if (!comm.Exchange(kProgramFrame, reply, 1, 300, "06", false)) {
     if (comm.lastFailure() != ExchangeFailure::Attempts) return ExchangeFailureMessage(comm);
     bool heardNothing = comm.lastHeardNothing();
     if (!comm.Exchange(kWakeFrame, reply, 0, 300, "", true)) return ExchangeFailureMessage(comm);
+    heardNothing = heardNothing && comm.lastHeardNothing();  // a late answer to PROGRAM counts
     DelayMs(40);
     if (!comm.Exchange(kProgramFrame, reply, 1, 300, "06", true)) {
       // A radio that never sent a single byte is reported as not answering, not as answering wrongly.
@@ -71,11 +83,9 @@ int BlockTransact(CMSComm& comm, const std::string& frame, int replyBytes, std::
                   const std::function<bool(const std::string&)>& accept) {
   for (int attempt = 1; attempt <= kExchangeAttempts; ++attempt) {
     if (comm.Cancelled()) return kMsgCancelled;
-    comm.log().Append("S:" + frame);
-    int code = comm.Transact(frame, reply, replyBytes, kBlockTimeoutMs);
-    comm.log().Append("R:" + reply);
-    if (code == kLinkOk && (!accept || accept(reply))) return 0;
-    if (code != kLinkOk && code != kLinkTimeout) return kMsgNoIdent;
+    int code = comm.Attempt(frame, reply, replyBytes, kBlockTimeoutMs, accept);
+    if (code == kLinkOk) return 0;
+    if (code != kLinkTimeout && code != kLinkRefused) return kMsgNoIdent;
   }
   return kMsgNoAnswer;
 }

@@ -26,7 +26,10 @@ constexpr int kMsgNotAcked = 3013;     // a written block was not acknowledged
 constexpr int kMsgAskMismatch = 3019;  // question: model or band differs, write anyway?
 constexpr int kMsgMismatch = 3022;     // radio model or band differs from the data
 constexpr int kMsgNotServed = 3023;    // model or generation not served by the edition
-constexpr int kMsgPortOpen = 3030;     // the port cannot be opened (%1 = port)
+constexpr int kMsgPortOpen = 3030;     // the port cannot be opened (%1 = port), for a reason not below
+constexpr int kMsgPortMissing = 3036;  // there is no such port (%1 = port)
+constexpr int kMsgPortInUse = 3037;    // another program holds the port (%1 = port)
+constexpr int kMsgPortDenied = 3038;   // the user may not use the port (%1 = port)
 constexpr int kMsgCancelled = 3031;
 constexpr int kMsgSilent = 3032;         // nothing at all came back from the radio
 constexpr int kMsgNoPort = 3035;         // no communication port is chosen
@@ -36,7 +39,7 @@ constexpr int kMsgAskStopWrite = 3041;   // question: stop a running write?
 // Progress, frame log and cancel of an operation; every member may be empty.
 struct LinkCallbacks {
   std::function<void(int position, int maximum)> progress;
-  std::function<void(const std::string& line)> logLine;  // "S:<hex>" or "R:<hex>"
+  std::function<void(const std::string& line)> logLine;  // "S:<hex>", "R:<hex>" or a "# " remark
   std::function<void()> logCleared;
   std::function<bool()> cancelled;  // polled between frames
 };
@@ -52,12 +55,16 @@ struct RadioIdentity {
   std::string model;         // its model code
 };
 
-// %1 of message 3030: the port's name and the system's reason.
+// Whether the message is one of a port that could not be opened.
+bool IsPortOpenMessage(int message);
+// The message for a port that could not be opened, by the kind of failure.
+int PortOpenMessage(const CMSComm& comm);
+// %1 of the port messages: the port's name (the system's reason is in the log).
 std::string PortOpenArgument(const CMSComm& comm);
 // The message for a failed exchange: 3006 when the device failed, 3031 when cancelled, else fallback.
 int ExchangeFailureMessage(const CMSComm& comm, int fallback = kMsgNoAnswer);
 // Opens the port with the settings configured, wakes the radio and identifies it. 0, or the message
-// number; on 3030 the port could not be opened.
+// number; a port message (IsPortOpenMessage) when the port could not be opened.
 int WakeAndIdentify(CMSComm& comm, RadioIdentity& identity);
 // Reads the radio's 26-digit band descriptor (two block reads, each after an acknowledge).
 int ReadBandDescriptor(CMSComm& comm, std::string& descriptor);

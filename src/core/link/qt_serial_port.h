@@ -17,7 +17,9 @@ class QtSerialPort : public ISerialPort {
   ~QtSerialPort() override;
 
   std::string name() const override { return display_; }
-  bool Open(const LineSettings& settings, std::string& error) override;
+  // On Linux it also asks the driver for low-latency mode (undone on Close); the report's remark says
+  // whether the driver granted it.
+  bool Open(const LineSettings& settings, OpenReport& report) override;
   bool IsOpen() const override;
   void Close() override;
   bool Write(const Bytes& bytes) override;
@@ -29,6 +31,7 @@ class QtSerialPort : public ISerialPort {
   std::string display_;
   // Made on Open and destroyed on Close, so it always belongs to the thread that runs the operation.
   std::unique_ptr<QSerialPort> port_;
+  bool lowLatencySet_ = false;  // this opening turned low-latency mode on
 };
 
 }  // namespace qtr

@@ -17,7 +17,7 @@ ReadResult ReadOperation::Run() {
   ReadResult result;
   RadioIdentity id;
   result.message = Steps(comm, id, result);
-  if (result.message == kMsgPortOpen) result.messageArg = PortOpenArgument(comm);
+  if (IsPortOpenMessage(result.message)) result.messageArg = PortOpenArgument(comm);
   if (!result.ok()) result.image = RadioImage();
   // Whether the read ended, failed or was cancelled, a radio in programming mode is let go.
   if (id.programming) LeaveProgramming(comm);

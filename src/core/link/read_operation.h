@@ -13,7 +13,7 @@ struct AppState;
 
 struct ReadResult {
   int message = 0;         // 0 success, else the number of the message to show
-  std::string messageArg;  // %1 of the message (3030: the port and the reason)
+  std::string messageArg;  // %1 of the message (the port messages: the port)
   RadioImage image;        // the whole memory, 1024 bytes; only on success
   int generation = 2;      // the radio's generation found by the handshake
   std::string modelCode;   // the radio's model code, once identified

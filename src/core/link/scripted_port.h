@@ -2,6 +2,7 @@
 // is recorded, and opening, writing and reading can be made to fail.
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <string>
@@ -19,7 +20,7 @@ class ScriptedPort : public ISerialPort {
   explicit ScriptedPort(Responder responder = {}, std::string name = "test");
 
   std::string name() const override { return name_; }
-  bool Open(const LineSettings& settings, std::string& error) override;
+  bool Open(const LineSettings& settings, OpenReport& report) override;
   bool IsOpen() const override { return open_; }
   void Close() override;
   bool Write(const Bytes& bytes) override;
@@ -27,9 +28,12 @@ class ScriptedPort : public ISerialPort {
   void DiscardInput() override;
 
   // Bytes waiting in the input as if they had arrived unasked.
-  void Inject(const Bytes& bytes) { input_.push_back(bytes); }
+  void Inject(const Bytes& bytes) { InjectLater(bytes, 0); }
+  // Bytes that arrive ms from now: a responder calls it for a reply that comes late.
+  void InjectLater(const Bytes& bytes, int ms);
 
-  bool failOpen = false;  // Open refuses with openError
+  bool failOpen = false;  // Open refuses with openFailure and openError
+  OpenFailure openFailure = OpenFailure::NoSuchPort;
   std::string openError = "No such file or directory";
   bool failWrite = false;  // Write reports a dead device
   bool failRead = false;   // Read reports a dead device
@@ -43,7 +47,12 @@ class ScriptedPort : public ISerialPort {
   Responder responder_;
   std::string name_;
   bool open_ = false;
-  std::deque<Bytes> input_;
+  using Clock = std::chrono::steady_clock;
+  struct Chunk {
+    Clock::time_point due;
+    Bytes bytes;
+  };
+  std::deque<Chunk> input_;  // in the order of arrival
 };
 
 }  // namespace qtr

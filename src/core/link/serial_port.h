@@ -18,13 +18,23 @@ struct LineSettings {
 
 enum class PortStatus { Ok, TimedOut, Fault };
 
+// Why a port could not be opened; each gets its own advice for the user.
+enum class OpenFailure { Other, NoSuchPort, InUse, NoPermission };
+
+// What opening a port found out: the kind of failure and the system's own words for it, or after a
+// successful opening a remark on the line for the log ("" when there is none).
+struct OpenReport {
+  OpenFailure failure = OpenFailure::Other;
+  std::string detail;
+};
+
 class ISerialPort {
  public:
   virtual ~ISerialPort() = default;
   // The name shown to the user (the stored port name, a device path or "sim").
   virtual std::string name() const = 0;
-  // Opens with the given settings; false with the system's reason in error.
-  virtual bool Open(const LineSettings& settings, std::string& error) = 0;
+  // Opens with the given settings; false with the kind of failure and the system's reason in report.
+  virtual bool Open(const LineSettings& settings, OpenReport& report) = 0;
   virtual bool IsOpen() const = 0;
   virtual void Close() = 0;
   // Sends the bytes; false when the device failed or is gone.

@@ -55,7 +55,7 @@ WriteResult WriteOperation::Run() {
   bool checkModel = true;
   // A confirmed mismatch starts the write again from the handshake, this time without the check.
   while (OnePass(comm, checkModel, id, result) == Pass::Restart) checkModel = false;
-  if (result.message == kMsgPortOpen) result.messageArg = PortOpenArgument(comm);
+  if (IsPortOpenMessage(result.message)) result.messageArg = PortOpenArgument(comm);
   // Whether the write ended, failed or was cancelled, a radio in programming mode is let go.
   if (id.programming) LeaveProgramming(comm);
   comm.Close();

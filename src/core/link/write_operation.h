@@ -26,7 +26,7 @@ WriteSnapshot SnapshotForWrite(const AppState& state);
 
 struct WriteResult {
   int message = 0;         // 0 success, else the number of the message to show
-  std::string messageArg;  // %1 of the message (3030: the port and the reason)
+  std::string messageArg;  // %1 of the message (the port messages: the port)
   bool declined = false;   // the model question was answered No (message 3022, nothing to show)
   // image holds the application image after the option-byte rule; set only when the whole write went
   // through, so a failed or cancelled write leaves the application's image alone.
