@@ -44,6 +44,12 @@ struct Outcome {
   std::string out, err;
 };
 
+// How Spawn starts qtrprog.
+struct RunAs {
+  bool ignoreInterrupt = false;
+  bool unprivileged = false;
+};
+
 class LinkE2E : public ::testing::Test {
  protected:
   fs::path dir;
@@ -96,10 +102,6 @@ class LinkE2E : public ::testing::Test {
 
   // Starts qtrprog without waiting for it, its output in files: with SIGINT ignored when asked (as a shell
   // starts a job in the background); as root, an unprivileged run is made as nobody.
-  struct RunAs {
-    bool ignoreInterrupt = false;
-    bool unprivileged = false;
-  };
   pid_t Spawn(std::vector<std::string> args, const fs::path& out, const fs::path& err, RunAs how = {}) {
     args.insert(args.begin(), {QTRPROG, "--lang", "en", "--dir", dir.string()});
     pid_t pid = fork();

@@ -42,7 +42,10 @@ TEST(LinkStop, EverySequenceLetsTheRadioGoAndAWriteSaysHowFarItGot) {
     std::vector<std::string> log;
     int block = 0;
     LinkCallbacks cb;
-    cb.logLine = [&](const std::string& l) { log.push_back(l); };
+    // Notes on bytes let go by ("# late, ignored") are not frames.
+    cb.logLine = [&](const std::string& l) {
+      if (l.rfind("#", 0) != 0) log.push_back(l);
+    };
     cb.progress = [&](int pos, int) { block = pos; };
     cb.cancelled = [&] { return c.cancelAtBlock && block >= c.cancelAtBlock; };
     int message = 0;
