@@ -51,7 +51,7 @@ void CatchInterrupt() {
 
 std::string PortArgument(Context& ctx) {
   std::string port = ctx.Option("--port");
-  if (!NamesAPort(port)) port = ctx.state.g_strPort;
+  if (!NamesAPort(port)) port = ctx.state.port;
   if (NamesAPort(port)) return port;
   ctx.Message(9001, kNoPortUsage);
   return "";
@@ -59,7 +59,7 @@ std::string PortArgument(Context& ctx) {
 
 std::unique_ptr<ISerialPort> PortFor(const Context& ctx, const std::string& name) {
   EnsureQtCore();
-  auto port = sim::MakePort(name, ctx.state.g_strEdition);
+  auto port = sim::MakePort(name, ctx.state.edition);
   if (!port) ctx.Message(9001, kNoPortUsage);
   return port;
 }

@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <memory>
 
-#include "gui/print/config_printout.h"
+#include "print/config_printout.h"
 
 namespace qtr::cli {
 

@@ -49,7 +49,7 @@ int Read(Context& ctx) {
   }
   auto port = PortFor(ctx, name);
   if (!port) return kUsage;
-  ReadResult r = ReadOperation(*port, ctx.state.g_strEdition, ctx.state.g_strImage, CliCallbacks(ctx)).Run();
+  ReadResult r = ReadOperation(*port, ctx.state.edition, ctx.state.image, CliCallbacks(ctx)).Run();
   if (!r.ok()) return Fail(ctx, r.message, r.messageArg);
   // Only a whole read reaches the file, and the file is replaced in one step.
   return SaveOutput(ctx, out, r.image);

@@ -89,13 +89,13 @@ ordered_json ScanJson(const RadioImage& image, int generation) {
 }
 
 ordered_json ImageJson(const AppState& s) {
-  const RadioImage& image = s.g_strImage;
+  const RadioImage& image = s.image;
   ordered_json j;
-  j["model_code"] = s.g_strModelCode;
-  j["generation"] = s.g_nRadioGeneration;
+  j["model_code"] = s.modelCode;
+  j["generation"] = s.generation;
   // Edges are whole 10 Hz steps: five decimals give the exact value, without binary noise.
   auto mhz = [](double f) { return ParseDouble(FormatDouble("%.5f", f)); };
-  j["band"] = {{"low", mhz(s.g_band.low)}, {"high", mhz(s.g_band.high)}};
+  j["band"] = {{"low", mhz(s.band.low)}, {"high", mhz(s.band.high)}};
   j["band_descriptor"] = ToUpper(image.Span(kBandDescriptorAddr, kBandDescriptorBytes));
   BandDescriptor d = GetBandDescriptor(image);
   j["first_if_mhz"] = d.firstIfMHz;
@@ -113,14 +113,14 @@ ordered_json ImageJson(const AppState& s) {
     j["test_channels"].push_back(t);
   }
   j["options"] = OptionsJson(image);
-  j["scan"] = ScanJson(image, s.g_nRadioGeneration);
+  j["scan"] = ScanJson(image, s.generation);
   return j;
 }
 
 void PrintText(const AppState& s, std::ostream& out) {
-  const RadioImage& image = s.g_strImage;
-  out << "model " << s.g_strModelCode << "  generation " << s.g_nRadioGeneration << "  band "
-      << FormatDouble("%.5f", s.g_band.low) << " - " << FormatDouble("%.5f", s.g_band.high) << " MHz\n";
+  const RadioImage& image = s.image;
+  out << "model " << s.modelCode << "  generation " << s.generation << "  band "
+      << FormatDouble("%.5f", s.band.low) << " - " << FormatDouble("%.5f", s.band.high) << " MHz\n";
   out << " CH  RX         TX         RX tone  TX tone  BCL BS  SCAN W/N  POWER\n";
   for (int n = 1; n <= kChannelCount; ++n) {
     auto c = GetChannel(image, n);
@@ -138,7 +138,7 @@ void PrintText(const AppState& s, std::ostream& out) {
     out << line;
   }
   out << "options " << OptionsJson(image).dump() << "\n";
-  out << "scan    " << ScanJson(image, s.g_nRadioGeneration).dump() << "\n";
+  out << "scan    " << ScanJson(image, s.generation).dump() << "\n";
 }
 
 int Show(Context& ctx) {

@@ -100,7 +100,7 @@ int SaveOutput(Context& ctx, const std::string& path, const RadioImage& image) {
 }
 
 int LoadFile(Context& ctx, const std::string& path) {
-  LoadedFile f = LoadParameterFile(path, DefaultImageForEdition(ctx.state.g_strEdition));
+  LoadedFile f = LoadParameterFile(path, DefaultImageForEdition(ctx.state.edition));
   if (f.message) {
     ctx.Message(f.message);
     return kFileError;
@@ -156,8 +156,8 @@ int Main(int argc, char** argv) {
 
   Context ctx{StartUp(edition, dir.empty() ? "." : dir, ProgramDir(argv[0]))};
   if (!lang.empty()) {
-    ctx.state.g_nTextBase = lang == "en" ? kEnglishBase : kChineseBase;
-    ctx.state.profile.setTextBase(ctx.state.g_nTextBase);
+    ctx.state.textBase = lang == "en" ? kEnglishBase : kChineseBase;
+    ctx.state.profile.setTextBase(ctx.state.textBase);
   }
   ctx.verbose = verbose;
   ctx.args.assign(args.begin() + static_cast<long>(i) + 1, args.end());

@@ -8,7 +8,7 @@
 #include "core/data/codecs.h"
 #include "core/data/models.h"
 #include "core/files/param_file.h"
-#include "core/link/cms_comm.h"
+#include "core/link/frame_link.h"
 #include "sim/pty_server.h"
 #include "sim/radio_emulator.h"
 

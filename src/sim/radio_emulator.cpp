@@ -4,7 +4,7 @@
 
 #include "core/data/codecs.h"
 #include "core/data/models.h"
-#include "core/link/cms_comm.h"
+#include "core/link/frame_link.h"
 #include "core/link/protocol.h"
 
 namespace qtr::sim {

@@ -29,9 +29,9 @@
 #include "gui/app/about_dialog.h"
 #include "gui/app/commands.h"
 #include "gui/app/service_password.h"
-#include "gui/link/set_com_frm.h"
+#include "gui/link/port_view.h"
 #include "gui/service/hex_view_dialog.h"
-#include "gui/service/password_dialog.h"
+#include "gui/service/service_password_dialog.h"
 #include "gui/views/options_dialog.h"
 #include "gui_test_support.h"
 
@@ -47,7 +47,7 @@ namespace {
 // Types the password into the real dialog and presses Enter.
 std::function<int(QDialog&)> TypePassword(const QString& password) {
   return [password](QDialog& d) {
-    auto* dialog = qobject_cast<CPasswordDlg*>(&d);
+    auto* dialog = qobject_cast<ServicePasswordDialog*>(&d);
     if (!dialog) return int(QDialog::Rejected);
     if (dialog->edit()->echoMode() != QLineEdit::Password) return int(QDialog::Rejected);
     d.show();
@@ -57,13 +57,13 @@ std::function<int(QDialog&)> TypePassword(const QString& password) {
   };
 }
 
-bool ServiceItemsEnabled(CMainFrame& frame) {
+bool ServiceItemsEnabled(MainWindow& frame) {
   for (int id : {cmd::kTestMode, cmd::kBatchWrite, cmd::kTestFrequency})
     if (!frame.CommandAction(id)->isEnabled()) return false;
   return true;
 }
 
-void Activate(CMainFrame& frame) {
+void Activate(MainWindow& frame) {
   frame.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&frame));
 }
@@ -142,7 +142,7 @@ void FrameTest::passwordGateOpensAndClosesServiceItems() {
   Workspace ws;
   FakeServices services;
   auto app = Start("qtr20p", ws, services);
-  CMainFrame& frame = app->frame();
+  MainWindow& frame = app->frame();
   QVERIFY(!ServiceItemsEnabled(frame));
 
   services.onDialog = [](QDialog&) { return int(QDialog::Rejected); };
@@ -152,13 +152,13 @@ void FrameTest::passwordGateOpensAndClosesServiceItems() {
   services.onDialog = TypePassword("qmwrtplk57");
   QVERIFY(frame.RunCommand(cmd::kTestPassword));
   QVERIFY(ServiceItemsEnabled(frame));
-  QVERIFY(app->state().g_bServiceUnlocked);
+  QVERIFY(app->state().serviceUnlocked);
   QVERIFY(services.messages.empty());
 
   services.onDialog = TypePassword("QMWRTPLK57");
   QVERIFY(frame.RunCommand(cmd::kTestPassword));
   QVERIFY(!ServiceItemsEnabled(frame));
-  QVERIFY(!app->state().g_bServiceUnlocked);
+  QVERIFY(!app->state().serviceUnlocked);
   QCOMPARE(services.messages.size(), size_t(1));
   QCOMPARE(services.lastMessage(), ShippedText(5202, kChineseBase));
   QCOMPARE(services.messages.back().caption, QStringLiteral("QTR20P"));
@@ -186,7 +186,7 @@ void FrameTest::guardedServiceCommandsNeedImageFromRadio() {
   ws.touch("qmwrtplk57.txt");
   FakeServices services;
   auto app = Start("qtr20p", ws, services);
-  CMainFrame& frame = app->frame();
+  MainWindow& frame = app->frame();
   Activate(frame);
   QVERIFY(frame.RunCommand(cmd::kTestMode));
   QCOMPARE(services.lastMessage(), ShippedText(6801, kChineseBase));
@@ -194,7 +194,7 @@ void FrameTest::guardedServiceCommandsNeedImageFromRadio() {
   QCOMPARE(services.messages.size(), size_t(2));
   QCOMPARE(services.lastMessage(), ShippedText(6801, kChineseBase));
 
-  app->state().g_bImageFromRadio = true;
+  app->state().fromRadio = true;
   QTest::keyClick(&frame, Qt::Key_M);  // test mode
   QCOMPARE(services.messages.size(), size_t(3));
   QCOMPARE(services.lastMessage(), ShippedText(8030, kChineseBase));
@@ -204,7 +204,7 @@ void FrameTest::plainKeysRunTheirCommands() {
   Workspace ws;
   FakeServices services;
   auto app = Start("qtr20p", ws, services);
-  CMainFrame& frame = app->frame();
+  MainWindow& frame = app->frame();
   Activate(frame);
   // Greyed service items ignore their keys.
   QStringList dialogs;
@@ -220,16 +220,16 @@ void FrameTest::plainKeysRunTheirCommands() {
   QCOMPARE(dialogs, QStringList{"WriteDialog"});
   services.onDialog = nullptr;
   // S saves: the file dialog is asked, and cancelling it writes nothing.
-  app->state().g_strImage.SetByte(0x03C1, 7);
+  app->state().image.SetByte(0x03C1, 7);
   QTest::keyClick(&frame, Qt::Key_S);
   QVERIFY(app->state().IsModified());
   services.saveFileName = ws.file("keyed");
   QTest::keyClick(&frame, Qt::Key_S);
   QVERIFY(!app->state().IsModified());
-  QCOMPARE(QString::fromStdString(app->state().g_strFilePath), ws.file("keyed.dat"));
+  QCOMPARE(QString::fromStdString(app->state().filePath), ws.file("keyed.dat"));
   QFile saved(ws.file("keyed.dat"));
   QVERIFY(saved.open(QIODevice::ReadOnly));
-  QCOMPARE(saved.readAll().toStdString(), app->state().g_strImage.text());
+  QCOMPARE(saved.readAll().toStdString(), app->state().image.text());
   // Ctrl+C reaches the widget with the focus.
   frame.OpenChildView(cmd::kCommPort);
   auto* edit = frame.findChild<QLineEdit*>("editPath");
@@ -287,7 +287,7 @@ void FrameTest::helpOpensTheEditionsFile() {
     QVERIFY(services.messages.empty());
   } else {
     QCOMPARE(services.messages.size(), size_t(1));
-    QString text = ShippedText(message, app->state().g_nTextBase);
+    QString text = ShippedText(message, app->state().textBase);
     text.replace("%1", QDir::toNativeSeparators(ws.file(expected)));
     QCOMPARE(services.lastMessage(), text);
   }
@@ -322,13 +322,13 @@ void FrameTest::fileNewBuildsTheModelShown() {
   QVERIFY(SaveParameterFile(ws.file("radio.dat").toStdString(), file) == 0);
   FakeServices services;
   auto app = Start("qtr20p", ws, services);
-  CMainFrame& frame = app->frame();
+  MainWindow& frame = app->frame();
   services.openFileName = ws.file("radio.dat");
   QVERIFY(frame.RunCommand(cmd::kFileOpen));
   auto* model = frame.mainForm()->findChild<QComboBox*>("combo1032");
   QVERIFY(model);
   QString shown = model->currentText();
-  QCOMPARE(shown, row.isEmpty() ? ShippedText(4027, app->state().g_nTextBase) : row);
+  QCOMPARE(shown, row.isEmpty() ? ShippedText(4027, app->state().textBase) : row);
 
   // File, then New, clicked in the menu.
   Activate(frame);
@@ -341,9 +341,9 @@ void FrameTest::fileNewBuildsTheModelShown() {
   QTRY_VERIFY(!menu->isVisible());
 
   const AppState& s = app->state();
-  QCOMPARE(s.g_strImage, fresh);
-  QCOMPARE(s.g_nRadioGeneration, generation);
-  QCOMPARE(s.g_strFilePath, std::string());
+  QCOMPARE(s.image, fresh);
+  QCOMPARE(s.generation, generation);
+  QCOMPARE(s.filePath, std::string());
   QVERIFY(!s.IsModified());
   QCOMPARE(model->currentText(), shown);
 }
@@ -352,7 +352,7 @@ void FrameTest::childViewsExistOnce() {
   Workspace ws;
   FakeServices services;
   auto app = Start("qtr20p", ws, services);
-  CMainFrame& frame = app->frame();
+  MainWindow& frame = app->frame();
   QVERIFY(frame.RunCommand(cmd::kCommPort));
   QMdiSubWindow* first = frame.ChildFrame(cmd::kCommPort);
   QVERIFY(first);
@@ -383,7 +383,7 @@ void FrameTest::testMenuItems() {
   ws.touch("qmwrtplk57.txt");
   FakeServices services;
   auto app = Start("qtr20p", ws, services);
-  CMainFrame& frame = app->frame();
+  MainWindow& frame = app->frame();
   QVERIFY(frame.RunCommand(cmd::kTest2));
   QCOMPARE(services.lastMessage(), QStringLiteral("1231231231"));
   QCOMPARE(services.messages.back().caption, QStringLiteral("QTR20P"));
@@ -391,7 +391,7 @@ void FrameTest::testMenuItems() {
   QStringList lines;
   bool readOnly = false;
   services.onDialog = [&](QDialog& d) {
-    if (auto* hex = qobject_cast<CHexViewDlg*>(&d)) {
+    if (auto* hex = qobject_cast<HexViewDialog*>(&d)) {
       lines = hex->view()->toPlainText().split('\n');
       readOnly = hex->view()->isReadOnly();
     }
@@ -401,7 +401,7 @@ void FrameTest::testMenuItems() {
   QVERIFY(readOnly);
   QCOMPARE(lines.size(), 64);
   // Channel 1 sits at 0010: its line shows the record's bytes.
-  const RadioImage& image = app->state().g_strImage;
+  const RadioImage& image = app->state().image;
   QString expected = "0010  ";
   for (int a = 0x10; a < 0x20; ++a) expected += QString::asprintf(a == 0x17 ? "%02X  " : "%02X ", image.Byte(a));
   QVERIFY2(lines[1].startsWith(expected), qPrintable(lines[1] + " / " + expected));
@@ -447,10 +447,10 @@ void FrameTest::closeOffersToSaveAndRecordsFilePath() {
   services.saveFileName = saveName.isEmpty() ? QString() : ws.file(saveName);
   auto app = Start("qtr20p", ws, services);
   AppState& s = app->state();
-  if (!path.isEmpty()) s.g_strFilePath = ws.file(path).toStdString();
-  s.g_bImageFromRadio = fromRadio;
-  if (modified) s.g_strImage.SetByte(0x03C1, 3);
-  CMainFrame& frame = app->frame();
+  if (!path.isEmpty()) s.filePath = ws.file(path).toStdString();
+  s.fromRadio = fromRadio;
+  if (modified) s.image.SetByte(0x03C1, 3);
+  MainWindow& frame = app->frame();
   QVERIFY(frame.isVisible());
   frame.close();
   QCOMPARE(services.questions.size(), size_t(question ? 1 : 0));
@@ -466,7 +466,7 @@ void FrameTest::closeOffersToSaveAndRecordsFilePath() {
   if (answer == int(Answer::Yes) && closes) {
     QFile f(ws.file(recorded));
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll().toStdString(), s.g_strImage.text());
+    QCOMPARE(f.readAll().toStdString(), s.image.text());
     QVERIFY(!s.IsModified());
   }
   if (!closes) QVERIFY(s.IsModified());
@@ -501,7 +501,7 @@ void FrameTest::languageSwitchWritesSettingThenRestarts() {
     settingAtStart << QString::fromStdString(ws.setting("language", "language"));
   };
   auto app = Start(edition.toStdString(), ws, services);
-  if (modified) app->state().g_strImage.SetByte(0x03C1, 3);
+  if (modified) app->state().image.SetByte(0x03C1, 3);
   QVERIFY(app->frame().RunCommand(cmd::kEnglish));
   QCOMPARE(services.questions[0].text, QStringLiteral("Language has changed, you need to restart the software."));
   QCOMPARE(services.questions[0].caption, QStringLiteral("Message"));
@@ -555,14 +555,14 @@ void FrameTest::aboutBoxShowsEditionTexts() {
   if (!language.isEmpty()) ws.setSetting("language", "language", language.toStdString());
   FakeServices services;
   auto app = Start(edition.toStdString(), ws, services);
-  const int base = app->state().g_nTextBase;
+  const int base = app->state().textBase;
   const QString code = edition.toUpper();
   QString title;
   QMap<int, QString> texts;
   QMap<int, bool> visible;
   QMap<int, int> y;
   services.onDialog = [&](QDialog& d) {
-    if (auto* about = qobject_cast<CAboutDlg*>(&d)) {
+    if (auto* about = qobject_cast<AboutDialog*>(&d)) {
       d.show();
       title = d.windowTitle();
       for (int id : {1111, 1112, 1113, 1114, 1115}) {
@@ -612,14 +612,14 @@ void FrameTest::failedSettingsWritesAreToldAndStopTheLanguageSwitch() {
   });
   FakeServices services;
   auto app = Start("qtr20p", ws, services);
-  CMainFrame& frame = app->frame();
+  MainWindow& frame = app->frame();
   const QString told = ShippedText(2018, kChineseBase)
                            .replace(QStringLiteral("%1"), QDir::toNativeSeparators(ws.file("system.ini")))
                            .replace(QStringLiteral("%2"), ShippedText(reason, kChineseBase));
 
   // The lock setting of the options dialog is the first write: it is told.
   services.onDialog = [](QDialog& d) {
-    auto* dialog = qobject_cast<COptionsDlg*>(&d);
+    auto* dialog = qobject_cast<OptionsDialog*>(&d);
     if (!dialog) return int(QDialog::Rejected);
     d.show();
     ClickIndicator(dialog->lockBox());
@@ -632,7 +632,7 @@ void FrameTest::failedSettingsWritesAreToldAndStopTheLanguageSwitch() {
 
   // The port view's write fails the same way: not told again.
   QVERIFY(frame.RunCommand(cmd::kCommPort));
-  auto* view = qobject_cast<CSetComFrm*>(frame.ChildFrame(cmd::kCommPort)->widget());
+  auto* view = qobject_cast<PortView*>(frame.ChildFrame(cmd::kCommPort)->widget());
   ClickIndicator(view->comButton(10));
   QTest::mouseClick(view->okButton(), Qt::LeftButton);
   QCOMPARE(services.messages.size(), size_t(1));

@@ -13,7 +13,7 @@
 #include "core/data/tones.h"
 #include "core/files/param_file.h"
 #include "gui/app/commands.h"
-#include "gui/print/config_printout.h"
+#include "print/config_printout.h"
 #include "gui_test_support.h"
 
 using namespace qtr;
@@ -50,7 +50,7 @@ void PutChannel(AppState& s) {
   c.tx = "146.52000";
   c.rxToneWord = EncodeTone("67.0", "OFF");
   c.txToneWord = EncodeTone("D023N", "OFF");
-  QVERIFY(SetChannel(s.g_strImage, 3, c));
+  QVERIFY(SetChannel(s.image, 3, c));
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ void PrintTest::pdfPagesCarryHeaderAndPageNumbers() {
   if (service) ws.touch("qmwrtplk57.txt");
   AppState s = StartUp("qtr20p", ws.dir());
   PutChannel(s);
-  const int base = s.g_nTextBase;
+  const int base = s.textBase;
   QString pdf = ws.file("out.pdf");
   QCOMPARE(WriteConfigPdf(s, pdf, kPrintedAt), 0);
   QCOMPARE(PdfPages(pdf), pages);
@@ -151,10 +151,10 @@ void PrintTest::commandLinePrintsWithoutDisplay() {
   AppState s = StartUp("qtr20p", ws.dir());
   PutChannel(s);
   QString dat = ws.file("radio.dat");
-  QCOMPARE(SaveParameterFile(dat.toStdString(), s.g_strImage), 0);
-  s.g_nTextBase = kEnglishBase;
+  QCOMPARE(SaveParameterFile(dat.toStdString(), s.image), 0);
+  s.textBase = kEnglishBase;
   s.profile.setTextBase(kEnglishBase);
-  s.g_strFilePath = dat.toStdString();
+  s.filePath = dat.toStdString();
   QString reference = ws.file("reference.pdf");
   QCOMPARE(WriteConfigPdf(s, reference, kPrintedAt), 0);
 

@@ -12,7 +12,7 @@
 
 #include "core/data/editions.h"
 #include "gui/app/commands.h"
-#include "gui/edit/main_frm.h"
+#include "gui/form/main_form.h"
 #include "gui_test_support.h"
 
 using namespace qtr;
@@ -89,8 +89,8 @@ void StartupTest::menusFollowEditionLanguageAndServiceState() {
   if (marker) ws.touch(QStringLiteral("qmwrtplk57.txt"));
   FakeServices services;
   auto app = Start(edition.toStdString(), ws, services);
-  CMainFrame& frame = app->frame();
-  QCOMPARE(app->state().g_nTextBase, textBase);
+  MainWindow& frame = app->frame();
+  QCOMPARE(app->state().textBase, textBase);
 
   QList<QMenu*> menus = frame.TopMenus();
   QCOMPARE(menus.size(), marker ? 6 : 5);
@@ -179,7 +179,7 @@ void StartupTest::statusPanesShowPortAndFile() {
   auto app = Start("qtr20p", ws, services);
   QCOMPARE(app->frame().findChild<QLabel*>(QStringLiteral("pane101"))->text(), shown);
   QCOMPARE(app->frame().findChild<QLabel*>(QStringLiteral("pane102"))->text(), ShippedText(90026, kChineseBase));
-  app->state().g_strFilePath = "/data/a.dat";
+  app->state().filePath = "/data/a.dat";
   app->frame().RefreshStatus();
   QCOMPARE(app->frame().findChild<QLabel*>(QStringLiteral("pane102"))->text(),
            ShippedText(2013, kChineseBase) + ": /data/a.dat");
@@ -190,7 +190,7 @@ void StartupTest::frameIsCentredAtItsSize() {
   FakeServices services;
   auto app = Start("qtr20p", ws, services);
   QRect screen = QGuiApplication::primaryScreen()->geometry();
-  CMainFrame& frame = app->frame();
+  MainWindow& frame = app->frame();
   QCOMPARE(frame.size(), QSize(790, 572));
   QCOMPARE(frame.pos(), QPoint((screen.width() - 790) / 2, (screen.height() - 572) / 2 - 12));
   QVERIFY(frame.mainForm());
@@ -254,7 +254,7 @@ void StartupTest::splashSwallowsTheKeyThatClosesIt() {
   Workspace ws;
   FakeServices services;
   auto app = Start("qtr20p", ws, services, true);
-  CMainFrame& frame = app->frame();
+  MainWindow& frame = app->frame();
   frame.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&frame));
   QPointer<SplashWindow> splash = app->splash();
@@ -289,7 +289,7 @@ void StartupTest::everyEditionStartsOnAModelRow() {
     Workspace ws;
     FakeServices services;
     auto app = Start(edition, ws, services);
-    auto* form = qobject_cast<CMainFrm*>(app->frame().mainForm());
+    auto* form = qobject_cast<MainForm*>(app->frame().mainForm());
     QVERIFY(form);
     QVERIFY2(form->combo(1032)->currentIndex() >= 0, edition.c_str());
   }

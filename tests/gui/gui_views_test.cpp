@@ -12,9 +12,9 @@
 
 #include "core/data/memory_map.h"
 #include "gui/app/commands.h"
-#include "gui/link/set_com_frm.h"
-#include "gui/views/key_assign_frm.h"
-#include "gui/views/option_frm.h"
+#include "gui/link/port_view.h"
+#include "gui/views/key_assign_view.h"
+#include "gui/views/optional_features_view.h"
 #include "gui/views/options_dialog.h"
 #include "gui_test_support.h"
 
@@ -86,7 +86,7 @@ void ViewsTest::portViewChecksStoredPortAndStoresChoice() {
   FakeServices services;
   auto app = Start("qtr20p", ws, services);
   QList<SystemPort> ports = {{"/dev/ttyUSB0", "ttyUSB0 - USB Serial"}, {"/dev/ttyS0", "ttyS0"}};
-  CSetComFrm view(app->state(), ports);
+  PortView view(app->state(), ports);
   view.show();
   QRadioButton* usb = nullptr;
   for (auto* radio : view.findChildren<QRadioButton*>())
@@ -100,7 +100,7 @@ void ViewsTest::portViewChecksStoredPortAndStoresChoice() {
   QCOMPARE(on, checked.isEmpty() ? QStringList{} : QStringList{checked});
   if (checked == "radioPath") QCOMPARE(view.pathEdit()->text(), stored);
 
-  QSignalSpy chosen(&view, &CSetComFrm::portChosen);
+  QSignalSpy chosen(&view, &PortView::portChosen);
   if (action.startsWith("type:")) {
     view.pathEdit()->clear();
     QTest::keyClicks(view.pathEdit(), action.mid(5));
@@ -115,7 +115,7 @@ void ViewsTest::portViewChecksStoredPortAndStoresChoice() {
   } else {
     QCOMPARE(chosen.count(), 1);
     QCOMPARE(QString::fromStdString(ws.setting("computer", "com")), result);
-    QCOMPARE(QString::fromStdString(app->state().g_strPort), result);
+    QCOMPARE(QString::fromStdString(app->state().port), result);
   }
 }
 
@@ -125,12 +125,12 @@ void ViewsTest::portViewOkUpdatesSettingsAndStatusPane() {
   ws.setSetting("computer", "com", "COM3");
   FakeServices services;
   auto app = Start("qtr20p", ws, services);
-  CMainFrame& frame = app->frame();
-  QSignalSpy refreshed(&frame, &CMainFrame::imageChanged);
+  MainWindow& frame = app->frame();
+  QSignalSpy refreshed(&frame, &MainWindow::imageChanged);
   QVERIFY(frame.RunCommand(cmd::kCommPort));
   QMdiSubWindow* child = frame.ChildFrame(cmd::kCommPort);
   QCOMPARE(child->windowTitle(), ShippedText(3008, kChineseBase));
-  auto* view = qobject_cast<CSetComFrm*>(child->widget());
+  auto* view = qobject_cast<PortView*>(child->widget());
   QVERIFY(view->comButton(3)->isChecked());
   ClickIndicator(view->comButton(10));
   QTest::mouseClick(view->okButton(), Qt::LeftButton);
@@ -147,13 +147,13 @@ void ViewsTest::optionsDialogWritesLockSetting() {
   FakeServices services;
   auto app = Start("qtr20p", ws, services);
   AppState& s = app->state();
-  QVERIFY(!s.g_bLockInterface);
+  QVERIFY(!s.lockInterface);
   // Each run: tick or untick the box, then OK or Cancel; report what the dialog showed.
   auto run = [&](bool tick, bool ok) {
     bool shownTicked = false;
     QString title, label;
     services.onDialog = [&](QDialog& d) {
-      auto* dialog = qobject_cast<COptionsDlg*>(&d);
+      auto* dialog = qobject_cast<OptionsDialog*>(&d);
       if (!dialog) return int(QDialog::Rejected);
       d.show();
       title = d.windowTitle();
@@ -170,20 +170,20 @@ void ViewsTest::optionsDialogWritesLockSetting() {
   QVERIFY(!ticked);
   QCOMPARE(title, ShippedText(7801, kChineseBase));
   QCOMPARE(label, ShippedText(7802, kChineseBase));
-  QVERIFY(s.g_bLockInterface);
+  QVERIFY(s.lockInterface);
   QCOMPARE(ws.setting("option", "lock_interface"), std::string("yes"));
 
   QByteArray before = ws.settingsFile();
   QVERIFY(std::get<0>(run(false, false)));
-  QVERIFY(s.g_bLockInterface);
+  QVERIFY(s.lockInterface);
   QCOMPARE(ws.settingsFile(), before);
 
   QVERIFY(std::get<0>(run(false, true)));
-  QVERIFY(!s.g_bLockInterface);
+  QVERIFY(!s.lockInterface);
   QCOMPARE(ws.setting("option", "lock_interface"), std::string("no"));
   QCOMPARE(ws.setting("computer", "com"), std::string("com1"));
   FakeServices again;
-  QVERIFY(!Start("qtr20p", ws, again)->state().g_bLockInterface);
+  QVERIFY(!Start("qtr20p", ws, again)->state().lockInterface);
 }
 
 void ViewsTest::keyAssignViewEditsOnlyTheMonitorKey() {
@@ -191,18 +191,18 @@ void ViewsTest::keyAssignViewEditsOnlyTheMonitorKey() {
   FakeServices services;
   auto app = Start("qtr20p", ws, services);
   AppState& s = app->state();
-  Options options = GetOptions(s.g_strImage);
+  Options options = GetOptions(s.image);
   options.monitorKey = 2;
-  QVERIFY(SetOptions(s.g_strImage, options));
-  s.g_strImageRef = s.g_strImage;
-  CMainFrame& frame = app->frame();
-  QSignalSpy refreshed(&frame, &CMainFrame::imageChanged);
+  QVERIFY(SetOptions(s.image, options));
+  s.savedImage = s.image;
+  MainWindow& frame = app->frame();
+  QSignalSpy refreshed(&frame, &MainWindow::imageChanged);
 
   auto open = [&] {
     frame.OpenChildView(cmd::kKeySet);
-    return qobject_cast<CKeyAssignFrm*>(frame.ChildFrame(cmd::kKeySet)->widget());
+    return qobject_cast<KeyAssignView*>(frame.ChildFrame(cmd::kKeySet)->widget());
   };
-  CKeyAssignFrm* view = open();
+  KeyAssignView* view = open();
   QCOMPARE(view->checkedValue(), 2);
   QVERIFY(view->findChild<QRadioButton*>("radio1026")->isChecked());
   QCOMPARE(view->findChild<QRadioButton*>("radio1027")->text(), ShippedText(4033, kChineseBase));
@@ -222,11 +222,11 @@ void ViewsTest::keyAssignViewEditsOnlyTheMonitorKey() {
   view = open();
   ClickIndicator(view->findChild<QRadioButton*>("radio1027"));
   ClickButton(view, "btn1001");
-  QCOMPARE(GetOptions(s.g_strImage).monitorKey, 3);
+  QCOMPARE(GetOptions(s.image).monitorKey, 3);
   QCOMPARE(refreshed.count(), 1);
   for (int a = 0; a < kImageBytes; ++a)
-    if (a != 0x03C2) QCOMPARE(s.g_strImage.Byte(a), s.g_strImageRef.Byte(a));
-  QCOMPARE(s.g_strImage.Byte(0x03C2), 3);
+    if (a != 0x03C2) QCOMPARE(s.image.Byte(a), s.savedImage.Byte(a));
+  QCOMPARE(s.image.Byte(0x03C2), 3);
   QTRY_VERIFY(!frame.ChildFrame(cmd::kKeySet));
 }
 
@@ -235,9 +235,9 @@ void ViewsTest::optionalFeaturesViewListsAndLeavesImage() {
   ws.setSetting("language", "language", "200000");
   FakeServices services;
   auto app = Start("qtr20p", ws, services);
-  CMainFrame& frame = app->frame();
+  MainWindow& frame = app->frame();
   frame.OpenChildView(cmd::kOptionalFeatures);
-  auto* view = qobject_cast<COptionFrm*>(frame.ChildFrame(cmd::kOptionalFeatures)->widget());
+  auto* view = qobject_cast<OptionalFeaturesView*>(frame.ChildFrame(cmd::kOptionalFeatures)->widget());
   QCOMPARE(frame.ChildFrame(cmd::kOptionalFeatures)->windowTitle(), ShippedText(4005, kEnglishBase));
   const QString off = ShippedText(90028, kEnglishBase);
   struct Expect {

@@ -23,11 +23,11 @@
 #include "core/files/param_file.h"
 #include "core/link/write_operation.h"
 #include "gui/app/application.h"
-#include "gui/edit/band_range_dialog.h"
-#include "gui/edit/channel_edit_dialog.h"
-#include "gui/edit/channel_grid.h"
-#include "gui/edit/link_dialogs.h"
-#include "gui/edit/main_frm.h"
+#include "gui/service/band_range_dialog.h"
+#include "gui/form/channel_edit_dialog.h"
+#include "gui/form/channel_grid.h"
+#include "gui/link/link_dialogs.h"
+#include "gui/form/main_form.h"
 #include "sim/port_factory.h"
 #include "sim/sim_port.h"
 
@@ -153,27 +153,27 @@ class EditTest : public QObject {
 
   void readFillsFormAndGrid() {
     Reset();
-    CMainFrm form(state_, ui_, nullptr);
+    MainForm form(state_, ui_, nullptr);
     ReadDialog read(state_, ui_, RadioWith(FullTable()));
-    QObject::connect(&read, &LinkDialog::imageChanged, &form, &CMainFrm::RefreshFromImage);
+    QObject::connect(&read, &LinkDialog::imageChanged, &form, &MainForm::RefreshFromImage);
     QTest::mouseClick(read.actionButton(), Qt::LeftButton);
     read.WaitForOperation();
     QVERIFY(ui_.messages.isEmpty());
-    QCOMPARE(state_.g_strImage, FullTable());
-    QVERIFY(state_.g_bImageFromRadio);
-    QCOMPARE(form.grid()->CellText(16, CMSHFlexGrid::kRx), QString("416.01250"));
-    QCOMPARE(form.grid()->CellText(3, CMSHFlexGrid::kRxTone), QString("67.0"));
+    QCOMPARE(state_.image, FullTable());
+    QVERIFY(state_.fromRadio);
+    QCOMPARE(form.grid()->CellText(16, ChannelGrid::kRx), QString("416.01250"));
+    QCOMPARE(form.grid()->CellText(3, ChannelGrid::kRxTone), QString("67.0"));
     QCOMPARE(read.progress()->value(), 128);
     QCOMPARE(form.combo(1024)->isEnabled(), true);  // eight channels scanned
   }
 
   void failedAndCancelledReadsChangeNothing() {
     Reset();
-    state_.g_strFilePath = "/x/keep.dat";
+    state_.filePath = "/x/keep.dat";
     AppState before = state_;
     RadioImage garbage = FullTable();
     // A port that cannot be opened.
-    state_.g_strPort = "/dev/qtr-none";
+    state_.port = "/dev/qtr-none";
     ReadDialog bad(state_, ui_);
     QTest::mouseClick(bad.actionButton(), Qt::LeftButton);
     bad.WaitForOperation();
@@ -181,20 +181,20 @@ class EditTest : public QObject {
     QCOMPARE(ui_.messages[0], QString::fromStdString(state_.LoadText(3036)).replace("%1", "/dev/qtr-none"));
     QVERIFY(bad.log()->toPlainText().startsWith("# /dev/qtr-none: cannot open: "));  // the system's words
     // No port chosen at all: a message saying so, not a silent radio.
-    state_.g_strPort.clear();
+    state_.port.clear();
     ReadDialog none(state_, ui_);
     QTest::mouseClick(none.actionButton(), Qt::LeftButton);
     QVERIFY(!none.running());
     QCOMPARE(ui_.messages.size(), 2);
     QCOMPARE(ui_.messages[1], QString::fromStdString(state_.LoadText(3035)));
     // A blank name is no name either.
-    state_.g_strPort = " \t";
+    state_.port = " \t";
     QTest::mouseClick(none.actionButton(), Qt::LeftButton);
     QVERIFY(!none.running());
     QCOMPARE(ui_.messages.size(), 3);
     QCOMPARE(ui_.messages[2], QString::fromStdString(state_.LoadText(3035)));
     ui_.messages.clear();
-    state_.g_strPort = "sim";
+    state_.port = "sim";
     // A read cancelled while the radio keeps silent.
     ReadDialog read(state_, ui_, RadioWith(garbage, "F8", 2, nullptr, "silent"));
     QTest::mouseClick(read.actionButton(), Qt::LeftButton);
@@ -202,16 +202,16 @@ class EditTest : public QObject {
     read.WaitForOperation();
     QCOMPARE(ui_.messages.size(), 1);
     QCOMPARE(ui_.messages[0], QString::fromStdString(state_.LoadText(3031)));
-    QCOMPARE(state_.g_strImage, before.g_strImage);
-    QCOMPARE(state_.g_strFilePath, before.g_strFilePath);
-    QCOMPARE(state_.g_nRadioGeneration, before.g_nRadioGeneration);
-    QVERIFY(!state_.g_bImageFromRadio);
+    QCOMPARE(state_.image, before.image);
+    QCOMPARE(state_.filePath, before.filePath);
+    QCOMPARE(state_.generation, before.generation);
+    QVERIFY(!state_.fromRadio);
   }
 
   void channelEditChangesExactlyItsBytes() {
     Reset();
-    CMainFrm form(state_, ui_, nullptr);
-    RadioImage before = state_.g_strImage;
+    MainForm form(state_, ui_, nullptr);
+    RadioImage before = state_.image;
     ChannelEditDialog dialog(form, 3);
     dialog.edit(1051)->setText("410.1225");
     dialog.edit(1051)->setModified(true);
@@ -221,14 +221,14 @@ class EditTest : public QObject {
     dialog.CommitTone(1053);
     dialog.combo(1054)->setEditText("D023N");
     dialog.CommitTone(1054);
-    QCOMPARE(QString::fromStdString(state_.g_strImage.Span(ChannelAddr(3), 16)), QString("50220141502201417006238"
+    QCOMPARE(QString::fromStdString(state_.image.Span(ChannelAddr(3), 16)), QString("50220141502201417006238"
                                                                                          "0FB0000FF"));
     for (int a = 0; a < kImageBytes; ++a)
-      if (before.Span(a, 1) != state_.g_strImage.Span(a, 1))
+      if (before.Span(a, 1) != state_.image.Span(a, 1))
         QVERIFY2((a >= ChannelAddr(3) && a < ChannelAddr(4)) || a == kScanListAddr + 2,
                  qPrintable(QString::number(a, 16)));
-    QCOMPARE(form.grid()->CellText(3, CMSHFlexGrid::kRx), QString("410.12250"));
-    QCOMPARE(form.grid()->CellText(3, CMSHFlexGrid::kTxTone), QString("D023N"));
+    QCOMPARE(form.grid()->CellText(3, ChannelGrid::kRx), QString("410.12250"));
+    QCOMPARE(form.grid()->CellText(3, ChannelGrid::kTxTone), QString("D023N"));
     // Out of the band: clamped to the upper edge, and the priority list gains the scanned channel.
     dialog.edit(1051)->setText("430");
     dialog.CommitRx();
@@ -236,47 +236,47 @@ class EditTest : public QObject {
     QVERIFY(form.combo(1025)->findData(3) >= 0);
     // Unticking "transmit on" empties the transmit frequency and the encode tone.
     dialog.check(1061)->click();
-    QCOMPARE(QString::fromStdString(state_.g_strImage.Span(ChannelAddr(3) + 4, 4)), QString("FFFFFFFF"));
-    QCOMPARE(QString::fromStdString(state_.g_strImage.Span(ChannelAddr(3) + 10, 2)), QString("FFFF"));
+    QCOMPARE(QString::fromStdString(state_.image.Span(ChannelAddr(3) + 4, 4)), QString("FFFFFFFF"));
+    QCOMPARE(QString::fromStdString(state_.image.Span(ChannelAddr(3) + 10, 2)), QString("FFFF"));
   }
 
   void deleteAllAsksFirst() {
     Reset();
     state_.SetImage(FullTable(), 2, "", false);
-    CMainFrm form(state_, ui_, nullptr);
+    MainForm form(state_, ui_, nullptr);
     ChannelEditDialog dialog(form, 1);
     ui_.answers = {UiServices::Answer::Cancel};
     dialog.button(1004)->click();
-    QCOMPARE(state_.g_strImage, FullTable());
+    QCOMPARE(state_.image, FullTable());
     ui_.answers = {UiServices::Answer::Ok};
     dialog.button(1004)->click();
-    for (int n = 1; n <= kChannelCount; ++n) QVERIFY(!GetChannel(state_.g_strImage, n));
-    QCOMPARE(ScanCount(state_.g_strImage), 0);
-    QCOMPARE(form.grid()->CellText(1, CMSHFlexGrid::kRx), QString());
+    for (int n = 1; n <= kChannelCount; ++n) QVERIFY(!GetChannel(state_.image, n));
+    QCOMPARE(ScanCount(state_.image), 0);
+    QCOMPARE(form.grid()->CellText(1, ChannelGrid::kRx), QString());
     QVERIFY(!form.combo(1024)->isEnabled());
   }
 
   void modelChangeYesAndNo() {
     Reset("qtr20-all");
-    CMainFrm form(state_, ui_, nullptr);
+    MainForm form(state_, ui_, nullptr);
     QComboBox* model = form.combo(1032);
-    RadioImage before = state_.g_strImage;
+    RadioImage before = state_.image;
     ui_.answers = {UiServices::Answer::No};
     model->setCurrentIndex(15);  // RQ710-16 (433-447MHz)
     QCOMPARE(model->currentIndex(), 0);
-    QCOMPARE(state_.g_strImage, before);
+    QCOMPARE(state_.image, before);
     ui_.answers = {UiServices::Answer::Yes};
     model->setCurrentIndex(15);
-    QCOMPARE(state_.g_strModelCode, std::string("FF"));
-    QCOMPARE(QString::fromStdString(state_.g_strImage.Span(0x0250, 13)), QString("00003043000070449549FFFF00"));
+    QCOMPARE(state_.modelCode, std::string("FF"));
+    QCOMPARE(QString::fromStdString(state_.image.Span(0x0250, 13)), QString("00003043000070449549FFFF00"));
     QCOMPARE(model->currentIndex(), 15);
     // The image changed and is not saved: a further change asks to save first; Cancel keeps all.
-    state_.g_strImage.SetByte(0x03C1, 2);
-    RadioImage edited = state_.g_strImage;
+    state_.image.SetByte(0x03C1, 2);
+    RadioImage edited = state_.image;
     ui_.answers = {UiServices::Answer::Yes, UiServices::Answer::Cancel};
     model->setCurrentIndex(16);
     QCOMPARE(model->currentIndex(), 15);
-    QCOMPARE(state_.g_strImage, edited);
+    QCOMPARE(state_.image, edited);
     // The user-defined row opens the band range dialog; its values make the new band.
     ui_.answers = {UiServices::Answer::Yes, UiServices::Answer::No};
     ui_.onExec = [](QDialog& d) {
@@ -289,8 +289,8 @@ class EditTest : public QObject {
       return int(QDialog::Accepted);
     };
     model->setCurrentIndex(18);
-    QCOMPARE(QString::fromStdString(GetBandDescriptor(state_.g_strImage).low), QString("310.00000"));
-    QCOMPARE(state_.g_band.high, 380.0);
+    QCOMPARE(QString::fromStdString(GetBandDescriptor(state_.image).low), QString("310.00000"));
+    QCOMPARE(state_.band.high, 380.0);
     QCOMPARE(model->currentIndex(), 18);
   }
 
@@ -304,37 +304,37 @@ class EditTest : public QObject {
     SetOptions(image, o);
     image.SetByte(0x0262, 0x09);
     state_.SetImage(image, 2, "", false);
-    CMainFrm form(state_, ui_, nullptr);
+    MainForm form(state_, ui_, nullptr);
     QComboBox* revert = form.combo(1026);
     QCOMPARE(revert->count(), 9);
     QCOMPARE(revert->currentIndex(), 8);              // off
     QTest::keyClick(form.combo(1028), Qt::Key_Down);  // squelch 5 -> 6
-    QCOMPARE(state_.g_strImage.Byte(0x03C1), 6);
-    QCOMPARE(state_.g_strImage.Byte(0x0262), 0x09);
+    QCOMPARE(state_.image.Byte(0x03C1), 6);
+    QCOMPARE(state_.image.Byte(0x0262), 0x09);
     QTest::keyClick(revert, Qt::Key_Up);
-    QCOMPARE(state_.g_strImage.Byte(0x0262), 0x08);
+    QCOMPARE(state_.image.Byte(0x0262), 0x08);
     QTest::keyClick(revert, Qt::Key_Down);
     QCOMPARE(revert->currentIndex(), 8);
-    QCOMPARE(state_.g_strImage.Byte(0x0262), 0x09);
+    QCOMPARE(state_.image.Byte(0x0262), 0x09);
   }
 
   // A generation-1 image has no voice bytes to write: they stay FF FF, so a saved file opens as generation 1.
   void generationOneImageKeepsItsVoiceBytes() {
     Reset();
     state_.SetImage(DefaultImage("F0", "", 1), 1, "", false);
-    CMainFrm form(state_, ui_, nullptr);
+    MainForm form(state_, ui_, nullptr);
     QTest::keyClick(form.combo(1034), Qt::Key_Down);  // monitor key
     QTest::keyClick(form.combo(1028), Qt::Key_Up);    // squelch
-    QCOMPARE(state_.g_strImage.Byte(0x03C1), 4);
-    QCOMPARE(QString::fromStdString(state_.g_strImage.Span(0x03C8, 2)), QString("FFFF"));
-    QCOMPARE(GenerationOfImage(state_.g_strImage), 1);
+    QCOMPARE(state_.image.Byte(0x03C1), 4);
+    QCOMPARE(QString::fromStdString(state_.image.Span(0x03C8, 2)), QString("FFFF"));
+    QCOMPARE(GenerationOfImage(state_.image), 1);
     QVERIFY(!form.combo(1052)->isEnabled());
     QVERIFY(!form.combo(1049)->isEnabled());
   }
 
   void writeDryRunLogsEveryBlock() {
     Reset();
-    state_.g_bServiceMarker = true;
+    state_.serviceMarker = true;
     WriteDialog write(state_, ui_, RadioWith(FullTable()));
     QVERIFY(!write.testButton()->isHidden());
     QTest::mouseClick(write.testButton(), Qt::LeftButton);
@@ -342,7 +342,7 @@ class EditTest : public QObject {
     QStringList lines = write.log()->toPlainText().split('\n');
     QCOMPARE(lines.filter(QRegularExpression("^S:57")).size(), 123);
     QCOMPARE(lines.filter("R:06").size(), 123);
-    QCOMPARE(state_.g_strImage.Bit(kOptionByteAddr, 4), 1);
+    QCOMPARE(state_.image.Bit(kOptionByteAddr, 4), 1);
   }
 
   // Cancel during a write asks first: No lets the write go on, Yes stops it with the partly-written
@@ -360,7 +360,7 @@ class EditTest : public QObject {
     QFETCH(QString, fault);
     QFETCH(int, message);
     Reset();
-    state_.g_bServiceMarker = true;
+    state_.serviceMarker = true;
     RadioImage image = FullTable();
     image.SetByte(kOptionByteAddr, 0x02);  // the write rule turns this into 10
     state_.SetImage(image, 2, "/x/mine.dat", false);
@@ -391,13 +391,13 @@ class EditTest : public QObject {
     if (message == 0) {
       QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
       QCOMPARE(radio->radio.blockWrites(), kWriteBlocks);
-      QCOMPARE(state_.g_strImage.Byte(kOptionByteAddr), 0x10);
+      QCOMPARE(state_.image.Byte(kOptionByteAddr), 0x10);
       return;
     }
     QCOMPARE(radio->radio.blockWrites(), 30);
     QString partly = QString::fromStdString(state_.LoadText(3040)).replace("%1", "30");
     QCOMPARE(ui_.messages, QStringList{QString::fromStdString(state_.LoadText(message)) + "\n\n" + partly});
-    QCOMPARE(state_.g_strImage, image);
+    QCOMPARE(state_.image, image);
     QVERIFY(!state_.IsModified());
   }
 
@@ -433,13 +433,13 @@ class EditTest : public QObject {
   // After a read the model is the one the radio names, even where its memory's identity block says another.
   void readTakesTheModelFromTheRadio() {
     Reset();
-    CMainFrm form(state_, ui_, nullptr);
+    MainForm form(state_, ui_, nullptr);
     ReadDialog read(state_, ui_, RadioWith(DefaultImage("F8"), "F8", 2, nullptr, "model:F4"));
-    QObject::connect(&read, &LinkDialog::imageChanged, &form, &CMainFrm::RefreshFromImage);
+    QObject::connect(&read, &LinkDialog::imageChanged, &form, &MainForm::RefreshFromImage);
     QTest::mouseClick(read.actionButton(), Qt::LeftButton);
     read.WaitForOperation();
     QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
-    QCOMPARE(state_.g_strModelCode, std::string("F4"));
+    QCOMPARE(state_.modelCode, std::string("F4"));
     QCOMPARE(form.combo(1032)->currentText(), QString("RQ710-02 (450-470MHz)"));
   }
 
@@ -452,7 +452,7 @@ class EditTest : public QObject {
     write.WaitForOperation();
     QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
     std::lock_guard lock(radio->mutex);
-    QCOMPARE(radio->radio.memory().Span(ChannelAddr(16), 16), state_.g_strImage.Span(ChannelAddr(16), 16));
+    QCOMPARE(radio->radio.memory().Span(ChannelAddr(16), 16), state_.image.Span(ChannelAddr(16), 16));
   }
 
   // New and Open ask before unsaved data goes: Yes saves first, No drops it, Cancel keeps everything.
@@ -474,8 +474,8 @@ class EditTest : public QObject {
     QVERIFY(SaveParameterFile(other.toStdString(), DefaultImage("F4")) == 0);
     QString target = dir_.filePath(QString("saved-%1-%2.dat").arg(command).arg(answer));
     QFile::remove(target);
-    s.g_strImage.SetByte(0x03C1, 7);
-    RadioImage edited = s.g_strImage;
+    s.image.SetByte(0x03C1, 7);
+    RadioImage edited = s.image;
     ui_.answers = {UiServices::Answer(answer)};
     ui_.saveName = target;
     ui_.openName = other;
@@ -485,13 +485,13 @@ class EditTest : public QObject {
     bool cancelled = UiServices::Answer(answer) == UiServices::Answer::Cancel;
     QCOMPARE(QFile::exists(target), UiServices::Answer(answer) == UiServices::Answer::Yes);
     if (cancelled) {
-      QCOMPARE(s.g_strImage, edited);
+      QCOMPARE(s.image, edited);
       return;
     }
     QVERIFY(!s.IsModified());
-    QCOMPARE(s.g_strModelCode, std::string(command == 57600 ? "F8" : "F4"));
-    QCOMPARE(s.g_strFilePath, command == 57600 ? std::string() : other.toStdString());
-    if (QFile::exists(target)) QCOMPARE(LoadParameterFile(target.toStdString(), s.g_strImage).image, edited);
+    QCOMPARE(s.modelCode, std::string(command == 57600 ? "F8" : "F4"));
+    QCOMPARE(s.filePath, command == 57600 ? std::string() : other.toStdString());
+    if (QFile::exists(target)) QCOMPARE(LoadParameterFile(target.toStdString(), s.image).image, edited);
   }
 
   void saveAsThenOpenRoundTrips() {
@@ -501,16 +501,16 @@ class EditTest : public QObject {
     s.SetImage(FullTable(), 2, "", true);  // as if read from a radio
     ui_.saveName = dir_.filePath("round.dat");
     QVERIFY(app.frame().RunCommand(57604));
-    QCOMPARE(s.g_strFilePath, ui_.saveName.toStdString());
-    QVERIFY(!s.g_bImageFromRadio);
+    QCOMPARE(s.filePath, ui_.saveName.toStdString());
+    QVERIFY(!s.fromRadio);
     QVERIFY(app.frame().RunCommand(57600));  // nothing unsaved: no question
     QVERIFY(ui_.asked.isEmpty());
-    QCOMPARE(s.g_strFilePath, std::string());
+    QCOMPARE(s.filePath, std::string());
     ui_.openName = ui_.saveName;
     QVERIFY(app.frame().RunCommand(57601));
-    QCOMPARE(s.g_strImage, FullTable());
+    QCOMPARE(s.image, FullTable());
     QVERIFY(ui_.asked.isEmpty());
-    QCOMPARE(app.frame().mainForm()->findChild<CMSHFlexGrid*>()->CellText(16, CMSHFlexGrid::kRx), QString("416.01250"));
+    QCOMPARE(app.frame().mainForm()->findChild<ChannelGrid*>()->CellText(16, ChannelGrid::kRx), QString("416.01250"));
   }
 
   // The whole job as a dealer does it in the window: read, edit channel 3, save as, new, open, write.
@@ -524,8 +524,8 @@ class EditTest : public QObject {
     Reset("qtr20p", english);
     DesktopApp app(Options(), ui_);
     AppState& s = app.state();
-    CMainFrame& frame = app.frame();
-    auto* form = qobject_cast<CMainFrm*>(frame.mainForm());
+    MainWindow& frame = app.frame();
+    auto* form = qobject_cast<MainForm*>(frame.mainForm());
     QVERIFY(form);
     // The frame's dialogs reach the built-in radio ("sim"); they are driven through the buttons a user presses.
     ui_.onExec = [&](QDialog& d) {
@@ -537,8 +537,8 @@ class EditTest : public QObject {
     };
     QVERIFY(frame.RunCommand(207));
     QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
-    QVERIFY(s.g_bImageFromRadio);
-    RadioImage fromRadio = s.g_strImage;
+    QVERIFY(s.fromRadio);
+    RadioImage fromRadio = s.image;
 
     ui_.onExec = [&](QDialog& d) {
       auto& edit = static_cast<ChannelEditDialog&>(d);
@@ -549,20 +549,20 @@ class EditTest : public QObject {
       return int(QDialog::Accepted);
     };
     form->grid()->editRequested(3);
-    QCOMPARE(form->grid()->CellText(3, CMSHFlexGrid::kRx), QString(english ? "406.50000" : "405.50000"));
-    QCOMPARE(form->grid()->CellText(3, CMSHFlexGrid::kRxTone), QString("D023N"));
-    RadioImage edited = s.g_strImage;
+    QCOMPARE(form->grid()->CellText(3, ChannelGrid::kRx), QString(english ? "406.50000" : "405.50000"));
+    QCOMPARE(form->grid()->CellText(3, ChannelGrid::kRxTone), QString("D023N"));
+    RadioImage edited = s.image;
     QVERIFY(edited != fromRadio);
 
     ui_.saveName = dir_.filePath(english ? "journey-en.dat" : "journey-zh.dat");
     QVERIFY(frame.RunCommand(57604));
     QVERIFY(!s.IsModified());
     QVERIFY(frame.RunCommand(57600));
-    QVERIFY(s.g_strImage != edited);
+    QVERIFY(s.image != edited);
     ui_.openName = ui_.saveName;
     QVERIFY(frame.RunCommand(57601));
-    QCOMPARE(s.g_strImage, edited);
-    QCOMPARE(form->grid()->CellText(3, CMSHFlexGrid::kRxTone), QString("D023N"));
+    QCOMPARE(s.image, edited);
+    QCOMPARE(form->grid()->CellText(3, ChannelGrid::kRxTone), QString("D023N"));
 
     ui_.onExec = [&](QDialog& d) {
       auto* link = qobject_cast<LinkDialog*>(&d);
@@ -574,23 +574,23 @@ class EditTest : public QObject {
     QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
     auto builtIn = sim::BuiltInRadio("qtr20p");
     std::lock_guard lock(builtIn->mutex);
-    QCOMPARE(builtIn->radio.memory().Span(ChannelAddr(3), 12), s.g_strImage.Span(ChannelAddr(3), 12));
+    QCOMPARE(builtIn->radio.memory().Span(ChannelAddr(3), 12), s.image.Span(ChannelAddr(3), 12));
   }
 
   void interfaceLockBlocksMouseEdits() {
     Reset();
-    state_.g_bLockInterface = true;
-    CMainFrm form(state_, ui_, nullptr);
+    state_.lockInterface = true;
+    MainForm form(state_, ui_, nullptr);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCheckBox* beep = form.check(1020);
     bool before = beep->isChecked();
     QTest::mouseClick(beep, Qt::LeftButton, {}, QPoint(6, beep->height() / 2));
     QCOMPARE(beep->isChecked(), before);
-    state_.g_bLockInterface = false;
+    state_.lockInterface = false;
     QTest::mouseClick(beep, Qt::LeftButton, {}, QPoint(6, beep->height() / 2));
     QCOMPARE(beep->isChecked(), !before);
-    QCOMPARE(state_.g_strImage.Bit(0x03C0, 0), before ? 0 : 1);
+    QCOMPARE(state_.image.Bit(0x03C0, 0), before ? 0 : 1);
   }
 };
 
@@ -609,7 +609,7 @@ class Screenshots : public QObject {
       AppState state = StartUp("qtr20p", dir.path().toStdString());
       state.SetImage(FullTable(), 2, "", true);
       ScriptedUi ui;
-      CMainFrm form(state, ui, nullptr);
+      MainForm form(state, ui, nullptr);
       form.resize(1000, 640);
       form.show();
       QVERIFY(QTest::qWaitForWindowExposed(&form));

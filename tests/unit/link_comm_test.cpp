@@ -5,7 +5,7 @@
 #include <chrono>
 #include <map>
 
-#include "core/link/cms_comm.h"
+#include "core/link/frame_link.h"
 #include "core/link/port_choices.h"
 #include "core/link/port_names.h"
 #include "core/link/protocol.h"
@@ -112,7 +112,7 @@ class Comm : public ::testing::Test {
  protected:
   Chunks reply;  // what the scripted radio answers to every frame
   ScriptedPort port{[this](const Bytes&) { return reply; }};
-  CMSComm comm{port};
+  FrameLink comm{port};
 
   void SetUp() override {
     comm.Configure("9600,n,8,1");
@@ -195,7 +195,7 @@ TEST_F(Comm, TransactRefusesOddCommandsAndReportsADeadDevice) {
 TEST_F(Comm, ExchangeRetriesAWrongReplyAndLogsEveryAttempt) {
   int calls = 0;
   ScriptedPort flaky([&](const Bytes&) { return Chunks{{++calls < 3 ? std::uint8_t{0x15} : std::uint8_t{0x06}}}; });
-  CMSComm c(flaky);
+  FrameLink c(flaky);
   ASSERT_TRUE(c.OpenForOperation());
   std::string r;
   EXPECT_TRUE(c.Exchange("06", r, 1, 20, "06", true));
@@ -259,7 +259,7 @@ TEST(CommLine, AReplyOwedToAnEarlierAttemptIsNeverTakenForALaterFrame) {
     LineRadio radio;
     radio.answer = [](const Bytes& frame) { return Bytes{frame[2] == 0x10 ? std::uint8_t{0x15} : std::uint8_t{0x06}}; };
     radio.late[1] = c.lateMs;
-    CMSComm comm(radio.port);
+    FrameLink comm(radio.port);
     ASSERT_TRUE(comm.OpenForOperation());
     std::string first, second;
     EXPECT_EQ(BlockTransact(comm, "57000808FFFFFFFFFFFFFFFF", 1, first), 0);
@@ -280,7 +280,7 @@ TEST(CommLine, ALateBlockReplyIsSwallowedAndTheNextFrameGetsItsOwn) {
       return frame[0] == 0x52 ? Bytes{0x57, 0x00, 0x10, 0x08, 0x11, 0x22} : Bytes{0x06};
     };
     radio.late[1] = kTimeout + lateMs - 3;
-    CMSComm comm(radio.port);
+    FrameLink comm(radio.port);
     ASSERT_TRUE(comm.OpenForOperation());
     std::string reply;
     ASSERT_TRUE(comm.Exchange("52001002", reply, 6, kTimeout, "570010081122", true)) << lateMs;

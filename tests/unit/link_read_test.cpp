@@ -206,14 +206,14 @@ TEST(LinkRead, TheModelCodeIsTheOneTheRadioIdentifiesItselfWith) {
   SimPort port(radio);
   AppState state;
   state.SetImage(DefaultImage("F1"), 2, "old.dat", false);
-  ReadResult r = ReadOperation(port, "qtr20p", state.g_strImage).Run();
+  ReadResult r = ReadOperation(port, "qtr20p", state.image).Run();
   ASSERT_TRUE(r.ok());
   ApplyReadResult(state, r);
-  EXPECT_EQ(state.g_strModelCode, "F4");
-  EXPECT_EQ(state.g_strImage, c.memory);  // the memory itself is kept as read
+  EXPECT_EQ(state.modelCode, "F4");
+  EXPECT_EQ(state.image, c.memory);  // the memory itself is kept as read
   state.RefreshModel();                   // as every view refresh does
-  EXPECT_EQ(state.g_strModelCode, "F4");
-  EXPECT_NEAR(state.g_band.low, 400.0, 1e-6);  // the band still comes from the memory's descriptor
+  EXPECT_EQ(state.modelCode, "F4");
+  EXPECT_NEAR(state.band.low, 400.0, 1e-6);  // the band still comes from the memory's descriptor
 }
 
 TEST(LinkRead, ASuccessfulReadIsTakenOverWhole) {
@@ -222,15 +222,15 @@ TEST(LinkRead, ASuccessfulReadIsTakenOverWhole) {
   RadioConfig c = Radio("F4");
   auto radio = std::make_shared<SharedRadio>(c);
   SimPort port(radio);
-  ReadResult r = ReadOperation(port, "qtr20p", state.g_strImage).Run();
+  ReadResult r = ReadOperation(port, "qtr20p", state.image).Run();
   ASSERT_TRUE(r.ok());
   ApplyReadResult(state, r);
-  EXPECT_EQ(state.g_strImage, radio->radio.memory());
-  EXPECT_EQ(state.g_strImageRef, state.g_strImage);
-  EXPECT_EQ(state.g_nRadioGeneration, 2);
-  EXPECT_EQ(state.g_strFilePath, "");
-  EXPECT_TRUE(state.g_bImageFromRadio);
-  EXPECT_EQ(state.g_strModelCode, "F4");
+  EXPECT_EQ(state.image, radio->radio.memory());
+  EXPECT_EQ(state.savedImage, state.image);
+  EXPECT_EQ(state.generation, 2);
+  EXPECT_EQ(state.filePath, "");
+  EXPECT_TRUE(state.fromRadio);
+  EXPECT_EQ(state.modelCode, "F4");
 }
 
 TEST(LinkIdent, ReportsModelAndGeneration) {

@@ -86,7 +86,7 @@ TEST_F(Settings, LanguageChoice) {
     fs::remove(ini);
     if (!c.setting.empty()) WriteProfileString(ini, "language", "language", c.setting);
     AppState s = StartUp(c.edition, dir.string());
-    EXPECT_EQ(s.g_nTextBase, c.base) << c.edition << " " << c.setting;
+    EXPECT_EQ(s.textBase, c.base) << c.edition << " " << c.setting;
     EXPECT_EQ(s.LoadText(18), c.base == 100000 ? "关于" : "About");
   }
 }
@@ -94,23 +94,23 @@ TEST_F(Settings, LanguageChoice) {
 TEST_F(Settings, StartUpReadsMarkersAndSettings) {
   Put("system.ini", "[computer]\ncom=COM4\n[option]\nlock_interface=  yes\t\n");
   AppState s = StartUp("qtr20p", dir.string());
-  EXPECT_EQ(s.g_strEdition, "qtr20p");
-  EXPECT_EQ(s.g_strPort, "COM4");
-  EXPECT_TRUE(s.g_bLockInterface);
-  EXPECT_FALSE(s.g_bServiceMarker);
-  EXPECT_EQ(s.g_strModelCode, "F8");
-  EXPECT_EQ(s.g_nRadioGeneration, 2);
+  EXPECT_EQ(s.edition, "qtr20p");
+  EXPECT_EQ(s.port, "COM4");
+  EXPECT_TRUE(s.lockInterface);
+  EXPECT_FALSE(s.serviceMarker);
+  EXPECT_EQ(s.modelCode, "F8");
+  EXPECT_EQ(s.generation, 2);
   EXPECT_FALSE(s.IsModified());
-  EXPECT_DOUBLE_EQ(s.g_band.low, 400);
+  EXPECT_DOUBLE_EQ(s.band.low, 400);
 
   Put("system.ini", "[option]\nlock_interface=YES\n");
   Put("wqpmrtkb.txt", "");
   Put("qmwrtplk57.txt", "");
   Put("tkqwzmv519.txt", "");
   s = StartUp("qtr20p", dir.string());
-  EXPECT_EQ(s.g_strEdition, "qtr20-all");
-  EXPECT_FALSE(s.g_bLockInterface);
-  EXPECT_TRUE(s.g_bServiceMarker && s.g_bServiceUnlocked && s.g_bSecondMarker);
+  EXPECT_EQ(s.edition, "qtr20-all");
+  EXPECT_FALSE(s.lockInterface);
+  EXPECT_TRUE(s.serviceMarker && s.serviceUnlocked && s.secondMarker);
 }
 
 TEST_F(Settings, LanguageFileFallsBackToTheProgramFolder) {
@@ -169,7 +169,7 @@ TEST_F(Settings, OnlySmallRegularFilesAreRead) {
         [&] {
           if (::mkfifo((dir / "wqpmrtkb.txt").c_str(), 0644) != 0 && errno != EEXIST) return 2;
           AppState s = StartUp("qtr20p", dir.string());
-          return s.g_strPort.empty() && s.g_strEdition == "qtr20p" ? 0 : 1;
+          return s.port.empty() && s.edition == "qtr20p" ? 0 : 1;
         },
         {.alarmSeconds = 5});
     EXPECT_EQ(result, 0) << c.name;
@@ -201,38 +201,38 @@ TEST_F(Settings, UnsavedQuestion) {
   Put("language.sys", "[language]\n102002=radio\n102004=changed\n190026=untitled\n");
   AppState s = StartUp("qtr20p", dir.string());
   EXPECT_EQ(UnsavedQuestionFor(s), UnsavedQuestion::None);
-  s.g_strImage.SetByte(0x03C1, 3);
+  s.image.SetByte(0x03C1, 3);
   EXPECT_EQ(UnsavedQuestionText(s), "untitled changed");
-  s.g_strFilePath = "/x/a.dat";
+  s.filePath = "/x/a.dat";
   EXPECT_EQ(UnsavedQuestionText(s), "/x/a.dat changed");
-  s.g_bImageFromRadio = true;
+  s.fromRadio = true;
   EXPECT_EQ(UnsavedQuestionText(s), "radio");
 }
 
 TEST_F(Settings, FileCommandsKeepTheStateConsistent) {
   AppState s = StartUp("qtr20p", dir.string());
-  s.g_strImage.SetByte(0x03C1, 3);
+  s.image.SetByte(0x03C1, 3);
   std::string path = (dir / "a.dat").string();
   ASSERT_EQ(SaveParameterFileAs(s, path), 0);
-  EXPECT_EQ(s.g_strFilePath, path);
+  EXPECT_EQ(s.filePath, path);
   EXPECT_FALSE(s.IsModified());
   EXPECT_TRUE(RecordsFilePathOnClose(s));
 
   ASSERT_TRUE(NewConfiguration(s, 1));  // RQ710-02, F4
-  EXPECT_EQ(s.g_strModelCode, "F4");
-  EXPECT_EQ(s.g_strFilePath, "");
+  EXPECT_EQ(s.modelCode, "F4");
+  EXPECT_EQ(s.filePath, "");
   EXPECT_FALSE(RecordsFilePathOnClose(s));
 
   ASSERT_EQ(OpenParameterFile(s, path), 0);
-  EXPECT_EQ(s.g_strModelCode, "F8");
-  EXPECT_EQ(s.g_strImage.Byte(0x03C1), 3);
+  EXPECT_EQ(s.modelCode, "F8");
+  EXPECT_EQ(s.image.Byte(0x03C1), 3);
   EXPECT_FALSE(s.IsModified());
 
   // A refused file leaves image, path and generation as they were.
   AppState before = s;
   EXPECT_EQ(OpenParameterFile(s, Put("bad.dat", "xyz")), 2011);
-  EXPECT_EQ(s.g_strImage, before.g_strImage);
-  EXPECT_EQ(s.g_strFilePath, before.g_strFilePath);
+  EXPECT_EQ(s.image, before.image);
+  EXPECT_EQ(s.filePath, before.filePath);
   EXPECT_EQ(SaveParameterFileAs(s, (dir / "none" / "b.dat").string()), 2014);
-  EXPECT_EQ(s.g_strFilePath, path);
+  EXPECT_EQ(s.filePath, path);
 }

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/data/models.h"
-#include "core/link/cms_comm.h"
+#include "core/link/frame_link.h"
 #include "sim/radio_emulator.h"
 
 namespace qtr::sim {

@@ -16,42 +16,42 @@ constexpr int kCmdEnglish = 202, kCmdChinese = 203, kCmdOptionalFeatures = 204, 
 
 }  // namespace
 
-void AppState::SetImage(const RadioImage& image, int generation, const std::string& filePath, bool fromRadio) {
-  g_strImage = image;
-  g_strImageRef = image;
-  g_nRadioGeneration = generation;
-  g_strFilePath = filePath;
-  g_bImageFromRadio = fromRadio;
-  std::string code = ModelCodeOfImage(g_strImage);
-  if (!code.empty()) g_strModelCode = code;
+void AppState::SetImage(const RadioImage& newImage, int newGeneration, const std::string& newPath, bool newFromRadio) {
+  image = newImage;
+  savedImage = newImage;
+  generation = newGeneration;
+  filePath = newPath;
+  fromRadio = newFromRadio;
+  std::string code = ModelCodeOfImage(newImage);
+  if (!code.empty()) modelCode = code;
   RefreshModel();
 }
 
-void AppState::RefreshModel() { g_band = BandLimitsOf(g_strImage, g_strModelCode); }
+void AppState::RefreshModel() { band = BandLimitsOf(image, modelCode); }
 
 AppState StartUp(const std::string& buildEdition, const std::string& appDir, const std::string& fallbackDir) {
   AppState s;
-  s.g_strAppDir = appDir;
+  s.appDir = appDir;
   s.profile = Profile(appDir, fallbackDir);
-  s.g_strEdition = FileExists(JoinPath(appDir, kAllEditionMarker)) ? "qtr20-all" : buildEdition;
-  s.g_bServiceMarker = s.g_bServiceUnlocked = FileExists(JoinPath(appDir, kServiceMarker));
-  s.g_bSecondMarker = FileExists(JoinPath(appDir, kSecondMarker));
-  s.g_strPort = s.profile.ReadSetting("computer", "com");
-  s.g_bLockInterface = s.profile.ReadSetting("option", "lock_interface") == "yes";
-  const Edition& e = EditionFor(s.g_strEdition);
+  s.edition = FileExists(JoinPath(appDir, kAllEditionMarker)) ? "qtr20-all" : buildEdition;
+  s.serviceMarker = s.serviceUnlocked = FileExists(JoinPath(appDir, kServiceMarker));
+  s.secondMarker = FileExists(JoinPath(appDir, kSecondMarker));
+  s.port = s.profile.ReadSetting("computer", "com");
+  s.lockInterface = s.profile.ReadSetting("option", "lock_interface") == "yes";
+  const Edition& e = EditionFor(s.edition);
   // The language value is a number however it is written ("0200000", "+200000").
   long long language = 0;
   bool numeric = e.languageFromSettings && ParseDecimalSetting(s.profile.ReadSetting("language", "language"), language);
-  s.g_nTextBase = TextBaseFor(s.g_strEdition, numeric ? std::to_string(language) : "");
-  s.profile.setTextBase(s.g_nTextBase);
-  s.g_strModelCode = e.defaultModel;
-  s.SetImage(DefaultImageForEdition(s.g_strEdition), 2, "", false);
+  s.textBase = TextBaseFor(s.edition, numeric ? std::to_string(language) : "");
+  s.profile.setTextBase(s.textBase);
+  s.modelCode = e.defaultModel;
+  s.SetImage(DefaultImageForEdition(s.edition), 2, "", false);
   return s;
 }
 
 int OpenParameterFile(AppState& s, const std::string& path) {
   // A record file starts from the default image of the current model and band.
-  RadioImage base = DefaultImage(s.g_strModelCode, BandKeyOf(s.g_strImage, s.g_strModelCode));
+  RadioImage base = DefaultImage(s.modelCode, BandKeyOf(s.image, s.modelCode));
   LoadedFile f = LoadParameterFile(path, base);
   if (f.message) return f.message;
   s.SetImage(f.image, f.generation, path, false);
@@ -59,33 +59,33 @@ int OpenParameterFile(AppState& s, const std::string& path) {
 }
 
 int SaveParameterFileAs(AppState& s, const std::string& path) {
-  if (int message = SaveParameterFile(path, s.g_strImage)) return message;
-  s.g_strFilePath = path;
-  s.g_bImageFromRadio = false;
-  s.g_strImageRef = s.g_strImage;
+  if (int message = SaveParameterFile(path, s.image)) return message;
+  s.filePath = path;
+  s.fromRadio = false;
+  s.savedImage = s.image;
   return 0;
 }
 
 int ShownModelRow(const AppState& s) {
-  return RowForImage(s.g_strEdition, s.g_nRadioGeneration, s.g_strModelCode, s.g_strImage);
+  return RowForImage(s.edition, s.generation, s.modelCode, s.image);
 }
 
 bool NewConfiguration(AppState& s, int row) {
-  int generation = s.g_nRadioGeneration;
-  ModelChangePlan plan = PlanModelChange(s.g_strEdition, generation, -1, row);
+  int generation = s.generation;
+  ModelChangePlan plan = PlanModelChange(s.edition, generation, -1, row);
   // The user-defined row starts afresh on the band the image already has.
   if (plan.kind == ModelChangePlan::BandDialog)
-    plan.image = ImageForUserBand(s.g_strImage, generation);
+    plan.image = ImageForUserBand(s.image, generation);
   else if (plan.kind != ModelChangePlan::NewImage)
     return false;
   s.SetImage(plan.image, generation, "", false);
   return true;
 }
 
-bool RecordsFilePathOnClose(const AppState& s) { return !s.g_bImageFromRadio && !s.g_strFilePath.empty(); }
+bool RecordsFilePathOnClose(const AppState& s) { return !s.fromRadio && !s.filePath.empty(); }
 
 UnsavedQuestion UnsavedQuestionFor(const AppState& s) {
-  if (s.g_bImageFromRadio) return UnsavedQuestion::FromRadio;
+  if (s.fromRadio) return UnsavedQuestion::FromRadio;
   return s.IsModified() ? UnsavedQuestion::Modified : UnsavedQuestion::None;
 }
 
@@ -93,7 +93,7 @@ std::string UnsavedQuestionText(const AppState& s) {
   switch (UnsavedQuestionFor(s)) {
     case UnsavedQuestion::FromRadio: return s.LoadText(2002);
     case UnsavedQuestion::Modified:
-      return (s.g_strFilePath.empty() ? s.LoadText(90026) : s.g_strFilePath) + " " + s.LoadText(2004);
+      return (s.filePath.empty() ? s.LoadText(90026) : s.filePath) + " " + s.LoadText(2004);
     case UnsavedQuestion::None: break;
   }
   return "";

@@ -16,29 +16,29 @@ constexpr const char* kServiceMarker = "qmwrtplk57.txt";
 constexpr const char* kSecondMarker = "tkqwzmv519.txt";
 
 struct AppState {
-  RadioImage g_strImage;
-  RadioImage g_strImageRef;
-  std::string g_strModelCode;
-  int g_nRadioGeneration = 2;
-  bool g_bImageFromRadio = false;
-  std::string g_strFilePath;
-  std::string g_strEdition;
-  std::string g_strVersion = "2.47a";
-  std::string g_strAppDir;
-  std::string g_strPort;
-  int g_nTextBase = kChineseBase;
-  bool g_bServiceMarker = false;
-  bool g_bServiceUnlocked = false;
-  bool g_bLockInterface = false;
-  bool g_bSecondMarker = false;
-  BandLimits g_band;
+  RadioImage image;
+  RadioImage savedImage;
+  std::string modelCode;
+  int generation = 2;
+  bool fromRadio = false;
+  std::string filePath;
+  std::string edition;
+  std::string version = "2.47a";
+  std::string appDir;
+  std::string port;
+  int textBase = kChineseBase;
+  bool serviceMarker = false;
+  bool serviceUnlocked = false;
+  bool lockInterface = false;
+  bool secondMarker = false;
+  BandLimits band;
   Profile profile;
 
   std::string LoadText(int n) const { return profile.LoadText(n); }
-  bool IsModified() const { return g_strImage != g_strImageRef; }
+  bool IsModified() const { return image != savedImage; }
   // Replaces the working image and everything derived from it (model code from its identity block, band
   // limits, reference copy).
-  void SetImage(const RadioImage& image, int generation, const std::string& filePath, bool fromRadio);
+  void SetImage(const RadioImage& newImage, int newGeneration, const std::string& newPath, bool newFromRadio);
   // Re-reads the band limits from the working image. The model code is held beside the image and stays:
   // after a read it is the radio's own, whatever the memory's identity block says.
   void RefreshModel();

@@ -3,7 +3,7 @@
 namespace qtr {
 
 IdentResult IdentifyRadio(ISerialPort& port, const LinkCallbacks& callbacks) {
-  CMSComm comm(port);
+  FrameLink comm(port);
   Attach(comm, callbacks);
   comm.Configure(kProgrammingSettings);
   RadioIdentity id;

@@ -4,7 +4,7 @@
 
 namespace qtr {
 
-void Attach(CMSComm& comm, const LinkCallbacks& callbacks) {
+void Attach(FrameLink& comm, const LinkCallbacks& callbacks) {
   comm.log().onLine = callbacks.logLine;
   comm.log().onClear = callbacks.logCleared;
   comm.SetCancel(callbacks.cancelled);
@@ -14,7 +14,7 @@ bool IsPortOpenMessage(int message) {
   return message == kMsgPortOpen || message == kMsgPortMissing || message == kMsgPortInUse || message == kMsgPortDenied;
 }
 
-int PortOpenMessage(const CMSComm& comm) {
+int PortOpenMessage(const FrameLink& comm) {
   switch (comm.openFailure()) {
     case OpenFailure::NoSuchPort: return kMsgPortMissing;
     case OpenFailure::InUse: return kMsgPortInUse;
@@ -23,9 +23,9 @@ int PortOpenMessage(const CMSComm& comm) {
   }
 }
 
-std::string PortOpenArgument(const CMSComm& comm) { return comm.portName(); }
+std::string PortOpenArgument(const FrameLink& comm) { return comm.portName(); }
 
-int ExchangeFailureMessage(const CMSComm& comm, int fallback) {
+int ExchangeFailureMessage(const FrameLink& comm, int fallback) {
   switch (comm.lastFailure()) {
     case ExchangeFailure::PortFault: return kMsgNoIdent;
     case ExchangeFailure::Cancelled: return kMsgCancelled;
@@ -33,7 +33,7 @@ int ExchangeFailureMessage(const CMSComm& comm, int fallback) {
   }
 }
 
-int WakeAndIdentify(CMSComm& comm, RadioIdentity& identity) {
+int WakeAndIdentify(FrameLink& comm, RadioIdentity& identity) {
   if (!comm.OpenForOperation()) return PortOpenMessage(comm);
   std::string reply;
   identity = RadioIdentity{};
@@ -58,7 +58,7 @@ int WakeAndIdentify(CMSComm& comm, RadioIdentity& identity) {
   return identity.model.empty() ? kMsgNoIdent : 0;
 }
 
-int ReadBandDescriptor(CMSComm& comm, std::string& descriptor) {
+int ReadBandDescriptor(FrameLink& comm, std::string& descriptor) {
   descriptor.clear();
   std::string data, reply;
   for (const char* frame : {"52025008", "52025808"}) {
@@ -70,7 +70,7 @@ int ReadBandDescriptor(CMSComm& comm, std::string& descriptor) {
   return 0;
 }
 
-void LeaveProgramming(CMSComm& comm) {
+void LeaveProgramming(FrameLink& comm) {
   if (!comm.IsOpen()) return;
   // A cancel ends the sequence, not its closing frames: without them the radio stays in programming mode.
   comm.SetCancel({});
@@ -79,7 +79,7 @@ void LeaveProgramming(CMSComm& comm) {
   comm.Exchange(kEndFrame, reply, 0, 300, "", false);
 }
 
-int BlockTransact(CMSComm& comm, const std::string& frame, int replyBytes, std::string& reply,
+int BlockTransact(FrameLink& comm, const std::string& frame, int replyBytes, std::string& reply,
                   const std::function<bool(const std::string&)>& accept) {
   for (int attempt = 1; attempt <= kExchangeAttempts; ++attempt) {
     if (comm.Cancelled()) return kMsgCancelled;

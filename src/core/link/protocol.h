@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "core/link/cms_comm.h"
+#include "core/link/frame_link.h"
 
 namespace qtr {
 
@@ -44,8 +44,8 @@ struct LinkCallbacks {
   std::function<bool()> cancelled;  // polled between frames
 };
 
-// Connects a CMSComm's log and cancel to the callbacks.
-void Attach(CMSComm& comm, const LinkCallbacks& callbacks);
+// Connects a FrameLink's log and cancel to the callbacks.
+void Attach(FrameLink& comm, const LinkCallbacks& callbacks);
 
 // What the wake-up and identification found out.
 struct RadioIdentity {
@@ -58,22 +58,22 @@ struct RadioIdentity {
 // Whether the message is one of a port that could not be opened.
 bool IsPortOpenMessage(int message);
 // The message for a port that could not be opened, by the kind of failure.
-int PortOpenMessage(const CMSComm& comm);
+int PortOpenMessage(const FrameLink& comm);
 // %1 of the port messages: the port's name (the system's reason is in the log).
-std::string PortOpenArgument(const CMSComm& comm);
+std::string PortOpenArgument(const FrameLink& comm);
 // The message for a failed exchange: 3006 when the device failed, 3031 when cancelled, else fallback.
-int ExchangeFailureMessage(const CMSComm& comm, int fallback = kMsgNoAnswer);
+int ExchangeFailureMessage(const FrameLink& comm, int fallback = kMsgNoAnswer);
 // Opens the port with the settings configured, wakes the radio and identifies it. 0, or the message
 // number; a port message (IsPortOpenMessage) when the port could not be opened.
-int WakeAndIdentify(CMSComm& comm, RadioIdentity& identity);
+int WakeAndIdentify(FrameLink& comm, RadioIdentity& identity);
 // Reads the radio's 26-digit band descriptor (two block reads, each after an acknowledge).
-int ReadBandDescriptor(CMSComm& comm, std::string& descriptor);
+int ReadBandDescriptor(FrameLink& comm, std::string& descriptor);
 // Sends 06 and 45 without waiting, leaving programming mode; best effort, even after a cancel, and
 // nothing when the port is closed.
-void LeaveProgramming(CMSComm& comm);
+void LeaveProgramming(FrameLink& comm);
 // One block frame of the main loops, logged: retried up to three attempts on a time-out or a reply
 // that fails accept, then 3009; a port fault gives 3006 at once, a cancel 3031.
-int BlockTransact(CMSComm& comm, const std::string& frame, int replyBytes, std::string& reply,
+int BlockTransact(FrameLink& comm, const std::string& frame, int replyBytes, std::string& reply,
                   const std::function<bool(const std::string&)>& accept = {});
 
 }  // namespace qtr

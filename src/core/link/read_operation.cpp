@@ -11,7 +11,7 @@ ReadOperation::ReadOperation(ISerialPort& port, std::string edition, RadioImage 
     : port_(port), edition_(std::move(edition)), current_(std::move(currentImage)), callbacks_(std::move(callbacks)) {}
 
 ReadResult ReadOperation::Run() {
-  CMSComm comm(port_);
+  FrameLink comm(port_);
   Attach(comm, callbacks_);
   comm.Configure(kProgrammingSettings);
   ReadResult result;
@@ -25,7 +25,7 @@ ReadResult ReadOperation::Run() {
   return result;
 }
 
-int ReadOperation::Steps(CMSComm& comm, RadioIdentity& id, ReadResult& result) {
+int ReadOperation::Steps(FrameLink& comm, RadioIdentity& id, ReadResult& result) {
   if (int msg = WakeAndIdentify(comm, id)) return msg;
   result.generation = id.generation;
   result.modelCode = id.model;
@@ -60,7 +60,7 @@ void ApplyReadResult(AppState& state, const ReadResult& result) {
   if (!result.ok()) return;
   state.SetImage(result.image, result.generation, "", true);
   // The radio says what it is; its memory's identity block may name another model.
-  state.g_strModelCode = result.modelCode;
+  state.modelCode = result.modelCode;
   state.RefreshModel();
 }
 

@@ -29,7 +29,7 @@ class ReadOperation {
   ReadResult Run();
 
  private:
-  int Steps(CMSComm& comm, RadioIdentity& id, ReadResult& result);
+  int Steps(FrameLink& comm, RadioIdentity& id, ReadResult& result);
 
   ISerialPort& port_;
   std::string edition_;

@@ -30,7 +30,7 @@ std::string BlockFrame(int address, const std::string& data) { return "57" + Int
 }  // namespace
 
 WriteSnapshot SnapshotForWrite(const AppState& state) {
-  return {state.g_strEdition, state.g_strImage, state.g_strModelCode, state.g_nRadioGeneration, state.g_band};
+  return {state.edition, state.image, state.modelCode, state.generation, state.band};
 }
 
 void PrepareForGeneration(RadioImage& image, int generation) {
@@ -47,7 +47,7 @@ WriteOperation::WriteOperation(ISerialPort& port, WriteSnapshot snapshot, LinkCa
     : port_(port), snap_(std::move(snapshot)), callbacks_(std::move(callbacks)), ask_(std::move(ask)) {}
 
 WriteResult WriteOperation::Run() {
-  CMSComm comm(port_);
+  FrameLink comm(port_);
   Attach(comm, callbacks_);
   comm.Configure(kProgrammingSettings);
   WriteResult result;
@@ -62,7 +62,7 @@ WriteResult WriteOperation::Run() {
   return result;
 }
 
-WriteOperation::Pass WriteOperation::OnePass(CMSComm& comm, bool checkModel, RadioIdentity& id, WriteResult& result) {
+WriteOperation::Pass WriteOperation::OnePass(FrameLink& comm, bool checkModel, RadioIdentity& id, WriteResult& result) {
   RadioImage working = snap_.image;
   std::string imageModel = snap_.modelCode;
   const Edition& edition = EditionFor(snap_.edition);
@@ -123,7 +123,7 @@ WriteOperation::Pass WriteOperation::OnePass(CMSComm& comm, bool checkModel, Rad
   return Pass::Done;
 }
 
-int WriteOperation::SendBlocks(CMSComm& comm, const RadioImage& working, WriteResult& result) {
+int WriteOperation::SendBlocks(FrameLink& comm, const RadioImage& working, WriteResult& result) {
   std::string reply;
   for (int n = 1; n <= kWriteBlocks; ++n) {
     if (callbacks_.progress) callbacks_.progress(n, kWriteBlocks);

@@ -17,9 +17,9 @@ struct AppState;
 // What a write needs of the application, copied when it starts.
 struct WriteSnapshot {
   std::string edition;
-  RadioImage image;       // g_strImage
-  std::string modelCode;  // g_strModelCode
-  int generation = 2;     // g_nRadioGeneration: the generation the image belongs to
+  RadioImage image;       // image
+  std::string modelCode;  // modelCode
+  int generation = 2;     // generation: the generation the image belongs to
   BandLimits band;        // band limits of the current model (option-byte rule)
 };
 WriteSnapshot SnapshotForWrite(const AppState& state);
@@ -55,8 +55,8 @@ class WriteOperation {
 
  private:
   enum class Pass { Done, Restart };
-  Pass OnePass(CMSComm& comm, bool checkModel, RadioIdentity& id, WriteResult& result);
-  int SendBlocks(CMSComm& comm, const RadioImage& working, WriteResult& result);
+  Pass OnePass(FrameLink& comm, bool checkModel, RadioIdentity& id, WriteResult& result);
+  int SendBlocks(FrameLink& comm, const RadioImage& working, WriteResult& result);
 
   ISerialPort& port_;
   WriteSnapshot snap_;

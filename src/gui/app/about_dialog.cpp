@@ -11,8 +11,8 @@
 
 namespace qtr::gui {
 
-CAboutDlg::CAboutDlg(const AppState& state, QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("CAboutDlg"));
+AboutDialog::AboutDialog(const AppState& state, QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("AboutDialog"));
   const QString edition = EditionUpper(state);
   setWindowTitle(Text(state, 7201) + QLatin1Char(' ') + edition);
   auto make = [this](int id, const QString& text) {
@@ -22,9 +22,9 @@ CAboutDlg::CAboutDlg(const AppState& state, QWidget* parent) : QDialog(parent) {
   };
   QLabel* program = make(1112, Text(state, 7208) + QLatin1Char(' ') + edition + QLatin1Char(' ') + Text(state, 7209));
   QLabel* models = make(1113, ModelLine(state));
-  QLabel* version = make(1111, Text(state, 7204) + QLatin1Char(' ') + QString::fromStdString(state.g_strVersion));
+  QLabel* version = make(1111, Text(state, 7204) + QLatin1Char(' ') + QString::fromStdString(state.version));
   QLabel* date =
-      make(1114, Text(state, 7205) + QString::fromStdString(ReleaseDateFor(state.g_strEdition, state.g_nTextBase)));
+      make(1114, Text(state, 7205) + QString::fromStdString(ReleaseDateFor(state.edition, state.textBase)));
   QLabel* holder = make(1115, HolderLine(state));
   // Editions without model and holder lines hide them; the layout closes the gap, so the
   // version and date lines move up.
@@ -52,6 +52,6 @@ CAboutDlg::CAboutDlg(const AppState& state, QWidget* parent) : QDialog(parent) {
   layout->addWidget(buttons);
 }
 
-QLabel* CAboutDlg::label(int id) const { return findChild<QLabel*>(QStringLiteral("label%1").arg(id)); }
+QLabel* AboutDialog::label(int id) const { return findChild<QLabel*>(QStringLiteral("label%1").arg(id)); }
 
 }  // namespace qtr::gui

@@ -9,10 +9,10 @@ class QLabel;
 
 namespace qtr::gui {
 
-class CAboutDlg : public QDialog {
+class AboutDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit CAboutDlg(const AppState& state, QWidget* parent = nullptr);
+  explicit AboutDialog(const AppState& state, QWidget* parent = nullptr);
   // Label by its control id: 1111 version, 1112 program, 1113 models, 1114 date, 1115 holder.
   QLabel* label(int id) const;
 };

@@ -4,8 +4,8 @@
 #include <QScreen>
 #include <clocale>
 
-#include "gui/edit/main_frm.h"
-#include "gui/print/ui_font.h"
+#include "gui/form/main_form.h"
+#include "print/ui_font.h"
 
 static void InitQtrResources() { Q_INIT_RESOURCE(qtrprog); }
 
@@ -24,22 +24,22 @@ DesktopApp::DesktopApp(const StartOptions& options, UiServices& services)
   // QApplication adopts the system locale; the core formats and reads frequencies with a point.
   std::setlocale(LC_NUMERIC, "C");
   InitResources();
-  QApplication::setFont(UiFont(state_.g_nTextBase));
+  QApplication::setFont(UiFont(state_.textBase));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qtrprog.png")));
   if (options.splash) {
     splash_ = new SplashWindow(state_);
     if (options.show) splash_->show();
   }
-  frame_ = std::make_unique<CMainFrame>(state_, services);
+  frame_ = std::make_unique<MainWindow>(state_, services);
   frame_->setProgramDir(QString::fromStdString(options.programDir));
   frame_->resize(kFrameWidth, kFrameHeight);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect s = screen->geometry();
     frame_->move(s.left() + (s.width() - kFrameWidth) / 2, s.top() + (s.height() - kFrameHeight) / 2 - 12);
   }
-  CMainFrame& frame = *frame_;
+  MainWindow& frame = *frame_;
   MainFormView* form = options.mainForm ? options.mainForm(state_, frame)
-                                        : new CMainFrm(state_, services, [&frame] { return frame.OnFileSave(); });
+                                        : new MainForm(state_, services, [&frame] { return frame.OnFileSave(); });
   frame_->SetMainForm(form);
   if (options.show) frame_->show();
   if (splash_ && options.show) splash_->raise();

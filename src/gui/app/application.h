@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/app/app_state.h"
-#include "gui/app/main_frame.h"
+#include "gui/app/main_window.h"
 #include "gui/app/splash_window.h"
 #include "gui/app/ui_services.h"
 
@@ -18,7 +18,7 @@ struct StartOptions {
   std::string programDir;  // folder of the executable: language.sys fallback and restart
   bool splash = true;
   bool show = true;          // show the main frame (tests may inspect it hidden)
-  MainFormFactory mainForm;  // empty: the editing main form (CMainFrm)
+  MainFormFactory mainForm;  // empty: the editing main form (MainForm)
 };
 
 // Owns the application state and the main frame for the program's lifetime.
@@ -28,13 +28,13 @@ class DesktopApp {
   ~DesktopApp();
 
   AppState& state() { return state_; }
-  CMainFrame& frame() { return *frame_; }
+  MainWindow& frame() { return *frame_; }
   // The splash window while it is open.
   SplashWindow* splash() const { return splash_.data(); }
 
  private:
   AppState state_;
-  std::unique_ptr<CMainFrame> frame_;
+  std::unique_ptr<MainWindow> frame_;
   QPointer<SplashWindow> splash_;
 };
 

@@ -9,23 +9,23 @@ namespace qtr::gui {
 
 QString Text(const AppState& state, int number) { return QString::fromStdString(state.LoadText(number)); }
 
-QString EditionUpper(const AppState& state) { return QString::fromStdString(ToUpper(state.g_strEdition)); }
+QString EditionUpper(const AppState& state) { return QString::fromStdString(ToUpper(state.edition)); }
 
 QString ModelLine(const AppState& state) {
-  const Edition& e = EditionFor(state.g_strEdition);
+  const Edition& e = EditionFor(state.edition);
   QString model = e.modelTextNumber ? Text(state, e.modelTextNumber) : QString::fromStdString(e.modelText);
   if (model.isEmpty() || e.hideModelAndHolder) return {};
   return Text(state, 7210) + QLatin1Char(' ') + model;
 }
 
 QString HolderLine(const AppState& state) {
-  const Edition& e = EditionFor(state.g_strEdition);
+  const Edition& e = EditionFor(state.edition);
   if (e.hideModelAndHolder) return {};
   return e.holderTextNumber ? Text(state, e.holderTextNumber) : QString::fromStdString(e.holderLine);
 }
 
 QString AboutMenuText(const AppState& state) {
-  if (state.g_nTextBase == kChineseBase) return Text(state, 18) + EditionUpper(state) + QStringLiteral(" (&A)");
+  if (state.textBase == kChineseBase) return Text(state, 18) + EditionUpper(state) + QStringLiteral(" (&A)");
   return Text(state, 18) + QLatin1Char(' ') + EditionUpper(state);
 }
 

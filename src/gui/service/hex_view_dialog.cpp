@@ -27,14 +27,14 @@ QString HexDump(const RadioImage& image) {
   return lines.join(QLatin1Char('\n'));
 }
 
-CHexViewDlg::CHexViewDlg(const AppState& state, QWidget* parent) : QDialog(parent), view_(new QPlainTextEdit(this)) {
-  setObjectName(QStringLiteral("CHexViewDlg"));
+HexViewDialog::HexViewDialog(const AppState& state, QWidget* parent) : QDialog(parent), view_(new QPlainTextEdit(this)) {
+  setObjectName(QStringLiteral("HexViewDialog"));
   setWindowTitle(Text(state, 8040));
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   view_->setFont(fixed);
   view_->setReadOnly(true);
   view_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  view_->setPlainText(HexDump(state.g_strImage));
+  view_->setPlainText(HexDump(state.image));
   auto* heading = new QLabel(this);
   heading->setFont(fixed);
   QString columns;
@@ -42,9 +42,9 @@ CHexViewDlg::CHexViewDlg(const AppState& state, QWidget* parent) : QDialog(paren
   heading->setText(Text(state, 8041).leftJustified(6, QLatin1Char(' '), true) + columns);
   auto* info =
       new QLabel(QStringLiteral("%1 %2   %3 %4   %5 %6")
-                     .arg(Text(state, 8051), QString::fromStdString(state.g_strModelCode), Text(state, 8053))
-                     .arg(state.g_nRadioGeneration)
-                     .arg(Text(state, 8052), QString::asprintf("%.5f - %.5f MHz", state.g_band.low, state.g_band.high)),
+                     .arg(Text(state, 8051), QString::fromStdString(state.modelCode), Text(state, 8053))
+                     .arg(state.generation)
+                     .arg(Text(state, 8052), QString::asprintf("%.5f - %.5f MHz", state.band.low, state.band.high)),
                  this);
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton(Text(state, 90000), QDialogButtonBox::AcceptRole);

@@ -12,10 +12,10 @@ namespace qtr::gui {
 // Lines of "AAAA  XX XX .. XX  |ascii|", 16 bytes each, from the image's byte accessor.
 QString HexDump(const RadioImage& image);
 
-class CHexViewDlg : public QDialog {
+class HexViewDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit CHexViewDlg(const AppState& state, QWidget* parent = nullptr);
+  explicit HexViewDialog(const AppState& state, QWidget* parent = nullptr);
   QPlainTextEdit* view() const { return view_; }
 
  private:

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   options.programDir = QCoreApplication::applicationDirPath().toStdString();
   options.splash = false;
   qtr::gui::DesktopApp desktop(options, services);
-  qtr::gui::CMainFrame& frame = desktop.frame();
+  qtr::gui::MainWindow& frame = desktop.frame();
   int menu = value(QStringLiteral("--menu"), QStringLiteral("-1")).toInt();
   QTimer::singleShot(200, &app, [&] {
     QPixmap picture = frame.grab();

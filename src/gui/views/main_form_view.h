@@ -8,7 +8,7 @@
 
 namespace qtr::gui {
 
-class CMainFrame;
+class MainWindow;
 
 class MainFormView : public QWidget {
   Q_OBJECT
@@ -25,6 +25,6 @@ class MainFormView : public QWidget {
 };
 
 // Makes the main form for a frame; the frame takes ownership.
-using MainFormFactory = std::function<MainFormView*(AppState& state, CMainFrame& frame)>;
+using MainFormFactory = std::function<MainFormView*(AppState& state, MainWindow& frame)>;
 
 }  // namespace qtr::gui

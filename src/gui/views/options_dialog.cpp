@@ -9,28 +9,28 @@
 
 namespace qtr::gui {
 
-COptionsDlg::COptionsDlg(AppState& state, QWidget* parent)
+OptionsDialog::OptionsDialog(AppState& state, QWidget* parent)
     : QDialog(parent), state_(state), lock_(new QCheckBox(Text(state, 7802), this)) {
-  setObjectName(QStringLiteral("COptionsDlg"));
+  setObjectName(QStringLiteral("OptionsDialog"));
   setWindowTitle(Text(state, 7801));
   lock_->setObjectName(QStringLiteral("check1127"));
-  lock_->setChecked(state.g_bLockInterface);
+  lock_->setChecked(state.lockInterface);
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* ok = buttons->addButton(Text(state, 90000), QDialogButtonBox::AcceptRole);
   QPushButton* cancel = buttons->addButton(Text(state, 90001), QDialogButtonBox::RejectRole);
   ok->setObjectName(QStringLiteral("btn1"));
   cancel->setObjectName(QStringLiteral("btn2"));
   ok->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &COptionsDlg::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &COptionsDlg::reject);
+  connect(buttons, &QDialogButtonBox::accepted, this, &OptionsDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &OptionsDialog::reject);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lock_);
   layout->addWidget(buttons);
 }
 
-void COptionsDlg::accept() {
-  state_.g_bLockInterface = lock_->isChecked();
-  state_.profile.WriteSetting("option", "lock_interface", state_.g_bLockInterface ? "yes" : "no");
+void OptionsDialog::accept() {
+  state_.lockInterface = lock_->isChecked();
+  state_.profile.WriteSetting("option", "lock_interface", state_.lockInterface ? "yes" : "no");
   QDialog::accept();
 }
 

@@ -9,10 +9,10 @@ class QCheckBox;
 
 namespace qtr::gui {
 
-class COptionsDlg : public QDialog {
+class OptionsDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit COptionsDlg(AppState& state, QWidget* parent = nullptr);
+  explicit OptionsDialog(AppState& state, QWidget* parent = nullptr);
   QCheckBox* lockBox() const { return lock_; }
   void accept() override;
 

@@ -10,10 +10,10 @@ class QComboBox;
 
 namespace qtr::gui {
 
-class COptionFrm : public QWidget {
+class OptionalFeaturesView : public QWidget {
   Q_OBJECT
  public:
-  explicit COptionFrm(const AppState& state, QWidget* parent = nullptr);
+  explicit OptionalFeaturesView(const AppState& state, QWidget* parent = nullptr);
   QComboBox* combo(int id) const;
 
  private:

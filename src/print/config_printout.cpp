@@ -1,4 +1,4 @@
-#include "gui/print/config_printout.h"
+#include "print/config_printout.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -17,7 +17,7 @@
 #include "core/data/models.h"
 #include "core/data/tones.h"
 #include "core/service/test_channels.h"
-#include "gui/print/ui_font.h"
+#include "print/ui_font.h"
 
 namespace qtr::gui {
 
@@ -49,22 +49,22 @@ PrintBlock ModelBlock(const AppState& s) {
   auto T = [&](int n) { return Printed(s, n); };
   PrintBlock b;
   b.kind = PrintBlock::Pairs;
-  const RadioImage& image = s.g_strImage;
-  int row = RowForImage(s.g_strEdition, s.g_nRadioGeneration, s.g_strModelCode, image);
-  const auto& rows = ModelRowsFor(s.g_strEdition, s.g_nRadioGeneration);
+  const RadioImage& image = s.image;
+  int row = RowForImage(s.edition, s.generation, s.modelCode, image);
+  const auto& rows = ModelRowsFor(s.edition, s.generation);
   QString model = row >= 0 && row < static_cast<int>(rows.size())
                       ? Q(RowText(rows[row], [&](int n) { return s.LoadText(n); }))
-                      : Q(s.g_strModelCode);
+                      : Q(s.modelCode);
   BandDescriptor d = GetBandDescriptor(image);
   b.pairs = {
-      {T(8055), Q(ToUpper(s.g_strEdition))},
+      {T(8055), Q(ToUpper(s.edition))},
       {T(4001), model},
-      {T(8051), Q(s.g_strModelCode)},
-      {T(8052), QString::asprintf("%.3f - %.3f MHz", s.g_band.low, s.g_band.high)},
-      {T(8053), QString::number(s.g_nRadioGeneration)},
+      {T(8051), Q(s.modelCode)},
+      {T(8052), QString::asprintf("%.3f - %.3f MHz", s.band.low, s.band.high)},
+      {T(8053), QString::number(s.generation)},
       {T(8056), QString::asprintf("%.2f MHz", d.firstIfMHz)},
       {T(8057), T(d.highSide ? 90003 : 90004)},
-      {T(2013), s.g_strFilePath.empty() ? T(90026) : Q(s.g_strFilePath)},
+      {T(2013), s.filePath.empty() ? T(90026) : Q(s.filePath)},
   };
   return b;
 }
@@ -78,13 +78,13 @@ QString EntryText(const AppState& s, const std::vector<ComboEntry>& entries, int
 
 PrintBlock OptionsBlock(const AppState& s) {
   auto T = [&](int n) { return Printed(s, n); };
-  const RadioImage& image = s.g_strImage;
+  const RadioImage& image = s.image;
   Options o = GetOptions(image);
   QString off = T(90028);
-  std::string bandKey = BandKeyOf(image, s.g_strModelCode);
+  std::string bandKey = BandKeyOf(image, s.modelCode);
   int bandwidth = BandwidthSummary(image);
-  if (bandwidth < 0) bandwidth = DefaultBandwidthEntry(s.g_strEdition, s.g_strModelCode, bandKey);
-  bool plainTails = EditionFor(s.g_strEdition).dalvoLabels;
+  if (bandwidth < 0) bandwidth = DefaultBandwidthEntry(s.edition, s.modelCode, bandKey);
+  bool plainTails = EditionFor(s.edition).dalvoLabels;
   const QString tails[] = {plainTails ? QStringLiteral("120") : QStringLiteral("120°"),
                            plainTails ? QStringLiteral("180") : QStringLiteral("180°"),
                            plainTails ? QStringLiteral("120+180") : QStringLiteral("120°+180°")};
@@ -110,24 +110,24 @@ PrintBlock OptionsBlock(const AppState& s) {
       {T(4077), onOff(o.emergencyAlarm)},
       {T(4078), tails[o.tailElimination]},
       {T(4054), onOff(o.wiredClone)},
-      {T(VoiceLanguageLabel(s.g_strEdition, s.g_strModelCode)),
-       EntryText(s, VoiceLanguageEntries(s.g_strEdition, s.g_strModelCode, bandKey), o.voiceLanguage)},
-      {T(4066), EntryText(s, VoiceTypeEntries(s.g_strEdition, s.g_strModelCode, bandKey), o.voiceType)},
+      {T(VoiceLanguageLabel(s.edition, s.modelCode)),
+       EntryText(s, VoiceLanguageEntries(s.edition, s.modelCode, bandKey), o.voiceLanguage)},
+      {T(4066), EntryText(s, VoiceTypeEntries(s.edition, s.modelCode, bandKey), o.voiceType)},
   };
   return b;
 }
 
 QString RevertText(const AppState& s, const Options& o) {
   bool prioritySet = o.priorityChannel != 0;
-  auto entries = RevertEntries(s.g_nRadioGeneration, prioritySet);
-  size_t entry = static_cast<size_t>(RevertEntry(o.revertCode, s.g_nRadioGeneration, prioritySet));
+  auto entries = RevertEntries(s.generation, prioritySet);
+  size_t entry = static_cast<size_t>(RevertEntry(o.revertCode, s.generation, prioritySet));
   if (entry >= entries.size()) return QString::number(o.revertCode);
   return entries[entry].textNumber ? Printed(s, entries[entry].textNumber) : Q(entries[entry].text);
 }
 
 PrintBlock ScanBlock(const AppState& s) {
   auto T = [&](int n) { return Printed(s, n); };
-  Options o = GetOptions(s.g_strImage);
+  Options o = GetOptions(s.image);
   const int functions[] = {90028, 4039, 4040};
   PrintBlock b;
   b.kind = PrintBlock::Pairs;
@@ -147,7 +147,7 @@ QString Frequency(const std::string& text) { return Q(TrimText(text)); }
 
 PrintBlock ChannelTable(const AppState& s) {
   auto T = [&](int n) { return Printed(s, n); };
-  const RadioImage& image = s.g_strImage;
+  const RadioImage& image = s.image;
   std::string offTone = s.LoadText(90020);
   PrintBlock b;
   b.kind = PrintBlock::Table;
@@ -175,7 +175,7 @@ PrintBlock TestChannelTable(const AppState& s) {
   b.kind = PrintBlock::Table;
   b.headers = {T(4019), T(5002), T(5003)};
   b.widths = {0.12, 0.44, 0.44};
-  auto tests = GetTestChannels(s.g_strImage);
+  auto tests = GetTestChannels(s.image);
   for (size_t k = 0; k < tests.size(); ++k)
     b.rows.push_back({QString::number(k + 1), Frequency(tests[k].rx), Frequency(tests[k].tx)});
   return b;
@@ -221,8 +221,8 @@ struct ConfigPrintout::Layout {
 };
 
 ConfigPrintout::ConfigPrintout(const AppState& state, const QDateTime& printedAt)
-    : textBase_(state.g_nTextBase), printedAt_(printedAt) {
-  headerTitle_ = Printed(state, 4073) + QStringLiteral(" - ") + Q(ToUpper(state.g_strEdition));
+    : textBase_(state.textBase), printedAt_(printedAt) {
+  headerTitle_ = Printed(state, 4073) + QStringLiteral(" - ") + Q(ToUpper(state.edition));
   timeLabel_ = Printed(state, 8050);
   blocks_.push_back(Heading(Printed(state, 4001)));
   blocks_.push_back(ModelBlock(state));
@@ -232,7 +232,7 @@ ConfigPrintout::ConfigPrintout(const AppState& state, const QDateTime& printedAt
   blocks_.push_back(ScanBlock(state));
   blocks_.push_back(Heading(Printed(state, 4019)));
   blocks_.push_back(ChannelTable(state));
-  if (state.g_bServiceUnlocked) {
+  if (state.serviceUnlocked) {
     blocks_.push_back(Heading(Printed(state, 8054)));
     blocks_.push_back(TestChannelTable(state));
   }
@@ -376,7 +376,7 @@ int WriteConfigPdf(const AppState& state, const QString& path, const QDateTime& 
     writer.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
     writer.setResolution(600);
     writer.setCreator(QStringLiteral("qtrprog"));
-    writer.setTitle(QString::fromStdString(ToUpper(state.g_strEdition)));
+    writer.setTitle(QString::fromStdString(ToUpper(state.edition)));
     if (ConfigPrintout(state, printedAt).Print(writer) == 0) {
       file.cancelWriting();
       return 8058;

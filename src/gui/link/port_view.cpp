@@ -1,4 +1,4 @@
-#include "gui/link/set_com_frm.h"
+#include "gui/link/port_view.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -32,14 +32,14 @@ QList<SystemPort> AvailableSystemPorts() {
   return ports;
 }
 
-CSetComFrm::CSetComFrm(AppState& state, const QList<SystemPort>& ports, QWidget* parent)
+PortView::PortView(AppState& state, const QList<SystemPort>& ports, QWidget* parent)
     : QWidget(parent),
       state_(state),
       group_(new QButtonGroup(this)),
       sim_(new QRadioButton(Text(state, 8001), this)),
       path_(new QRadioButton(Text(state, 8002), this)),
       pathEdit_(new QLineEdit(this)) {
-  setObjectName(QStringLiteral("CSetComFrm"));
+  setObjectName(QStringLiteral("PortView"));
   setWindowTitle(Text(state, 3008));
 
   auto* standard = new QGroupBox(Text(state, 8003), this);
@@ -81,7 +81,7 @@ CSetComFrm::CSetComFrm(AppState& state, const QList<SystemPort>& ports, QWidget*
   QPushButton* cancel = buttons->addButton(Text(state, 90001), QDialogButtonBox::RejectRole);
   ok_->setObjectName(QStringLiteral("btn1001"));
   cancel->setObjectName(QStringLiteral("btn1002"));
-  connect(ok_, &QPushButton::clicked, this, &CSetComFrm::OnOk);
+  connect(ok_, &QPushButton::clicked, this, &PortView::OnOk);
   connect(cancel, &QPushButton::clicked, this, [this] { CloseChildFrame(this); });
   connect(group_, &QButtonGroup::buttonToggled, this, [this] { UpdateOk(); });
   connect(pathEdit_, &QLineEdit::textEdited, this, [this] {
@@ -97,7 +97,7 @@ CSetComFrm::CSetComFrm(AppState& state, const QList<SystemPort>& ports, QWidget*
   UpdateOk();
 }
 
-void CSetComFrm::CheckStored(const QString& stored) {
+void PortView::CheckStored(const QString& stored) {
   QString lower = stored.toLower();
   for (int n = 1; n <= 16; ++n)
     if (lower == QStringLiteral("com%1").arg(n)) {
@@ -117,9 +117,9 @@ void CSetComFrm::CheckStored(const QString& stored) {
   }
 }
 
-QRadioButton* CSetComFrm::comButton(int n) const { return n >= 1 && n <= 16 ? com_[n - 1] : nullptr; }
+QRadioButton* PortView::comButton(int n) const { return n >= 1 && n <= 16 ? com_[n - 1] : nullptr; }
 
-QString CSetComFrm::choice() const {
+QString PortView::choice() const {
   for (int n = 1; n <= 16; ++n)
     if (com_[n - 1]->isChecked()) return QStringLiteral("com%1").arg(n);
   for (const auto& [radio, location] : system_)
@@ -129,14 +129,14 @@ QString CSetComFrm::choice() const {
   return {};
 }
 
-void CSetComFrm::UpdateOk() { ok_->setEnabled(!choice().isEmpty()); }
+void PortView::UpdateOk() { ok_->setEnabled(!choice().isEmpty()); }
 
-void CSetComFrm::OnOk() {
+void PortView::OnOk() {
   QString port = choice();
   // Without a choice OK keeps the stored port rather than erasing it.
   if (port.isEmpty()) return;
   state_.profile.WriteSetting("computer", "com", port.toStdString());
-  state_.g_strPort = port.toStdString();
+  state_.port = port.toStdString();
   emit portChosen(port);
   CloseChildFrame(this);
 }

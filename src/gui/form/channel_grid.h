@@ -1,4 +1,4 @@
-// CMSHFlexGrid: the read-only table of the 16 channels under the main form.
+// ChannelGrid: the read-only table of the 16 channels under the main form.
 #pragma once
 
 #include <QColor>
@@ -8,12 +8,12 @@
 
 namespace qtr::gui {
 
-class CMSHFlexGrid : public QTableWidget {
+class ChannelGrid : public QTableWidget {
   Q_OBJECT
  public:
   enum Column { kNumber, kRx, kTx, kRxTone, kTxTone, kBusy, kBeat, kScan, kWidth, kPower, kColumns };
 
-  CMSHFlexGrid(const AppState& state, QWidget* parent = nullptr);
+  ChannelGrid(const AppState& state, QWidget* parent = nullptr);
 
   // Column widths, header texts and channel numbers in the current language.
   void BuildLayout();

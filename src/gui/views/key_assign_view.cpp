@@ -1,4 +1,4 @@
-#include "gui/views/key_assign_frm.h"
+#include "gui/views/key_assign_view.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -13,9 +13,9 @@
 
 namespace qtr::gui {
 
-CKeyAssignFrm::CKeyAssignFrm(AppState& state, QWidget* parent)
+KeyAssignView::KeyAssignView(AppState& state, QWidget* parent)
     : QWidget(parent), state_(state), group_(new QButtonGroup(this)) {
-  setObjectName(QStringLiteral("CKeyAssignFrm"));
+  setObjectName(QStringLiteral("KeyAssignView"));
   setWindowTitle(Text(state, 4003));
   auto* box = new QGroupBox(Text(state, 4003), this);
   auto* column = new QVBoxLayout(box);
@@ -26,33 +26,33 @@ CKeyAssignFrm::CKeyAssignFrm(AppState& state, QWidget* parent)
     group_->addButton(radio, value);
     column->addWidget(radio);
   }
-  setCheckedValue(GetOptions(state.g_strImage).monitorKey);
+  setCheckedValue(GetOptions(state.image).monitorKey);
 
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* ok = buttons->addButton(Text(state, 90000), QDialogButtonBox::AcceptRole);
   QPushButton* cancel = buttons->addButton(Text(state, 90001), QDialogButtonBox::RejectRole);
   ok->setObjectName(QStringLiteral("btn1001"));
   cancel->setObjectName(QStringLiteral("btn1002"));
-  connect(ok, &QPushButton::clicked, this, &CKeyAssignFrm::OnOk);
+  connect(ok, &QPushButton::clicked, this, &KeyAssignView::OnOk);
   connect(cancel, &QPushButton::clicked, this, [this] { CloseChildFrame(this); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(box);
   layout->addWidget(buttons);
 }
 
-int CKeyAssignFrm::checkedValue() const { return group_->checkedId(); }
+int KeyAssignView::checkedValue() const { return group_->checkedId(); }
 
-void CKeyAssignFrm::setCheckedValue(int value) {
+void KeyAssignView::setCheckedValue(int value) {
   if (QAbstractButton* b = group_->button(value)) b->setChecked(true);
 }
 
-void CKeyAssignFrm::OnOk() {
+void KeyAssignView::OnOk() {
   int value = checkedValue();
-  Options options = GetOptions(state_.g_strImage);
+  Options options = GetOptions(state_.image);
   // Only a real change is written, so OK on an untouched view leaves the image as it was.
   if (value >= 0 && value != options.monitorKey) {
     options.monitorKey = value;
-    if (SetOptions(state_.g_strImage, options)) emit imageChanged();
+    if (SetOptions(state_.image, options)) emit imageChanged();
   }
   CloseChildFrame(this);
 }

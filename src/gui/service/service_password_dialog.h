@@ -9,10 +9,10 @@ class QLineEdit;
 
 namespace qtr::gui {
 
-class CPasswordDlg : public QDialog {
+class ServicePasswordDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit CPasswordDlg(const AppState& state, QWidget* parent = nullptr);
+  explicit ServicePasswordDialog(const AppState& state, QWidget* parent = nullptr);
   QLineEdit* edit() const { return edit_; }
   QString password() const;
 

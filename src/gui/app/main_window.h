@@ -1,4 +1,4 @@
-// CMainFrame: the main window with its menus, toolbar, status panes and child windows, and the
+// MainWindow: the main window with its menus, toolbar, status panes and child windows, and the
 // handlers of every command of the menu, the toolbar and the accelerators.
 #pragma once
 
@@ -18,13 +18,13 @@ class QPrinter;
 
 namespace qtr::gui {
 
-class CMainFrame : public QMainWindow {
+class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
   // Builds menus, toolbar and status bar, applies the language texts and trims the menu to the
   // edition and the service state.
-  CMainFrame(AppState& state, UiServices& services, QWidget* parent = nullptr);
-  ~CMainFrame() override;
+  MainWindow(AppState& state, UiServices& services, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   AppState& state() { return state_; }
   UiServices& services() { return services_; }

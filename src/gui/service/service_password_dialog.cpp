@@ -1,4 +1,4 @@
-#include "gui/service/password_dialog.h"
+#include "gui/service/service_password_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -10,8 +10,8 @@
 
 namespace qtr::gui {
 
-CPasswordDlg::CPasswordDlg(const AppState& state, QWidget* parent) : QDialog(parent), edit_(new QLineEdit(this)) {
-  setObjectName(QStringLiteral("CPasswordDlg"));
+ServicePasswordDialog::ServicePasswordDialog(const AppState& state, QWidget* parent) : QDialog(parent), edit_(new QLineEdit(this)) {
+  setObjectName(QStringLiteral("ServicePasswordDialog"));
   setWindowTitle(Text(state, 8010));
   edit_->setObjectName(QStringLiteral("edit1030"));
   edit_->setEchoMode(QLineEdit::Password);
@@ -30,6 +30,6 @@ CPasswordDlg::CPasswordDlg(const AppState& state, QWidget* parent) : QDialog(par
   layout->addWidget(buttons);
 }
 
-QString CPasswordDlg::password() const { return edit_->text(); }
+QString ServicePasswordDialog::password() const { return edit_->text(); }
 
 }  // namespace qtr::gui

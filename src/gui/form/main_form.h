@@ -1,4 +1,4 @@
-// CMainFrm: the main form that shows and edits the whole image: model, key, voice, optional
+// MainForm: the main form that shows and edits the whole image: model, key, voice, optional
 // features and scan options above, the channel grid below.
 #pragma once
 
@@ -18,20 +18,20 @@ class QLabel;
 
 namespace qtr::gui {
 
-class CMSHFlexGrid;
+class ChannelGrid;
 
-class CMainFrm : public MainFormView {
+class MainForm : public MainFormView {
   Q_OBJECT
  public:
   // save runs the frame's Save command (true when the image was written).
-  CMainFrm(AppState& state, UiServices& services, std::function<bool()> save, QWidget* parent = nullptr);
+  MainForm(AppState& state, UiServices& services, std::function<bool()> save, QWidget* parent = nullptr);
 
   void RefreshFromImage() override;
   void RefreshLanguage() override;
   // Writes every control into the image, each field through its accessor.
   void Store();
 
-  CMSHFlexGrid* grid() const { return grid_; }
+  ChannelGrid* grid() const { return grid_; }
   QComboBox* combo(int id) const;
   QCheckBox* check(int id) const;
   QLabel* label(int id) const;
@@ -79,7 +79,7 @@ class CMainFrm : public MainFormView {
   std::map<int, QCheckBox*> checks_;
   std::map<int, QLabel*> labels_;
   std::map<int, QGroupBox*> groups_;
-  CMSHFlexGrid* grid_ = nullptr;
+  ChannelGrid* grid_ = nullptr;
   ChannelDefaults defaults_;
   int modelRow_ = -1;
   bool filling_ = false;

@@ -15,12 +15,12 @@ class QSpinBox;
 
 namespace qtr::gui {
 
-class CMainFrm;
+class MainForm;
 
 class ChannelEditDialog : public QDialog {
   Q_OBJECT
  public:
-  ChannelEditDialog(CMainFrm& form, int channel, QWidget* parent = nullptr);
+  ChannelEditDialog(MainForm& form, int channel, QWidget* parent = nullptr);
 
   QLineEdit* edit(int id) const;
   QComboBox* combo(int id) const;
@@ -48,7 +48,7 @@ class ChannelEditDialog : public QDialog {
   void Store();
   QString Text(int n) const;
 
-  CMainFrm& form_;
+  MainForm& form_;
   ChannelEditor editor_;
   ChannelEdit edit_;
   bool showing_ = false;

@@ -9,10 +9,10 @@ class QButtonGroup;
 
 namespace qtr::gui {
 
-class CKeyAssignFrm : public QWidget {
+class KeyAssignView : public QWidget {
   Q_OBJECT
  public:
-  explicit CKeyAssignFrm(AppState& state, QWidget* parent = nullptr);
+  explicit KeyAssignView(AppState& state, QWidget* parent = nullptr);
   // The checked value 0..3.
   int checkedValue() const;
   void setCheckedValue(int value);

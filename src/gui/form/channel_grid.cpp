@@ -1,4 +1,4 @@
-#include "gui/edit/channel_grid.h"
+#include "gui/form/channel_grid.h"
 
 #include <QHeaderView>
 #include <algorithm>
@@ -22,7 +22,7 @@ QString Text(const AppState& s, int n) { return QString::fromStdString(s.LoadTex
 
 }  // namespace
 
-CMSHFlexGrid::CMSHFlexGrid(const AppState& state, QWidget* parent) : QTableWidget(parent), state_(state) {
+ChannelGrid::ChannelGrid(const AppState& state, QWidget* parent) : QTableWidget(parent), state_(state) {
   setObjectName("grid1003");
   setRowCount(kChannelCount);
   setColumnCount(kColumns);
@@ -45,9 +45,9 @@ CMSHFlexGrid::CMSHFlexGrid(const AppState& state, QWidget* parent) : QTableWidge
   BuildLayout();
 }
 
-void CMSHFlexGrid::BuildLayout() {
+void ChannelGrid::BuildLayout() {
   QStringList headers;
-  const Edition& e = EditionFor(state_.g_strEdition);
+  const Edition& e = EditionFor(state_.edition);
   for (int c = 0; c < kColumns; ++c) {
     QString h = Text(state_, kHeaderTexts[c]);
     if (e.dalvoLabels && c == kRxTone) h = "CTS/DCS Dec.";
@@ -63,26 +63,26 @@ void CMSHFlexGrid::BuildLayout() {
   FitRowHeights();
 }
 
-void CMSHFlexGrid::SetCell(int row, int column, const QString& text) { item(row - 1, column)->setText(text); }
+void ChannelGrid::SetCell(int row, int column, const QString& text) { item(row - 1, column)->setText(text); }
 
-QString CMSHFlexGrid::CellText(int row, int column) const { return item(row - 1, column)->text(); }
+QString ChannelGrid::CellText(int row, int column) const { return item(row - 1, column)->text(); }
 
-QColor CMSHFlexGrid::CellForeground(int row, int column) const {
+QColor ChannelGrid::CellForeground(int row, int column) const {
   return item(row - 1, column)->foreground().color();
 }
 
-QColor CMSHFlexGrid::CellBackground(int row, int column) const {
+QColor ChannelGrid::CellBackground(int row, int column) const {
   QBrush b = item(row - 1, column)->background();
   return b.style() == Qt::NoBrush ? QColor(Qt::white) : b.color();
 }
 
-void CMSHFlexGrid::FillFromImage() {
+void ChannelGrid::FillFromImage() {
   FillCells();
   FitRowHeights();
 }
 
-void CMSHFlexGrid::FillCells() {
-  const RadioImage& image = state_.g_strImage;
+void ChannelGrid::FillCells() {
+  const RadioImage& image = state_.image;
   QString on = Text(state_, 90003), off = Text(state_, 90004), offTone = Text(state_, 90020);
   for (int n = 1; n <= kChannelCount; ++n) {
     auto c = GetChannel(image, n);
@@ -105,29 +105,29 @@ void CMSHFlexGrid::FillCells() {
   }
 }
 
-void CMSHFlexGrid::ColourFrequencies(int row) {
+void ChannelGrid::ColourFrequencies(int row) {
   bool opened = row == opened_;
   for (int col = 1; col < kColumns; ++col) {
     item(row - 1, col)->setBackground(opened ? QColor(0, 0, 255) : QColor(Qt::white));
     item(row - 1, col)->setForeground(opened ? Qt::white : Qt::black);
   }
   for (int col : {kRx, kTx})
-    if (OutOfBand(CellText(row, col).toDouble(), state_.g_band)) item(row - 1, col)->setForeground(QColor(255, 0, 0));
+    if (OutOfBand(CellText(row, col).toDouble(), state_.band)) item(row - 1, col)->setForeground(QColor(255, 0, 0));
 }
 
-void CMSHFlexGrid::SetOpenedRow(int row) {
+void ChannelGrid::SetOpenedRow(int row) {
   int previous = opened_;
   opened_ = (row >= 1 && row <= kChannelCount) ? row : 0;
   if (previous >= 1 && previous != opened_) ColourFrequencies(previous);
   if (opened_) ColourFrequencies(opened_);
 }
 
-void CMSHFlexGrid::resizeEvent(QResizeEvent* event) {
+void ChannelGrid::resizeEvent(QResizeEvent* event) {
   QTableWidget::resizeEvent(event);
   FitRowHeights();
 }
 
-void CMSHFlexGrid::FitRowHeights() {
+void ChannelGrid::FitRowHeights() {
   // Each column is at least as wide as its header and its texts, and never narrower than its twip
   // width; a wider window shares the rest out, a narrower one scrolls the table.
   QHeaderView* header = horizontalHeader();

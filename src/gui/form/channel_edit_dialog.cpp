@@ -1,4 +1,4 @@
-#include "gui/edit/channel_edit_dialog.h"
+#include "gui/form/channel_edit_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,8 +16,8 @@
 #include "core/data/form_rules.h"
 #include "core/data/memory_map.h"
 #include "core/data/tones.h"
-#include "gui/edit/channel_grid.h"
-#include "gui/edit/main_frm.h"
+#include "gui/form/channel_grid.h"
+#include "gui/form/main_form.h"
 
 namespace qtr::gui {
 
@@ -34,7 +34,7 @@ const std::pair<int, int> kCheckTexts[] = {{kBusy, 4105}, {kBeat, 4106}, {kScan,
 
 }  // namespace
 
-ChannelEditDialog::ChannelEditDialog(CMainFrm& form, int channel, QWidget* parent)
+ChannelEditDialog::ChannelEditDialog(MainForm& form, int channel, QWidget* parent)
     : QDialog(parent ? parent : &form), form_(form), editor_(form.channelContext()) {
   setObjectName("ChannelEditDialog");
   Build();
@@ -85,7 +85,7 @@ void ChannelEditDialog::Build() {
     });
   }
   toneRow->addWidget(toneGroup);
-  toneGroup->setVisible(EditionFor(form_.state().g_strEdition).widenOnceForToneBoxes);
+  toneGroup->setVisible(EditionFor(form_.state().edition).widenOnceForToneBoxes);
   grid->addLayout(toneRow, row++, 0, 1, 2);
   for (int id : {kRxTone, kTxTone}) {
     addLabel(id == kRxTone ? 1049 : 1050, row);
@@ -143,7 +143,7 @@ void ChannelEditDialog::Build() {
 }
 
 void ChannelEditDialog::ApplyTexts() {
-  const Edition& e = EditionFor(form_.state().g_strEdition);
+  const Edition& e = EditionFor(form_.state().edition);
   setWindowTitle(Text(4112));
   findChild<QLabel*>("label1044")->setText(Text(4019));
   findChild<QLabel*>("label1047")->setText(Text(4101));
@@ -158,7 +158,7 @@ void ChannelEditDialog::ApplyTexts() {
 
 void ChannelEditDialog::SelectChannel(int n) {
   n = std::clamp(n, 1, kChannelCount);
-  edit_ = editor_.Load(form_.state().g_strImage, n);
+  edit_ = editor_.Load(form_.state().image, n);
   form_.grid()->SetOpenedRow(n);
   ToneFlags flags = ToneFlagsFromText(edit_.rxTone);
   if (edit_.txEnabled) flags = ToneFlagsFromText(edit_.txTone);
@@ -173,7 +173,7 @@ void ChannelEditDialog::RefillTones() {
   int selector = (check(kDqt)->isChecked() ? 1 : 0) | (check(kInvert)->isChecked() ? 2 : 0) |
                  (check(kExtension)->isChecked() ? 4 : 0);
   std::string off = s.LoadText(90020);
-  auto items = ToneListItems(s.g_strEdition, selector, off);
+  auto items = ToneListItems(s.edition, selector, off);
   bool allow = AllowIllegalToneSetting(s.profile.ReadSetting("option", "allow_illegal_qtdqt"));
   QStringList list;
   for (const auto& t : items) list << QString::fromStdString(t);
@@ -197,7 +197,7 @@ void ChannelEditDialog::Show() {
   auto showFreq = [&](int id, const std::string& text) {
     QLineEdit* e = edit(id);
     e->setText(QString::fromStdString(text));
-    bool red = !text.empty() && OutOfBand(ParseDouble(text), s.g_band);
+    bool red = !text.empty() && OutOfBand(ParseDouble(text), s.band);
     e->setStyleSheet(red ? "color: rgb(255,0,0);" : "");
   };
   showFreq(kRx, edit_.rx);
@@ -210,7 +210,7 @@ void ChannelEditDialog::Show() {
   check(kHigh)->setChecked(edit_.highPower);
   check(kOn)->setChecked(edit_.enabled);
   check(kTxOn)->setChecked(edit_.txEnabled);
-  ChannelEditLocks locks = ChannelEditLocksFor(s.g_strEdition, s.g_strModelCode, s.g_nRadioGeneration);
+  ChannelEditLocks locks = ChannelEditLocksFor(s.edition, s.modelCode, s.generation);
   bool on = edit_.enabled;
   edit(kTx)->setEnabled(on && edit_.txEnabled);
   combo(kRxTone)->setEnabled(on);
@@ -234,7 +234,7 @@ void ChannelEditDialog::FromSwitches() {
 
 void ChannelEditDialog::Store() {
   editor_.ApplyRules(edit_);
-  editor_.Store(form_.state().g_strImage, edit_);
+  editor_.Store(form_.state().image, edit_);
   form_.ChannelEdited();
   Show();
 }
@@ -264,13 +264,13 @@ void ChannelEditDialog::DeleteAll() {
   AppState& s = form_.state();
   auto answer = form_.services().Ask(this, Text(90006), Text(4113), UiServices::Buttons::OkCancel);
   if (answer != UiServices::Answer::Ok) return;
-  DeleteAllChannels(s.g_strImage);
-  Options o = GetOptions(s.g_strImage);
+  DeleteAllChannels(s.image);
+  Options o = GetOptions(s.image);
   o.scanFunction = o.priorityChannel = 0;
-  o.revertCode = RevertCode(0, s.g_nRadioGeneration, false);
+  o.revertCode = RevertCode(0, s.generation, false);
   o.txPause = o.dwell = 5;
   o.lookBack = 0;
-  SetOptions(s.g_strImage, o);
+  SetOptions(s.image, o);
   form_.ChannelEdited();
   SelectChannel(edit_.number);
 }

@@ -41,9 +41,9 @@ bool ParseLineSettings(const std::string& text, LineSettings& out);
 // Why the last Exchange failed.
 enum class ExchangeFailure { None, Attempts, PortFault, Cancelled };
 
-class CMSComm {
+class FrameLink {
  public:
-  explicit CMSComm(ISerialPort& port);
+  explicit FrameLink(ISerialPort& port);
 
   // Line settings for the next opening ("9600,n,8,2"); an unknown text keeps 9600,n,8,2.
   void Configure(const std::string& settings);

@@ -1,4 +1,4 @@
-#include "gui/edit/link_dialogs.h"
+#include "gui/link/link_dialogs.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -45,7 +45,7 @@ LinkDialog::LinkDialog(AppState& state, UiServices& services, PortMaker ports, Q
   progress_->setValue(0);
   autoClose_->setChecked(state_.profile.ReadSetting("option", "auto_close_rw_window") == "yes");
   // The frame log is a service aid: without the service side it stays out of sight.
-  log_->setVisible(state_.g_bServiceMarker);
+  log_->setVisible(state_.serviceMarker);
   connect(cancel_, &QPushButton::clicked, this, [this] {
     if (running()) RequestCancel();
   });
@@ -134,7 +134,7 @@ void LinkDialog::Finish(int message, const std::string& arg, bool close) {
 
 void LinkDialog::Finish(const QString& text, bool close) {
   if (!text.isEmpty()) {
-    services_.Message(this, text, QString::fromStdString(state_.g_strEdition).toUpper());
+    services_.Message(this, text, QString::fromStdString(state_.edition).toUpper());
     return;
   }
   action_->setFocus();
@@ -177,7 +177,7 @@ ReadDialog::ReadDialog(AppState& state, UiServices& services, PortMaker ports, Q
 }
 
 bool LinkDialog::PortChosen() {
-  if (ResolvePortName(state_.g_strPort).kind != PortKind::None) return true;
+  if (ResolvePortName(state_.port).kind != PortKind::None) return true;
   Finish(kMsgNoPort, "", false);
   return false;
 }
@@ -185,8 +185,8 @@ bool LinkDialog::PortChosen() {
 void ReadDialog::Start() {
   if (!PortChosen()) return;
   auto result = std::make_shared<ReadResult>();
-  std::string port = state_.g_strPort, edition = state_.g_strEdition;
-  RadioImage current = state_.g_strImage;
+  std::string port = state_.port, edition = state_.edition;
+  RadioImage current = state_.image;
   LinkCallbacks cb = Callbacks();
   RunInWorker(
       [=, this] {
@@ -215,7 +215,7 @@ WriteDialog::WriteDialog(AppState& state, UiServices& services, PortMaker ports,
   test_ = new QPushButton(Text(3033), this);
   test_->setObjectName("button1012");
   test_->setAutoDefault(false);
-  test_->setVisible(state_.g_bServiceMarker);
+  test_->setVisible(state_.serviceMarker);
   connect(test_, &QPushButton::clicked, this, &WriteDialog::DryRun);
   LayOut(test_);
 }
@@ -236,7 +236,7 @@ void WriteDialog::RequestCancel() {
 void WriteDialog::Start() {
   if (!PortChosen()) return;
   auto result = std::make_shared<WriteResult>();
-  std::string port = state_.g_strPort;
+  std::string port = state_.port;
   WriteSnapshot snap = SnapshotForWrite(state_);
   LinkCallbacks cb = Callbacks();
   // The question is asked on the GUI thread while the worker waits for the answer.
@@ -258,8 +258,8 @@ void WriteDialog::Start() {
       },
       [this, result] {
         // Only a whole write takes the option byte into the application image.
-        if (result->ok() && result->optionByteApplied && result->image != state_.g_strImage) {
-          state_.g_strImage = result->image;
+        if (result->ok() && result->optionByteApplied && result->image != state_.image) {
+          state_.image = result->image;
           emit imageChanged();
         }
         if (result->declined) return;
@@ -275,8 +275,8 @@ void WriteDialog::DryRun() {
   log_->clear();
   WriteResult r = DryRunWrite(SnapshotForWrite(state_), Callbacks());
   QCoreApplication::processEvents();
-  if (r.optionByteApplied && r.image != state_.g_strImage) {
-    state_.g_strImage = r.image;
+  if (r.optionByteApplied && r.image != state_.image) {
+    state_.image = r.image;
     emit imageChanged();
   }
   Finish(0, "", true);

@@ -1,4 +1,4 @@
-#include "core/link/cms_comm.h"
+#include "core/link/frame_link.h"
 
 #include <algorithm>
 #include <chrono>
@@ -57,18 +57,18 @@ bool ParseLineSettings(const std::string& text, LineSettings& out) {
   return true;
 }
 
-CMSComm::CMSComm(ISerialPort& port) : port_(port) {}
+FrameLink::FrameLink(ISerialPort& port) : port_(port) {}
 
-CMSComm::Clock::duration CMSComm::ByteTime() const {
+FrameLink::Clock::duration FrameLink::ByteTime() const {
   int bits = 1 + settings_.dataBits + settings_.stopBits;  // start, data, stop; no parity
   return std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1'000'000'000LL * bits / settings_.baud));
 }
 
-void CMSComm::Configure(const std::string& settings) {
+void FrameLink::Configure(const std::string& settings) {
   if (!ParseLineSettings(settings, settings_)) settings_ = LineSettings{};
 }
 
-bool CMSComm::OpenForOperation() {
+bool FrameLink::OpenForOperation() {
   openFailure_ = OpenFailure::Other;
   if (!port_.IsOpen()) {
     OpenReport report;
@@ -86,14 +86,14 @@ bool CMSComm::OpenForOperation() {
   return true;
 }
 
-void CMSComm::Close() {
+void FrameLink::Close() {
   debt_ = {};
   if (port_.IsOpen()) port_.Close();
 }
 
-int CMSComm::SendHex(const std::string& hex) { return port_.Write(HexToBytes(hex)) ? kLinkOk : kLinkPortFault; }
+int FrameLink::SendHex(const std::string& hex) { return port_.Write(HexToBytes(hex)) ? kLinkOk : kLinkPortFault; }
 
-int CMSComm::ReceiveHex(std::string& out, int n, int timeoutMs) {
+int FrameLink::ReceiveHex(std::string& out, int n, int timeoutMs) {
   out.clear();
   if (n <= 0) return kLinkOk;
   Bytes got;
@@ -123,7 +123,7 @@ int CMSComm::ReceiveHex(std::string& out, int n, int timeoutMs) {
   return kLinkTimeout;
 }
 
-int CMSComm::Transact(const std::string& command, std::string& reply, int n, int timeoutMs) {
+int FrameLink::Transact(const std::string& command, std::string& reply, int n, int timeoutMs) {
   reply.clear();
   if (command.size() % 2 != 0) return kLinkOddCommand;
   if (!port_.IsOpen()) return kLinkPortFault;
@@ -141,7 +141,7 @@ int CMSComm::Transact(const std::string& command, std::string& reply, int n, int
   return code;
 }
 
-int CMSComm::Attempt(const std::string& command, std::string& reply, int n, int timeoutMs,
+int FrameLink::Attempt(const std::string& command, std::string& reply, int n, int timeoutMs,
                      const std::function<bool(const std::string&)>& accept) {
   const bool afterFailure = debt_.pending && debt_.failed;
   // Before the frame is logged, so that the log shows late bytes where they came.
@@ -162,7 +162,7 @@ int CMSComm::Attempt(const std::string& command, std::string& reply, int n, int 
   return accepted ? kLinkOk : kLinkRefused;
 }
 
-void CMSComm::AwaitQuietLine() {
+void FrameLink::AwaitQuietLine() {
   if (!debt_.pending) return;
   Debt debt = debt_;
   debt_ = {};
@@ -189,7 +189,7 @@ void CMSComm::AwaitQuietLine() {
   log_.Append("# late, ignored: " + BytesToHex(late));
 }
 
-bool CMSComm::Exchange(const std::string& command, std::string& reply, int n, int timeoutMs,
+bool FrameLink::Exchange(const std::string& command, std::string& reply, int n, int timeoutMs,
                        const std::string& expected, bool report) {
   log_.ClearIfOver(kLogLimit);
   lastFailure_ = ExchangeFailure::None;

@@ -1,4 +1,4 @@
-#include "gui/app/main_frame.h"
+#include "gui/app/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,13 +24,13 @@
 #include "gui/app/commands.h"
 #include "gui/app/edition_texts.h"
 #include "gui/app/service_password.h"
-#include "gui/edit/link_dialogs.h"
-#include "gui/link/set_com_frm.h"
-#include "gui/print/config_printout.h"
+#include "gui/link/link_dialogs.h"
+#include "gui/link/port_view.h"
+#include "print/config_printout.h"
 #include "gui/service/hex_view_dialog.h"
-#include "gui/service/password_dialog.h"
-#include "gui/views/key_assign_frm.h"
-#include "gui/views/option_frm.h"
+#include "gui/service/service_password_dialog.h"
+#include "gui/views/key_assign_view.h"
+#include "gui/views/optional_features_view.h"
 #include "gui/views/options_dialog.h"
 
 namespace qtr::gui {
@@ -61,9 +61,9 @@ QString ProgramFileName(const std::string& name) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(AppState& state, UiServices& services, QWidget* parent)
+MainWindow::MainWindow(AppState& state, UiServices& services, QWidget* parent)
     : QMainWindow(parent), state_(state), services_(services), mdi_(new QMdiArea(this)) {
-  setObjectName(QStringLiteral("CMainFrame"));
+  setObjectName(QStringLiteral("MainWindow"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/qtrprog.png")));
   mdi_->setObjectName(QStringLiteral("mdiArea"));
   setCentralWidget(mdi_);
@@ -84,9 +84,9 @@ CMainFrame::CMainFrame(AppState& state, UiServices& services, QWidget* parent)
   UpdateTitle();
 }
 
-CMainFrame::~CMainFrame() { state_.profile.setWriteFailureHandler(nullptr); }
+MainWindow::~MainWindow() { state_.profile.setWriteFailureHandler(nullptr); }
 
-QAction* CMainFrame::AddCommand(QMenu* menu, int id, const QString& resourceText, const QKeySequence& key) {
+QAction* MainWindow::AddCommand(QMenu* menu, int id, const QString& resourceText, const QKeySequence& key) {
   auto* action = menu->addAction(resourceText);
   action->setData(id);
   if (!key.isEmpty()) action->setShortcut(key);
@@ -95,7 +95,7 @@ QAction* CMainFrame::AddCommand(QMenu* menu, int id, const QString& resourceText
   return action;
 }
 
-void CMainFrame::CreateMenus() {
+void MainWindow::CreateMenus() {
   QMenuBar* bar = menuBar();
   fileMenu_ = bar->addMenu(QStringLiteral("文件(&F)"));
   AddCommand(fileMenu_, kFileNew, QStringLiteral("新建(&N)"), QKeySequence(Qt::Key_N));
@@ -146,12 +146,12 @@ void CMainFrame::CreateMenus() {
     actions_[id]->setIcon(QIcon(QStringLiteral(":/icons/tb_%1.png").arg(QLatin1String(name))));
 }
 
-void CMainFrame::CreateToolBar() {
+void MainWindow::CreateToolBar() {
   QToolBar* bar = addToolBar(QStringLiteral("128"));
   bar->setObjectName(QStringLiteral("toolbar128"));
   bar->setIconSize(QSize(16, 15));
   bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  const int side = state_.g_nTextBase == kChineseBase ? 35 : 37;
+  const int side = state_.textBase == kChineseBase ? 35 : 37;
   for (int id : {kFileNew, kFileOpen, kFileSave, 0, kRead, kWrite, 0, kHelp, kAppExit, 0}) {
     if (!id) {
       bar->addSeparator();
@@ -172,7 +172,7 @@ void CMainFrame::CreateToolBar() {
   bar->addWidget(label);
 }
 
-void CMainFrame::CreateStatusBar() {
+void MainWindow::CreateStatusBar() {
   filePane_ = new QLabel(this);
   filePane_->setObjectName(QStringLiteral("pane102"));
   portPane_ = new QLabel(this);
@@ -183,7 +183,7 @@ void CMainFrame::CreateStatusBar() {
   statusBar()->addPermanentWidget(portPane_);
 }
 
-void CMainFrame::CreateEditKeys() {
+void MainWindow::CreateEditKeys() {
   struct EditKey {
     int id;
     QList<QKeySequence> keys;
@@ -216,12 +216,12 @@ void CMainFrame::CreateEditKeys() {
   actions_[kPrevPane] = previous;
 }
 
-void CMainFrame::OnEditKey(const char* slot) {
+void MainWindow::OnEditKey(const char* slot) {
   // The editing keys act on the widget that has the focus, when it knows the operation.
   if (QWidget* focus = QApplication::focusWidget()) QMetaObject::invokeMethod(focus, slot);
 }
 
-void CMainFrame::ApplyMenuTexts() {
+void MainWindow::ApplyMenuTexts() {
   // Without language.sys the resource texts stay, so the menus never go blank.
   auto set = [this](auto apply, int number) {
     QString text = Text(state_, number);
@@ -241,7 +241,7 @@ void CMainFrame::ApplyMenuTexts() {
   if (!Text(state_, 18).isEmpty()) actions_[kAbout]->setText(AboutMenuText(state_));
 }
 
-void CMainFrame::RemoveCommand(int id) {
+void MainWindow::RemoveCommand(int id) {
   auto it = actions_.find(id);
   if (it == actions_.end()) return;
   for (QMenu* menu : {fileMenu_, settingsMenu_, editMenu_, toolsMenu_, helpMenu_, testMenu_})
@@ -249,9 +249,9 @@ void CMainFrame::RemoveCommand(int id) {
   removed_.insert(id);
 }
 
-void CMainFrame::ApplyMenuTrim() {
+void MainWindow::ApplyMenuTrim() {
   MenuTrim trim =
-      MenuTrimFor(state_.g_strEdition, state_.g_strModelCode, state_.g_nTextBase, state_.g_bServiceUnlocked);
+      MenuTrimFor(state_.edition, state_.modelCode, state_.textBase, state_.serviceUnlocked);
   for (int id : trim.removeCommands) RemoveCommand(id);
   for (int id : trim.greyCommands)
     if (QAction* a = CommandAction(id)) a->setEnabled(false);
@@ -263,27 +263,27 @@ void CMainFrame::ApplyMenuTrim() {
   }
 }
 
-QAction* CMainFrame::CommandAction(int id) const {
+QAction* MainWindow::CommandAction(int id) const {
   if (removed_.count(id)) return nullptr;
   auto it = actions_.find(id);
   return it == actions_.end() ? nullptr : it->second;
 }
 
-QList<QMenu*> CMainFrame::TopMenus() const {
+QList<QMenu*> MainWindow::TopMenus() const {
   QList<QMenu*> menus;
   for (QAction* a : menuBar()->actions())
     if (a->menu()) menus << a->menu();
   return menus;
 }
 
-bool CMainFrame::RunCommand(int id) {
+bool MainWindow::RunCommand(int id) {
   QAction* action = CommandAction(id);
   if (!action || !action->isEnabled()) return false;
   action->trigger();
   return true;
 }
 
-void CMainFrame::OnCommand(int id) {
+void MainWindow::OnCommand(int id) {
   switch (id) {
     case kFileNew: OnFileNew(); break;
     case kFileOpen: OnFileOpen(); break;
@@ -298,7 +298,7 @@ void CMainFrame::OnCommand(int id) {
     case kEnglish: OnLanguage(kEnglishBase); break;
     case kChinese: OnLanguage(kChineseBase); break;
     case kOptions: {
-      COptionsDlg dialog(state_, this);
+      OptionsDialog dialog(state_, this);
       if (services_.Exec(dialog) == QDialog::Accepted) RefreshViews();
       break;
     }
@@ -308,20 +308,20 @@ void CMainFrame::OnCommand(int id) {
     case kHelp: OnHelp(); break;
     case kAbout: OnAbout(); break;
     case kTest1: {
-      CHexViewDlg dialog(state_, this);
+      HexViewDialog dialog(state_, this);
       services_.Exec(dialog);
       break;
     }
     case kTest2: ShowAppMessage(QString::fromStdString(RepeatToLength("123", 10))); break;
     case kRead: {
       ReadDialog dialog(state_, services_, DefaultPortMaker(), this);
-      connect(&dialog, &LinkDialog::imageChanged, this, &CMainFrame::RefreshViews);
+      connect(&dialog, &LinkDialog::imageChanged, this, &MainWindow::RefreshViews);
       services_.Exec(dialog);
       break;
     }
     case kWrite: {
       WriteDialog dialog(state_, services_, DefaultPortMaker(), this);
-      connect(&dialog, &LinkDialog::imageChanged, this, &CMainFrame::RefreshViews);
+      connect(&dialog, &LinkDialog::imageChanged, this, &MainWindow::RefreshViews);
       services_.Exec(dialog);
       break;
     }
@@ -332,27 +332,27 @@ void CMainFrame::OnCommand(int id) {
   RefreshStatus();
 }
 
-void CMainFrame::ShowAppMessage(const QString& text) { services_.Message(this, text, MessageCaption(state_)); }
+void MainWindow::ShowAppMessage(const QString& text) { services_.Message(this, text, MessageCaption(state_)); }
 
-void CMainFrame::ShowAppMessage(int number, const QString& arg) {
+void MainWindow::ShowAppMessage(int number, const QString& arg) {
   ShowAppMessage(QString::fromStdString(state_.profile.MessageText(number, arg.toStdString())));
 }
 
-void CMainFrame::OpenChildView(int command) {
+void MainWindow::OpenChildView(int command) {
   if (QMdiSubWindow* open = ChildFrame(command)) {
     mdi_->setActiveSubWindow(open);
     return;
   }
   QWidget* view = nullptr;
   if (command == kCommPort) {
-    auto* ports = new CSetComFrm(state_, AvailableSystemPorts());
-    connect(ports, &CSetComFrm::portChosen, this, &CMainFrame::RefreshViews);
+    auto* ports = new PortView(state_, AvailableSystemPorts());
+    connect(ports, &PortView::portChosen, this, &MainWindow::RefreshViews);
     view = ports;
   } else if (command == kOptionalFeatures) {
-    view = new COptionFrm(state_);
+    view = new OptionalFeaturesView(state_);
   } else if (command == kKeySet) {
-    auto* keys = new CKeyAssignFrm(state_);
-    connect(keys, &CKeyAssignFrm::imageChanged, this, &CMainFrame::RefreshViews);
+    auto* keys = new KeyAssignView(state_);
+    connect(keys, &KeyAssignView::imageChanged, this, &MainWindow::RefreshViews);
     view = keys;
   } else {
     return;
@@ -368,12 +368,12 @@ void CMainFrame::OpenChildView(int command) {
   if (command == kCommPort) UpdateTitle();
 }
 
-QMdiSubWindow* CMainFrame::ChildFrame(int command) const {
+QMdiSubWindow* MainWindow::ChildFrame(int command) const {
   auto it = children_.find(command);
   return it == children_.end() ? nullptr : it->second.data();
 }
 
-void CMainFrame::SetMainForm(MainFormView* form) {
+void MainWindow::SetMainForm(MainFormView* form) {
   mainForm_ = form;
   mainChild_ = mdi_->addSubWindow(form);
   mainChild_->setWindowTitle(form->windowTitle());
@@ -385,33 +385,33 @@ void CMainFrame::SetMainForm(MainFormView* form) {
   mainChild_->showMaximized();
 }
 
-void CMainFrame::RefreshViews() {
+void MainWindow::RefreshViews() {
   if (mainForm_) mainForm_->RefreshFromImage();
   emit imageChanged();
   RefreshStatus();
   UpdateTitle();
 }
 
-QString CMainFrame::portPaneText() const { return PortDisplayName(state_.g_strPort); }
+QString MainWindow::portPaneText() const { return PortDisplayName(state_.port); }
 
-QString CMainFrame::filePaneText() const {
-  if (state_.g_strFilePath.empty()) return Text(state_, 90026);
-  return Text(state_, 2013) + QStringLiteral(": ") + QString::fromStdString(state_.g_strFilePath);
+QString MainWindow::filePaneText() const {
+  if (state_.filePath.empty()) return Text(state_, 90026);
+  return Text(state_, 2013) + QStringLiteral(": ") + QString::fromStdString(state_.filePath);
 }
 
-void CMainFrame::RefreshStatus() {
+void MainWindow::RefreshStatus() {
   portPane_->setText(portPaneText());
   filePane_->setText(filePaneText());
 }
 
-void CMainFrame::UpdateTitle() {
-  QString file = state_.g_strFilePath.empty() ? Text(state_, 90026)
-                                              : QFileInfo(QString::fromStdString(state_.g_strFilePath)).fileName();
+void MainWindow::UpdateTitle() {
+  QString file = state_.filePath.empty() ? Text(state_, 90026)
+                                              : QFileInfo(QString::fromStdString(state_.filePath)).fileName();
   setWindowTitle(EditionUpper(state_) + QStringLiteral(" - ") + file + QStringLiteral("[*]"));
   setWindowModified(state_.IsModified());
 }
 
-bool CMainFrame::ConfirmDiscard() {
+bool MainWindow::ConfirmDiscard() {
   if (UnsavedQuestionFor(state_) == UnsavedQuestion::None) return true;
   switch (services_.Ask(this, QString::fromStdString(UnsavedQuestionText(state_)), Text(state_, 90006),
                         UiServices::Buttons::YesNoCancel)) {
@@ -421,18 +421,18 @@ bool CMainFrame::ConfirmDiscard() {
   }
 }
 
-void CMainFrame::OnFileNew() {
+void MainWindow::OnFileNew() {
   if (!ConfirmDiscard()) return;
   // A fresh image for the model the model box shows; the edition's own image when that builds none.
   if (!NewConfiguration(state_, ShownModelRow(state_)))
-    state_.SetImage(DefaultImageForEdition(state_.g_strEdition), 2, "", false);
+    state_.SetImage(DefaultImageForEdition(state_.edition), 2, "", false);
   RefreshViews();
 }
 
-void CMainFrame::OnFileOpen() {
+void MainWindow::OnFileOpen() {
   if (!ConfirmDiscard()) return;
   QString path = services_.OpenFileName(this, Text(state_, 2013) + QStringLiteral(" (*.dat)"),
-                                        QString::fromStdString(state_.g_strAppDir));
+                                        QString::fromStdString(state_.appDir));
   if (path.isEmpty()) return;
   if (int message = OpenParameterFile(state_, path.toStdString())) {
     ShowAppMessage(message);
@@ -441,11 +441,11 @@ void CMainFrame::OnFileOpen() {
   RefreshViews();
 }
 
-bool CMainFrame::OnFileSave() {
-  std::string path = state_.g_strFilePath;
+bool MainWindow::OnFileSave() {
+  std::string path = state_.filePath;
   if (path.empty()) {
     QString chosen = services_.SaveFileName(this, Text(state_, 2013) + QStringLiteral(" (*.dat)"),
-                                            QString::fromStdString(state_.g_strAppDir));
+                                            QString::fromStdString(state_.appDir));
     if (chosen.isEmpty()) return false;
     if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".dat");
     path = chosen.toStdString();
@@ -458,23 +458,23 @@ bool CMainFrame::OnFileSave() {
   return true;
 }
 
-bool CMainFrame::OnFileSaveAs() {
-  std::string previous = state_.g_strFilePath;
-  state_.g_strFilePath.clear();
+bool MainWindow::OnFileSaveAs() {
+  std::string previous = state_.filePath;
+  state_.filePath.clear();
   if (OnFileSave()) return true;
   // A cancelled or failed Save As keeps the file the configuration belongs to.
-  state_.g_strFilePath = previous;
+  state_.filePath = previous;
   RefreshStatus();
   return false;
 }
 
-void CMainFrame::PreparePrinter(QPrinter& printer) const {
+void MainWindow::PreparePrinter(QPrinter& printer) const {
   printer.setPageSize(QPageSize(QPageSize::A4));
   printer.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
   printer.setDocName(EditionUpper(state_));
 }
 
-void CMainFrame::OnFilePrint() {
+void MainWindow::OnFilePrint() {
   QPrinter printer(QPrinter::HighResolution);
   PreparePrinter(printer);
   QPrintDialog dialog(&printer, this);
@@ -482,7 +482,7 @@ void CMainFrame::OnFilePrint() {
   ConfigPrintout(state_).Print(printer);
 }
 
-void CMainFrame::OnFilePrintPreview() {
+void MainWindow::OnFilePrintPreview() {
   QPrinter printer(QPrinter::HighResolution);
   PreparePrinter(printer);
   QPrintPreviewDialog dialog(&printer, this);
@@ -492,7 +492,7 @@ void CMainFrame::OnFilePrintPreview() {
   services_.Exec(dialog);
 }
 
-void CMainFrame::OnLanguage(int textBase) {
+void MainWindow::OnLanguage(int textBase) {
   if (services_.Ask(this, QString::fromLatin1(kLanguageQuestion), QStringLiteral("Message"),
                     UiServices::Buttons::OkCancel) != UiServices::Answer::Ok)
     return;
@@ -504,42 +504,42 @@ void CMainFrame::OnLanguage(int textBase) {
     if (reportedBefore) ShowSettingsFailure(stored);
     return;
   }
-  const QString appDir = QString::fromStdString(state_.g_strAppDir);
+  const QString appDir = QString::fromStdString(state_.appDir);
   QDir::setCurrent(appDir);
   restarting_ = true;
   close();
   const QDir dir(programDir_.isEmpty() ? QCoreApplication::applicationDirPath() : programDir_);
-  for (const std::string& name : RestartProgramsFor(state_.g_strEdition)) {
+  for (const std::string& name : RestartProgramsFor(state_.edition)) {
     QString program = dir.filePath(ProgramFileName(name));
     if (!services_.StartProgram(program, {}, appDir)) qWarning("cannot start %s", qPrintable(program));
   }
 }
 
-void CMainFrame::ShowSettingsFailure(const FileResult& failure) {
+void MainWindow::ShowSettingsFailure(const FileResult& failure) {
   QString path = QDir::toNativeSeparators(QString::fromStdString(state_.profile.settingsPath()));
   QString text = QString::fromStdString(state_.profile.MessageText(2018, path.toStdString()));
   text.replace(QStringLiteral("%2"), QString::fromStdString(state_.profile.MessageText(FileErrorReason(failure))));
   ShowAppMessage(text);
 }
 
-void CMainFrame::OnServicePassword() {
-  CPasswordDlg dialog(state_, this);
+void MainWindow::OnServicePassword() {
+  ServicePasswordDialog dialog(state_, this);
   if (services_.Exec(dialog) != QDialog::Accepted) return;
   bool unlocked = VerifyServicePassword(dialog.password(), ServicePasswordDigest(state_.profile));
   dialog.edit()->clear();
-  state_.g_bServiceUnlocked = unlocked;
+  state_.serviceUnlocked = unlocked;
   SetServiceItems(unlocked);
   if (!unlocked) ShowAppMessage(5202);
 }
 
-void CMainFrame::SetServiceItems(bool enabled) {
+void MainWindow::SetServiceItems(bool enabled) {
   for (int id : kServiceItems)
     if (QAction* a = CommandAction(id)) a->setEnabled(enabled);
 }
 
-void CMainFrame::OnGuardedService() {
-  if (!state_.g_bServiceUnlocked) return;
-  if (!state_.g_bImageFromRadio) {
+void MainWindow::OnGuardedService() {
+  if (!state_.serviceUnlocked) return;
+  if (!state_.fromRadio) {
     ShowAppMessage(6801);
     return;
   }
@@ -547,13 +547,13 @@ void CMainFrame::OnGuardedService() {
   ShowAppMessage(8030);
 }
 
-void CMainFrame::OnHelp() {
-  std::string name = HelpFileFor(state_.g_strEdition, state_.g_nTextBase);
+void MainWindow::OnHelp() {
+  std::string name = HelpFileFor(state_.edition, state_.textBase);
   if (name.empty()) {
     ShowAppMessage(8020);
     return;
   }
-  QString path = QDir(QString::fromStdString(state_.g_strAppDir)).filePath(QString::fromStdString(name));
+  QString path = QDir(QString::fromStdString(state_.appDir)).filePath(QString::fromStdString(name));
   if (!QFileInfo::exists(path)) {
     ShowAppMessage(8021, QDir::toNativeSeparators(path));
     return;
@@ -561,24 +561,24 @@ void CMainFrame::OnHelp() {
   if (!services_.OpenDocument(path)) ShowAppMessage(8022, QDir::toNativeSeparators(path));
 }
 
-void CMainFrame::OnAbout() {
-  CAboutDlg dialog(state_, this);
+void MainWindow::OnAbout() {
+  AboutDialog dialog(state_, this);
   services_.Exec(dialog);
 }
 
-bool CMainFrame::SaveSettingsOnClose() {
+bool MainWindow::SaveSettingsOnClose() {
   // Data read from a radio is offered for saving too, not only changed data.
   if (UnsavedQuestionFor(state_) != UnsavedQuestion::None) {
     auto answer = services_.Ask(this, QString::fromStdString(UnsavedQuestionText(state_)), Text(state_, 90005),
                                 UiServices::Buttons::YesNo);
     if (answer == UiServices::Answer::Yes && !OnFileSave()) return false;
   }
-  if (!state_.g_bImageFromRadio && !state_.g_strFilePath.empty())
-    state_.profile.WriteSetting("file", "file_path", state_.g_strFilePath);
+  if (!state_.fromRadio && !state_.filePath.empty())
+    state_.profile.WriteSetting("file", "file_path", state_.filePath);
   return true;
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   if (restarting_ || SaveSettingsOnClose())
     event->accept();
   else

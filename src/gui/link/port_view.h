@@ -23,10 +23,10 @@ struct SystemPort {
 // The ports the system has now, with their USB description where known.
 QList<SystemPort> AvailableSystemPorts();
 
-class CSetComFrm : public QWidget {
+class PortView : public QWidget {
   Q_OBJECT
  public:
-  CSetComFrm(AppState& state, const QList<SystemPort>& ports, QWidget* parent = nullptr);
+  PortView(AppState& state, const QList<SystemPort>& ports, QWidget* parent = nullptr);
   // The value OK would store: "com1".."com16", a device path, "sim", or "" when nothing is chosen.
   QString choice() const;
   QRadioButton* comButton(int n) const;

@@ -1,4 +1,4 @@
-#include "gui/edit/band_range_dialog.h"
+#include "gui/service/band_range_dialog.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -48,7 +48,7 @@ BandRangeDialog::BandRangeDialog(AppState& state, QWidget* parent) : QDialog(par
   all->addLayout(buttons);
   for (QWidget* w : std::initializer_list<QWidget*>{low_, high_, if_, highSide_, ok_, cancel_}) w->installEventFilter(this);
 
-  BandDescriptor d = GetBandDescriptor(state_.g_strImage);
+  BandDescriptor d = GetBandDescriptor(state_.image);
   if (!d.low.empty()) {
     low_->setText(QString::fromStdString(FormatDouble("%9.5f", ParseDouble(d.low))).trimmed());
     high_->setText(QString::fromStdString(FormatDouble("%9.5f", ParseDouble(d.high))).trimmed());
@@ -67,15 +67,15 @@ void BandRangeDialog::Show(const BandRange& r) {
   if (if_->text().trimmed().isEmpty()) if_->setText("50.00");
 }
 
-void BandRangeDialog::LeaveLow() { Show(ClampAfterLowEdit(Values(), state_.g_nRadioGeneration)); }
-void BandRangeDialog::LeaveHigh() { Show(ClampAfterHighEdit(Values(), state_.g_nRadioGeneration)); }
+void BandRangeDialog::LeaveLow() { Show(ClampAfterLowEdit(Values(), state_.generation)); }
+void BandRangeDialog::LeaveHigh() { Show(ClampAfterHighEdit(Values(), state_.generation)); }
 void BandRangeDialog::LeaveIf() {
   if_->setText(QString::fromStdString(FormatDouble("%5.2f", ClampFirstIf(if_->text().toDouble()))).trimmed());
 }
 
 void BandRangeDialog::accept() {
   LeaveIf();
-  ApplyBandRange(state_.g_strImage, Values(), state_.g_nRadioGeneration);
+  ApplyBandRange(state_.image, Values(), state_.generation);
   QDialog::accept();
 }
 

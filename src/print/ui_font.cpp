@@ -1,4 +1,4 @@
-#include "gui/print/ui_font.h"
+#include "print/ui_font.h"
 
 #include <QFontDatabase>
 

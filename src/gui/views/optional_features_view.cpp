@@ -1,4 +1,4 @@
-#include "gui/views/option_frm.h"
+#include "gui/views/optional_features_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,8 +22,8 @@ QStringList OffThen(const QString& off, int first, int last, int step = 1) {
 
 }  // namespace
 
-COptionFrm::COptionFrm(const AppState& state, QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("COptionFrm"));
+OptionalFeaturesView::OptionalFeaturesView(const AppState& state, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("OptionalFeaturesView"));
   setWindowTitle(Text(state, 4005));
   auto T = [&](int n) { return Text(state, n); };
   const QString off = T(90028);
@@ -54,7 +54,7 @@ COptionFrm::COptionFrm(const AppState& state, QWidget* parent) : QWidget(parent)
   layout->addWidget(buttons);
 }
 
-QComboBox* COptionFrm::AddCombo(int id, const QStringList& items) {
+QComboBox* OptionalFeaturesView::AddCombo(int id, const QStringList& items) {
   auto* box = new QComboBox(this);
   box->setObjectName(QStringLiteral("combo%1").arg(id));
   box->addItems(items);
@@ -62,6 +62,6 @@ QComboBox* COptionFrm::AddCombo(int id, const QStringList& items) {
   return box;
 }
 
-QComboBox* COptionFrm::combo(int id) const { return findChild<QComboBox*>(QStringLiteral("combo%1").arg(id)); }
+QComboBox* OptionalFeaturesView::combo(int id) const { return findChild<QComboBox*>(QStringLiteral("combo%1").arg(id)); }
 
 }  // namespace qtr::gui

@@ -1,4 +1,4 @@
-#include "gui/edit/main_frm.h"
+#include "gui/form/main_form.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,9 +13,9 @@
 #include "core/data/codecs.h"
 #include "core/data/form_rules.h"
 #include "core/data/memory_map.h"
-#include "gui/edit/band_range_dialog.h"
-#include "gui/edit/channel_edit_dialog.h"
-#include "gui/edit/channel_grid.h"
+#include "gui/service/band_range_dialog.h"
+#include "gui/form/channel_edit_dialog.h"
+#include "gui/form/channel_grid.h"
 
 namespace qtr::gui {
 
@@ -67,32 +67,32 @@ std::vector<std::string> Steps(double from, double to, double step, const char* 
 
 }  // namespace
 
-CMainFrm::CMainFrm(AppState& state, UiServices& services, std::function<bool()> save, QWidget* parent)
+MainForm::MainForm(AppState& state, UiServices& services, std::function<bool()> save, QWidget* parent)
     : MainFormView(parent), state_(state), services_(services), save_(std::move(save)) {
-  setObjectName("CMainFrm");
+  setObjectName("MainForm");
   BuildControls();
   defaults_ = InitialChannelDefaults(channelContext());
   RefreshLanguage();
 }
 
-QString CMainFrm::Text(int n) const { return QString::fromStdString(state_.LoadText(n)); }
+QString MainForm::Text(int n) const { return QString::fromStdString(state_.LoadText(n)); }
 
-QComboBox* CMainFrm::combo(int id) const { return combos_.count(id) ? combos_.at(id) : nullptr; }
-QCheckBox* CMainFrm::check(int id) const { return checks_.count(id) ? checks_.at(id) : nullptr; }
-QLabel* CMainFrm::label(int id) const { return labels_.count(id) ? labels_.at(id) : nullptr; }
+QComboBox* MainForm::combo(int id) const { return combos_.count(id) ? combos_.at(id) : nullptr; }
+QCheckBox* MainForm::check(int id) const { return checks_.count(id) ? checks_.at(id) : nullptr; }
+QLabel* MainForm::label(int id) const { return labels_.count(id) ? labels_.at(id) : nullptr; }
 
-ChannelContext CMainFrm::channelContext() const {
+ChannelContext MainForm::channelContext() const {
   ChannelContext c;
-  c.edition = state_.g_strEdition;
-  c.modelCode = state_.g_strModelCode;
-  c.band = state_.g_band;
-  c.generation = state_.g_nRadioGeneration;
-  c.secondMarker = state_.g_bSecondMarker;
+  c.edition = state_.edition;
+  c.modelCode = state_.modelCode;
+  c.band = state_.band;
+  c.generation = state_.generation;
+  c.secondMarker = state_.secondMarker;
   c.offText = state_.LoadText(90020);
   return c;
 }
 
-QComboBox* CMainFrm::AddCombo(int id) {
+QComboBox* MainForm::AddCombo(int id) {
   auto* box = new QComboBox(this);
   box->setObjectName(QString("combo%1").arg(id));
   // Boxes size to a few characters, not to their longest entry, so the form fits the 790-pixel frame.
@@ -116,7 +116,7 @@ QComboBox* CMainFrm::AddCombo(int id) {
   return box;
 }
 
-QCheckBox* CMainFrm::AddCheck(int id) {
+QCheckBox* MainForm::AddCheck(int id) {
   auto* box = new QCheckBox(this);
   box->setObjectName(QString("check%1").arg(id));
   box->installEventFilter(this);
@@ -127,14 +127,14 @@ QCheckBox* CMainFrm::AddCheck(int id) {
   return box;
 }
 
-QLabel* CMainFrm::AddLabel(int id) {
+QLabel* MainForm::AddLabel(int id) {
   auto* l = new QLabel(this);
   l->setObjectName(QString("label%1").arg(id));
   labels_[id] = l;
   return l;
 }
 
-void CMainFrm::BuildControls() {
+void MainForm::BuildControls() {
   auto* top = new QGridLayout;
   top->setHorizontalSpacing(4);
   auto group = [this](int id) {
@@ -198,10 +198,10 @@ void CMainFrm::BuildControls() {
   top->addWidget(features, 0, 1);
   top->addWidget(scan, 0, 2);
 
-  grid_ = new CMSHFlexGrid(state_, this);
+  grid_ = new ChannelGrid(state_, this);
   grid_->installEventFilter(this);
   grid_->viewport()->installEventFilter(this);
-  connect(grid_, &CMSHFlexGrid::editRequested, this, &CMainFrm::EditChannel);
+  connect(grid_, &ChannelGrid::editRequested, this, &MainForm::EditChannel);
   // The form scrolls inside its window, so the main frame keeps its own size on small screens.
   auto* content = new QWidget;
   auto* inner = new QVBoxLayout(content);
@@ -218,22 +218,22 @@ void CMainFrm::BuildControls() {
   all->addWidget(scroll);
 }
 
-void CMainFrm::FillEntries(QComboBox* box, const std::vector<ComboEntry>& entries) {
+void MainForm::FillEntries(QComboBox* box, const std::vector<ComboEntry>& entries) {
   box->clear();
   for (const auto& e : entries)
     box->addItem(e.textNumber ? Text(e.textNumber) : QString::fromStdString(e.text), e.code);
 }
 
-void CMainFrm::SelectCode(QComboBox* box, int code, int fallback) {
+void MainForm::SelectCode(QComboBox* box, int code, int fallback) {
   int index = box->findData(code);
   box->setCurrentIndex(index >= 0 ? index : (fallback < box->count() ? fallback : 0));
 }
 
-int CMainFrm::CodeOf(QComboBox* box) const {
+int MainForm::CodeOf(QComboBox* box) const {
   return box->currentIndex() >= 0 ? box->currentData().toInt() : 0;
 }
 
-void CMainFrm::FillStaticLists() {
+void MainForm::FillStaticLists() {
   FillEntries(combo(kMonitorKey), Numbered({90028, 4031, 4032, 4033}));
   FillEntries(combo(kTimeOut), OffThen(Steps(30, 300, 30, "%.0f")));
   FillEntries(combo(kSquelch), OffThen(Steps(0, 9, 1, "%.0f"), false));
@@ -242,7 +242,7 @@ void CMainFrm::FillStaticLists() {
   FillEntries(combo(kReset), OffThen(Steps(1, 15, 1, "%.0f")));
   FillEntries(combo(kBandwidth), Numbered({4034, 4035, 4036}));
   FillEntries(combo(kPower), Numbered({4037, 4038, 4036}));
-  bool plain = EditionFor(state_.g_strEdition).dalvoLabels;
+  bool plain = EditionFor(state_.edition).dalvoLabels;
   FillEntries(combo(kTail), OffThen(plain ? std::vector<std::string>{"120", "180", "120+180"}
                                           : std::vector<std::string>{"120°", "180°", "120°+180°"},
                                     false));
@@ -253,36 +253,36 @@ void CMainFrm::FillStaticLists() {
   FillEntries(combo(kRatio), OffThen({"1:2", "1:4"}, false));
 }
 
-void CMainFrm::FillModelList() {
+void MainForm::FillModelList() {
   std::vector<ComboEntry> rows;
   int i = 0;
-  for (const auto& r : ModelRowsFor(state_.g_strEdition, state_.g_nRadioGeneration))
+  for (const auto& r : ModelRowsFor(state_.edition, state_.generation))
     rows.push_back({r.textNumber, r.text, i++});
   FillEntries(combo(kModel), rows);
 }
 
-void CMainFrm::FillVoiceLists() {
-  std::string band = BandKeyOf(state_.g_strImage, state_.g_strModelCode);
-  FillEntries(combo(kVoiceLanguage), VoiceLanguageEntries(state_.g_strEdition, state_.g_strModelCode, band));
-  FillEntries(combo(kVoiceType), VoiceTypeEntries(state_.g_strEdition, state_.g_strModelCode, band));
-  label(1051)->setText(Text(VoiceLanguageLabel(state_.g_strEdition, state_.g_strModelCode)));
+void MainForm::FillVoiceLists() {
+  std::string band = BandKeyOf(state_.image, state_.modelCode);
+  FillEntries(combo(kVoiceLanguage), VoiceLanguageEntries(state_.edition, state_.modelCode, band));
+  FillEntries(combo(kVoiceType), VoiceTypeEntries(state_.edition, state_.modelCode, band));
+  label(1051)->setText(Text(VoiceLanguageLabel(state_.edition, state_.modelCode)));
 }
 
-void CMainFrm::FillPriorityAndRevert(int priorityCode, int revertCode) {
-  FillEntries(combo(kPriority), PriorityEntries(state_.g_strImage));
+void MainForm::FillPriorityAndRevert(int priorityCode, int revertCode) {
+  FillEntries(combo(kPriority), PriorityEntries(state_.image));
   SelectCode(combo(kPriority), priorityCode, 0);
   prioritySet_ = combo(kPriority)->currentIndex() > 0;
-  auto entries = RevertEntries(state_.g_nRadioGeneration, prioritySet_);
+  auto entries = RevertEntries(state_.generation, prioritySet_);
   FillEntries(combo(kRevert), entries);
-  combo(kRevert)->setCurrentIndex(RevertEntry(revertCode, state_.g_nRadioGeneration, prioritySet_));
+  combo(kRevert)->setCurrentIndex(RevertEntry(revertCode, state_.generation, prioritySet_));
 }
 
-void CMainFrm::LayOutFeatures() {
+void MainForm::LayOutFeatures() {
   checks_[kDisablePowerSwitch]->setVisible(
-      ShowsPowerSwitchBox(state_.g_strEdition, BandKeyOf(state_.g_strImage, state_.g_strModelCode)));
+      ShowsPowerSwitchBox(state_.edition, BandKeyOf(state_.image, state_.modelCode)));
 }
 
-void CMainFrm::RefreshLanguage() {
+void MainForm::RefreshLanguage() {
   filling_ = true;
   for (const auto& [id, text] : kGroupTexts) groups_[id]->setTitle(Text(text));
   for (const auto& l : kLabels) labels_[l.id]->setText(Text(l.text));
@@ -294,10 +294,10 @@ void CMainFrm::RefreshLanguage() {
   RefreshFromImage();
 }
 
-void CMainFrm::RefreshFromImage() {
+void MainForm::RefreshFromImage() {
   filling_ = true;
   state_.RefreshModel();
-  const RadioImage& image = state_.g_strImage;
+  const RadioImage& image = state_.image;
   Options o = GetOptions(image);
   FillModelList();
   modelRow_ = ShownModelRow(state_);
@@ -307,7 +307,7 @@ void CMainFrm::RefreshFromImage() {
   combo(kMonitorKey)->setCurrentIndex(o.monitorKey);
   SelectCode(combo(kVoiceLanguage), o.voiceLanguage, 1);
   SelectCode(combo(kVoiceType), o.voiceType, 1);
-  for (int id : {kVoiceLanguage, kVoiceType}) combo(id)->setEnabled(state_.g_nRadioGeneration != 1);
+  for (int id : {kVoiceLanguage, kVoiceType}) combo(id)->setEnabled(state_.generation != 1);
   combo(kTimeOut)->setCurrentIndex(o.timeOut);
   combo(kPreAlert)->setCurrentIndex(o.totPreAlert);
   combo(kRekey)->setCurrentIndex(o.totRekey);
@@ -327,8 +327,8 @@ void CMainFrm::RefreshFromImage() {
   int bw = BandwidthSummary(image);
   combo(kBandwidth)->setCurrentIndex(
       bw >= 0 ? bw
-              : DefaultBandwidthEntry(state_.g_strEdition, state_.g_strModelCode,
-                                      BandKeyOf(image, state_.g_strModelCode)));
+              : DefaultBandwidthEntry(state_.edition, state_.modelCode,
+                                      BandKeyOf(image, state_.modelCode)));
   combo(kScanFunction)->setCurrentIndex(o.scanFunction);
   FillPriorityAndRevert(o.priorityChannel, o.revertCode);
   combo(kTxPause)->setCurrentIndex(o.txPause);
@@ -339,57 +339,57 @@ void CMainFrm::RefreshFromImage() {
   filling_ = false;
 }
 
-void CMainFrm::UpdateScanControls() {
-  bool enough = ScanCount(state_.g_strImage) >= 2;
+void MainForm::UpdateScanControls() {
+  bool enough = ScanCount(state_.image) >= 2;
   if (!enough) combo(kScanFunction)->setCurrentIndex(0);
   combo(kScanFunction)->setEnabled(enough);
   bool on = combo(kScanFunction)->currentIndex() != 0;
   for (int id : {kPriority, kRevert, kTxPause, kDwell, kLookBack}) combo(id)->setEnabled(on);
 }
 
-void CMainFrm::UpdateTimeOutControls() {
+void MainForm::UpdateTimeOutControls() {
   bool on = combo(kTimeOut)->currentIndex() != 0;
   for (int id : {kPreAlert, kRekey, kReset}) combo(id)->setEnabled(on);
 }
 
-void CMainFrm::OnPriorityChanged() {
+void MainForm::OnPriorityChanged() {
   bool now = combo(kPriority)->currentIndex() > 0;
-  int selection = RevertSelectionAfterPriorityChange(combo(kRevert)->currentIndex(), state_.g_nRadioGeneration,
+  int selection = RevertSelectionAfterPriorityChange(combo(kRevert)->currentIndex(), state_.generation,
                                                      prioritySet_, now);
   filling_ = true;
   prioritySet_ = now;
-  FillEntries(combo(kRevert), RevertEntries(state_.g_nRadioGeneration, now));
+  FillEntries(combo(kRevert), RevertEntries(state_.generation, now));
   combo(kRevert)->setCurrentIndex(selection < combo(kRevert)->count() ? selection : 0);
   filling_ = false;
 }
 
-void CMainFrm::OnPowerChanged() {
+void MainForm::OnPowerChanged() {
   int entry = combo(kPower)->currentIndex();
   check(kDisablePowerSwitch)->setEnabled(entry != 2);
   if (entry == 2) return;
-  SetAllChannelsPower(state_.g_strImage, entry == 0);
+  SetAllChannelsPower(state_.image, entry == 0);
   grid_->FillFromImage();
 }
 
-void CMainFrm::OnBandwidthChanged() {
+void MainForm::OnBandwidthChanged() {
   int entry = combo(kBandwidth)->currentIndex();
   if (entry == 2) return;
-  SetAllChannelsWide(state_.g_strImage, entry == 0);
+  SetAllChannelsWide(state_.image, entry == 0);
   grid_->FillFromImage();
   // This edition's radios are narrow only: the box goes back to "all narrow".
-  if (EditionFor(state_.g_strEdition).wideFixed) {
+  if (EditionFor(state_.edition).wideFixed) {
     filling_ = true;
     combo(kBandwidth)->setCurrentIndex(1);
     filling_ = false;
   }
 }
 
-void CMainFrm::Store() {
-  RadioImage& image = state_.g_strImage;
+void MainForm::Store() {
+  RadioImage& image = state_.image;
   Options o = GetOptions(image);
   o.monitorKey = combo(kMonitorKey)->currentIndex();
   // A generation-1 radio has no voice; its FF FF there is what marks a saved file as generation 1.
-  if (state_.g_nRadioGeneration != 1) {
+  if (state_.generation != 1) {
     o.voiceLanguage = CodeOf(combo(kVoiceLanguage));
     o.voiceType = CodeOf(combo(kVoiceType));
   }
@@ -409,26 +409,26 @@ void CMainFrm::Store() {
   o.manualAdjust = check(kManualAdjust)->isChecked();
   o.scanFunction = combo(kScanFunction)->currentIndex();
   o.priorityChannel = CodeOf(combo(kPriority));
-  o.revertCode = RevertCode(combo(kRevert)->currentIndex(), state_.g_nRadioGeneration, prioritySet_, o.revertCode);
+  o.revertCode = RevertCode(combo(kRevert)->currentIndex(), state_.generation, prioritySet_, o.revertCode);
   o.txPause = combo(kTxPause)->currentIndex();
   o.dwell = combo(kDwell)->currentIndex();
   o.lookBack = combo(kLookBack)->currentIndex();
   SetOptions(image, o);
-  if (!state_.g_strModelCode.empty()) image.SetSpan(kIdentityAddr, IdentityBlock(state_.g_strModelCode));
+  if (!state_.modelCode.empty()) image.SetSpan(kIdentityAddr, IdentityBlock(state_.modelCode));
 }
 
-void CMainFrm::Edited() {
+void MainForm::Edited() {
   Store();
   emit imageEdited();
 }
 
-void CMainFrm::SelectModelRow(int row) {
+void MainForm::SelectModelRow(int row) {
   filling_ = true;
   combo(kModel)->setCurrentIndex(row);
   filling_ = false;
 }
 
-bool CMainFrm::ProtectUnsaved() {
+bool MainForm::ProtectUnsaved() {
   UnsavedQuestion q = UnsavedQuestionFor(state_);
   if (q == UnsavedQuestion::None) return true;
   auto answer = services_.Ask(this, QString::fromStdString(UnsavedQuestionText(state_)), Text(90006),
@@ -438,15 +438,15 @@ bool CMainFrm::ProtectUnsaved() {
   return true;
 }
 
-void CMainFrm::OnModelSelected(int row) {
-  ModelChangePlan plan = PlanModelChange(state_.g_strEdition, state_.g_nRadioGeneration, modelRow_, row);
+void MainForm::OnModelSelected(int row) {
+  ModelChangePlan plan = PlanModelChange(state_.edition, state_.generation, modelRow_, row);
   if (row == modelRow_) {
     if (plan.kind != ModelChangePlan::BandDialog) return;
     BandRangeDialog dialog(state_, this);
     if (services_.Exec(dialog) == QDialog::Accepted) {
-      state_.g_strImageRef = state_.g_strImage;
+      state_.savedImage = state_.image;
       state_.RefreshModel();
-      defaults_.rx = defaults_.tx = TrimText(FormatDouble("%8.5f", state_.g_band.low));
+      defaults_.rx = defaults_.tx = TrimText(FormatDouble("%8.5f", state_.band.low));
       RefreshFromImage();
       emit imageEdited();
     }
@@ -461,27 +461,27 @@ void CMainFrm::OnModelSelected(int row) {
   if (plan.kind == ModelChangePlan::NewImage) {
     image = plan.image;
   } else if (plan.kind == ModelChangePlan::BandDialog) {
-    RadioImage saved = state_.g_strImage;
+    RadioImage saved = state_.image;
     BandRangeDialog dialog(state_, this);
     bool ok = services_.Exec(dialog) == QDialog::Accepted;
-    RadioImage edited = state_.g_strImage;
-    state_.g_strImage = saved;
+    RadioImage edited = state_.image;
+    state_.image = saved;
     if (!ok) {
       SelectModelRow(modelRow_);
       return;
     }
-    image = ImageForUserBand(edited, state_.g_nRadioGeneration);
+    image = ImageForUserBand(edited, state_.generation);
   } else {
     SelectModelRow(modelRow_);
     return;
   }
-  state_.SetImage(image, state_.g_nRadioGeneration, "", false);
+  state_.SetImage(image, state_.generation, "", false);
   defaults_ = InitialChannelDefaults(channelContext());
   RefreshFromImage();
   emit imageEdited();
 }
 
-void CMainFrm::EditChannel(int row) {
+void MainForm::EditChannel(int row) {
   if (row < 1 || row > kChannelCount) return;
   grid_->SetOpenedRow(row);
   ChannelEditDialog dialog(*this, row);
@@ -489,7 +489,7 @@ void CMainFrm::EditChannel(int row) {
   grid_->SetOpenedRow(0);
 }
 
-void CMainFrm::ChannelEdited() {
+void MainForm::ChannelEdited() {
   int opened = grid_->openedRow();
   RefreshFromImage();
   grid_->SetOpenedRow(opened);
@@ -497,9 +497,9 @@ void CMainFrm::ChannelEdited() {
   emit imageEdited();
 }
 
-bool CMainFrm::eventFilter(QObject* watched, QEvent* event) {
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
   // The interface lock blocks every mouse edit of the form.
-  if (state_.g_bLockInterface) {
+  if (state_.lockInterface) {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
