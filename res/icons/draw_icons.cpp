@@ -1,5 +1,6 @@
 // Draws the toolbar icons, the logo, the splash picture and the program icon of qtr20p.
-// Run once after a change: g++ -fPIC draw_icons.cpp $(pkg-config --cflags --libs Qt6Gui) && QT_QPA_PLATFORM=offscreen ./a.out
+// Run once after a change: g++ -fPIC draw_icons.cpp $(pkg-config --cflags --libs Qt6Gui) && QT_QPA_PLATFORM=offscreen
+// ./a.out
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -74,8 +75,10 @@ QImage Toolbar(const QString& what) {
     p.setPen(QPen(kInk, 1));
     p.setBrush(QColor(220, 230, 245));
     p.drawRect(QRectF(10.5, 4.5, 5, 6));
-    if (what == "read") Arrow(p, {7, 8}, {12.5, 8}, QColor(0, 150, 60));
-    else Arrow(p, {13, 8}, {7.5, 8}, QColor(200, 60, 30));
+    if (what == "read")
+      Arrow(p, {7, 8}, {12.5, 8}, QColor(0, 150, 60));
+    else
+      Arrow(p, {13, 8}, {7.5, 8}, QColor(200, 60, 30));
   } else if (what == "help") {
     p.setPen(Qt::NoPen);
     p.setBrush(kAccent);

@@ -119,8 +119,8 @@ ordered_json ImageJson(const AppState& s) {
 
 void PrintText(const AppState& s, std::ostream& out) {
   const RadioImage& image = s.image;
-  out << "model " << s.modelCode << "  generation " << s.generation << "  band "
-      << FormatDouble("%.5f", s.band.low) << " - " << FormatDouble("%.5f", s.band.high) << " MHz\n";
+  out << "model " << s.modelCode << "  generation " << s.generation << "  band " << FormatDouble("%.5f", s.band.low)
+      << " - " << FormatDouble("%.5f", s.band.high) << " MHz\n";
   out << " CH  RX         TX         RX tone  TX tone  BCL BS  SCAN W/N  POWER\n";
   for (int n = 1; n <= kChannelCount; ++n) {
     auto c = GetChannel(image, n);
@@ -150,8 +150,10 @@ int Show(Context& ctx) {
     return kUsage;
   }
   if (int rc = LoadFile(ctx, pos[0])) return rc;
-  if (json) std::cout << ImageJson(ctx.state).dump(2) << std::endl;
-  else PrintText(ctx.state, std::cout);
+  if (json)
+    std::cout << ImageJson(ctx.state).dump(2) << std::endl;
+  else
+    PrintText(ctx.state, std::cout);
   return kOk;
 }
 

@@ -13,8 +13,8 @@
 #include "core/data/tones.h"
 #include "core/files/param_file.h"
 #include "gui/app/commands.h"
-#include "print/config_printout.h"
 #include "gui_test_support.h"
+#include "print/config_printout.h"
 
 using namespace qtr;
 using namespace qtr::gui;

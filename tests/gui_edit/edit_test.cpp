@@ -23,11 +23,11 @@
 #include "core/files/param_file.h"
 #include "core/link/write_operation.h"
 #include "gui/app/application.h"
-#include "gui/service/band_range_dialog.h"
 #include "gui/form/channel_edit_dialog.h"
 #include "gui/form/channel_grid.h"
-#include "gui/link/link_dialogs.h"
 #include "gui/form/main_form.h"
+#include "gui/link/link_dialogs.h"
+#include "gui/service/band_range_dialog.h"
 #include "sim/port_factory.h"
 #include "sim/sim_port.h"
 
@@ -222,7 +222,7 @@ class EditTest : public QObject {
     dialog.combo(1054)->setEditText("D023N");
     dialog.CommitTone(1054);
     QCOMPARE(QString::fromStdString(state_.image.Span(ChannelAddr(3), 16)), QString("50220141502201417006238"
-                                                                                         "0FB0000FF"));
+                                                                                    "0FB0000FF"));
     for (int a = 0; a < kImageBytes; ++a)
       if (before.Span(a, 1) != state_.image.Span(a, 1))
         QVERIFY2((a >= ChannelAddr(3) && a < ChannelAddr(4)) || a == kScanListAddr + 2,

@@ -1,6 +1,7 @@
+#include "core/data/channel_editor.h"
+
 #include <gtest/gtest.h>
 
-#include "core/data/channel_editor.h"
 #include "core/data/memory_map.h"
 
 using namespace qtr;
@@ -38,7 +39,15 @@ TEST(ChannelEditor, EditingAChannelChangesExactlyItsRecordAndScanByte) {
   e.txTone = "D023N";
   ed.Store(image, e);
   // 410.1225 MHz (nearer the 2.5 kHz grid), tones, wide and high power from the defaults.
-  EXPECT_EQ(image.Span(ChannelAddr(3), 16), "50220141" "50220141" "7006" "2380" "FB" "00" "00" "FF");
+  EXPECT_EQ(image.Span(ChannelAddr(3), 16),
+            "50220141"
+            "50220141"
+            "7006"
+            "2380"
+            "FB"
+            "00"
+            "00"
+            "FF");
   for (int a : ChangedBytes(before, image))
     EXPECT_TRUE((a >= ChannelAddr(3) && a < ChannelAddr(4)) || a == kScanListAddr + 2) << a;
   EXPECT_TRUE(GetScan(image, 3));

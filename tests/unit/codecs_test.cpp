@@ -1,9 +1,10 @@
+#include "core/data/codecs.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 
 #include "../support/comma_locale.h"
-#include "core/data/codecs.h"
 #include "core/data/memory_map.h"
 #include "core/data/models.h"
 #include "core/data/radio_image.h"
@@ -76,7 +77,8 @@ TEST(Codecs, BcdFrequencies) {
   EXPECT_EQ(BcdFreqToMHz("00006044"), 446.0);
   EXPECT_EQ(BcdFreqToMHz("00000040"), 400.0);
   EXPECT_EQ(BcdFreqToMHz("25066044"), 446.00625);
-  for (double f : {10.0, 136.0125, 446.00625, 999.0}) EXPECT_EQ(BcdFreqToText(TextToBcdFreq(f)), FormatDouble("%09.5f", f));
+  for (double f : {10.0, 136.0125, 446.00625, 999.0})
+    EXPECT_EQ(BcdFreqToText(TextToBcdFreq(f)), FormatDouble("%09.5f", f));
 }
 
 // Qt puts LC_NUMERIC on the user's locale; numbers must still read and print with a point.

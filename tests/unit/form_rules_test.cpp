@@ -1,7 +1,8 @@
+#include "core/data/form_rules.h"
+
 #include <gtest/gtest.h>
 
 #include "core/data/codecs.h"
-#include "core/data/form_rules.h"
 #include "core/data/memory_map.h"
 
 using namespace qtr;
@@ -99,8 +100,8 @@ TEST(FormRules, EditionAndModelDefaults) {
     int generation;
     bool wide, power, powerDisabled;
   } locks[] = {{"qtr20p", "F8", 2, false, false, false}, {"qtr23k", "F6", 2, true, false, false},
-               {"ZB", "FF", 2, true, true, false},      {"qtr20s1", "F9", 2, true, true, false},
-               {"qtr20s", "F9", 2, true, false, false}, {"qtr20p", "F8", 1, false, false, true}};
+               {"ZB", "FF", 2, true, true, false},       {"qtr20s1", "F9", 2, true, true, false},
+               {"qtr20s", "F9", 2, true, false, false},  {"qtr20p", "F8", 1, false, false, true}};
   for (const auto& c : locks) {
     ChannelEditLocks l = ChannelEditLocksFor(c.edition, c.model, c.generation);
     EXPECT_EQ(l.wide, c.wide) << c.edition;

@@ -1,3 +1,5 @@
+#include "core/settings/language.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <sstream>
 
 #include "core/data/editions.h"
-#include "core/settings/language.h"
 #include "core/settings/profile.h"
 
 using namespace qtr;

@@ -211,7 +211,7 @@ TEST(LinkRead, TheModelCodeIsTheOneTheRadioIdentifiesItselfWith) {
   ApplyReadResult(state, r);
   EXPECT_EQ(state.modelCode, "F4");
   EXPECT_EQ(state.image, c.memory);  // the memory itself is kept as read
-  state.RefreshModel();                   // as every view refresh does
+  state.RefreshModel();              // as every view refresh does
   EXPECT_EQ(state.modelCode, "F4");
   EXPECT_NEAR(state.band.low, 400.0, 1e-6);  // the band still comes from the memory's descriptor
 }

@@ -1,8 +1,9 @@
+#include "core/data/memory_map.h"
+
 #include <gtest/gtest.h>
 
 #include "core/data/codecs.h"
 #include "core/data/form_rules.h"
-#include "core/data/memory_map.h"
 
 using namespace qtr;
 
@@ -12,14 +13,49 @@ namespace {
 RadioImage Fixture() {
   RadioImage image = RadioImage::Filled(0xFF);
   // Channel 1: 446.00625 MHz both ways, 67.0 Hz decode, D023I encode, busy lockout on, wide, high power.
-  image.SetSpan(0x0010, "25066044" "25066044" "7006" "23C0" "FA" "01" "00" "FF");
+  image.SetSpan(0x0010,
+                "25066044"
+                "25066044"
+                "7006"
+                "23C0"
+                "FA"
+                "01"
+                "00"
+                "FF");
   // Channel 2: receive only, with a stray transmit tone that must not show.
-  image.SetSpan(0x0020, "00006014" "FFFFFFFF" "FFFF" "7006" "DF" "01" "01" "FF");
+  image.SetSpan(0x0020,
+                "00006014"
+                "FFFFFFFF"
+                "FFFF"
+                "7006"
+                "DF"
+                "01"
+                "01"
+                "FF");
   // Channel 3: all zero = empty.
   image.SetSpan(0x0030, std::string(32, '0'));
-  image.SetSpan(0x0270, "01" "05" "01" "00" + std::string(24, '0'));
-  image.SetSpan(0x0260, "02" "10" "03" "0A" "01" "FF");
-  image.SetSpan(0x03C0, "DD" "07" "03" "0B" "E2" "0B" "3D" "10");
+  image.SetSpan(0x0270,
+                "01"
+                "05"
+                "01"
+                "00" +
+                    std::string(24, '0'));
+  image.SetSpan(0x0260,
+                "02"
+                "10"
+                "03"
+                "0A"
+                "01"
+                "FF");
+  image.SetSpan(0x03C0,
+                "DD"
+                "07"
+                "03"
+                "0B"
+                "E2"
+                "0B"
+                "3D"
+                "10");
   return image;
 }
 

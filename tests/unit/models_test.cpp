@@ -1,9 +1,10 @@
+#include "core/data/models.h"
+
 #include <gtest/gtest.h>
 
 #include "core/data/codecs.h"
 #include "core/data/form_rules.h"
 #include "core/data/memory_map.h"
-#include "core/data/models.h"
 #include "core/data/steps.h"
 #include "core/service/test_channels.h"
 
@@ -162,8 +163,8 @@ TEST(Models, OptionByteRule) {
     std::string edition;
     double low, high;
     bool keepsSwitch;
-  } cases[] = {{"qtr20p", 433, 447, false},  {"qtr20-all", 433, 447, true}, {"qtr20repair", 433, 447, true},
-               {"qtr20-all", 400, 420, false}, {"ord20", 433, 447, true},   {"m7-446", 446, 447, false}};
+  } cases[] = {{"qtr20p", 433, 447, false},    {"qtr20-all", 433, 447, true}, {"qtr20repair", 433, 447, true},
+               {"qtr20-all", 400, 420, false}, {"ord20", 433, 447, true},     {"m7-446", 446, 447, false}};
   for (const auto& c : cases) {
     RadioImage image = DefaultImage("FF");
     image.SetByte(kOptionByteAddr, 0x02 | 0x20);

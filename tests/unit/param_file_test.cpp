@@ -1,15 +1,15 @@
+#include "core/files/param_file.h"
+
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include "core/data/codecs.h"
 #include "core/data/models.h"
-#include "core/files/param_file.h"
 #include "temp_dir.h"
 
 using namespace qtr;
@@ -76,11 +76,18 @@ TEST_F(ParamFile, BrokenFilesAreRefused) {
 
 TEST_F(ParamFile, RecordFilesApplyTheirBlocks) {
   std::string word = "566F6963656D65746572";
-  std::string records = "57001008" "1111111111111111"           // channel 1
-                        "5703C008" "2222222222222222" "99"      // 03C0 record: one extra byte follows
-                        "57002008" "3333333333333333"           // stays aligned after it
-                        "57025808" "4444444444444444"           // 0258 ends the file
-                        "57003008" "5555555555555555";
+  std::string records =
+      "57001008"
+      "1111111111111111"  // channel 1
+      "5703C008"
+      "2222222222222222"
+      "99"  // 03C0 record: one extra byte follows
+      "57002008"
+      "3333333333333333"  // stays aligned after it
+      "57025808"
+      "4444444444444444"  // 0258 ends the file
+      "57003008"
+      "5555555555555555";
   LoadedFile f = LoadParameterFile(Write("log.dat", Bytes(word + records)), base);
   ASSERT_EQ(f.message, 0);
   EXPECT_EQ(f.image.Span(0x0010, 8), "1111111111111111");
@@ -90,12 +97,17 @@ TEST_F(ParamFile, RecordFilesApplyTheirBlocks) {
   EXPECT_EQ(f.image.Span(0x0030, 8), base.Span(0x0030, 8));
 
   // Records that stop early (a partial record at the end) apply all complete ones.
-  f = LoadParameterFile(Write("short.dat", Bytes(word + "57001008" "1111111111111111" "570020")), base);
+  f = LoadParameterFile(Write("short.dat", Bytes(word + "57001008"
+                                                        "1111111111111111"
+                                                        "570020")),
+                        base);
   EXPECT_EQ(f.message, 0);
   EXPECT_EQ(f.image.Span(0x0010, 8), "1111111111111111");
 
-  for (const std::string& bad : {std::string("58001008" "1111111111111111"),    // not a write record
-                                 std::string("5703FC08" "1111111111111111")}) {  // runs past the memory
+  for (const std::string& bad : {std::string("58001008"
+                                             "1111111111111111"),  // not a write record
+                                 std::string("5703FC08"
+                                             "1111111111111111")}) {  // runs past the memory
     f = LoadParameterFile(Write("bad.dat", Bytes(word + bad)), base);
     EXPECT_EQ(f.message, 2015) << bad;
     EXPECT_TRUE(f.image.empty());

@@ -13,8 +13,8 @@ TEST(Steps, SnapToTheNearerGrid) {
     int generation;
     std::string out;
     int flag;
-  } cases[] = {{"146.0", 1, "146.00000", 1},   {"146.01", 1, "146.01000", 0}, {"146.004", 1, "146.00000", 0},
-               {"145.0125", 1, "145.01250", 1}, {"430.1", 2, "430.10000", 1}, {"430.0025", 2, "430.00250", 0},
+  } cases[] = {{"146.0", 1, "146.00000", 1},    {"146.01", 1, "146.01000", 0},   {"146.004", 1, "146.00000", 0},
+               {"145.0125", 1, "145.01250", 1}, {"430.1", 2, "430.10000", 1},    {"430.0025", 2, "430.00250", 0},
                {"430.0031", 2, "430.00250", 0}, {"430.0060", 2, "430.00500", 0}, {"0", 2, "  0.00000", 1}};
   for (const auto& c : cases) {
     SnappedFrequency s = SnapToStep(c.in, c.generation);
@@ -26,8 +26,8 @@ TEST(Steps, SnapToTheNearerGrid) {
 TEST(TestChannels, StoreAndLoad) {
   RadioImage image = RadioImage::Filled(0x00);
   std::vector<TestChannel> rows(16);
-  rows[0] = {"146.004", ""};          // receive only: transmit stored as FF
-  rows[1] = {"", "150.0"};            // no receive: the whole record is FF
+  rows[0] = {"146.004", ""};  // receive only: transmit stored as FF
+  rows[1] = {"", "150.0"};    // no receive: the whole record is FF
   rows[15] = {"146.0", "146.01"};
   ASSERT_TRUE(SetTestChannels(image, rows, 1));
   EXPECT_EQ(image.Span(0x0110, 16), "00006014FFFFFFFFFFFFFFFFFF0000FF");

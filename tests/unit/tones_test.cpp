@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "core/data/tones.h"
+
+#include <gtest/gtest.h>
 
 using namespace qtr;
 
@@ -12,7 +12,7 @@ TEST(Tones, EncodeAndDecodeAgree) {
   struct Case {
     std::string text, hex;
   } cases[] = {{"67.0", "7006"},  {"100.0", "0010"}, {"254.1", "4125"}, {"D023N", "2380"},
-               {"D023I", "23C0"}, {"D754N", "5487"}, {"69.3", "9306"}, {kOff, "FFFF"}};
+               {"D023I", "23C0"}, {"D754N", "5487"}, {"69.3", "9306"},  {kOff, "FFFF"}};
   for (const auto& c : cases) {
     EXPECT_EQ(EncodeTone(c.text, kOff), c.hex) << c.text;
     EXPECT_EQ(DecodeTone(c.hex, kOff), c.text) << c.hex;
@@ -43,9 +43,9 @@ TEST(Tones, NormalizeTypedText) {
     std::string typed;
     bool allow;
     std::string shown;
-  } cases[] = {{"d23", true, "D023N"},  {"D9", true, "D007N"},   {"D123X", true, "D123N"}, {"D0", true, "D000N"},
-               {"60", true, "67.0"},    {"300", true, "254.1"},  {"88.55", true, "88.5"},  {kOff, true, kOff},
-               {"D1234I", true, "D123I"}, {"1", false, "100.0"}, {"xyz", false, kOff},     {"d0", false, "D023N"}};
+  } cases[] = {{"d23", true, "D023N"},    {"D9", true, "D007N"},  {"D123X", true, "D123N"}, {"D0", true, "D000N"},
+               {"60", true, "67.0"},      {"300", true, "254.1"}, {"88.55", true, "88.5"},  {kOff, true, kOff},
+               {"D1234I", true, "D123I"}, {"1", false, "100.0"},  {"xyz", false, kOff},     {"d0", false, "D023N"}};
   for (const auto& c : cases) EXPECT_EQ(NormalizeToneText(items, c.typed, c.allow, kOff).text, c.shown) << c.typed;
 }
 

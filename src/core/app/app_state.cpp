@@ -66,9 +66,7 @@ int SaveParameterFileAs(AppState& s, const std::string& path) {
   return 0;
 }
 
-int ShownModelRow(const AppState& s) {
-  return RowForImage(s.edition, s.generation, s.modelCode, s.image);
-}
+int ShownModelRow(const AppState& s) { return RowForImage(s.edition, s.generation, s.modelCode, s.image); }
 
 bool NewConfiguration(AppState& s, int row) {
   int generation = s.generation;

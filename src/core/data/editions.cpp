@@ -22,9 +22,9 @@ std::vector<ModelRow> Rq710Rows(bool all, bool userRow) {
     rows.push_back(Row("RQ710-03 (446MHz)", "F9"));
     rows.push_back(Row("RQ710-04 (433MHz)", "FA"));
   }
-  for (auto r : {Row("RQ710-05 (400-450MHz)", "F5"), Row("RQ710-06 (420-470MHz)", "F6"),
-                 Row("RQ710-07 (470-490MHz)", "F2"), Row("RQ710-08 (470-512MHz)", "F7"),
-                 Row("RQ710-09 (490-512MHz)", "F3")})
+  for (auto r :
+       {Row("RQ710-05 (400-450MHz)", "F5"), Row("RQ710-06 (420-470MHz)", "F6"), Row("RQ710-07 (470-490MHz)", "F2"),
+        Row("RQ710-08 (470-512MHz)", "F7"), Row("RQ710-09 (490-512MHz)", "F3")})
     rows.push_back(r);
   if (all) {
     rows.push_back(Row("RQ710-10 (462-468MHz)", "FC"));
@@ -167,8 +167,8 @@ std::map<std::string, Edition> BuildTable() {
     t[c] = q;
   }
 
-  for (const auto& [code, model, date] : {std::tuple{"wnb23", "V800", " 12/06/2006"},
-                                          std::tuple{"lyd12", "FJ2633", " 07/05/2008"}}) {
+  for (const auto& [code, model, date] :
+       {std::tuple{"wnb23", "V800", " 12/06/2006"}, std::tuple{"lyd12", "FJ2633", " 07/05/2008"}}) {
     Edition o = Oem(code, qtr23Refused, "F6", date, model);
     o.modelRows = OemRows(model);
     t[o.code] = o;
@@ -261,9 +261,13 @@ const std::vector<std::string>& EditionCodes() {
 }
 
 const std::vector<ModelRow>& ModelRowsFor(const std::string& edition, int generation) {
-  static const std::vector<ModelRow> gen1 = {
-      Row("VHF:136-150MHz", "F1"), Row("VHF:146-174MHz", "F0"), Row("UHF:350-370MHz", "FE"),
-      Row("UHF:370-390MHz", "FD"), Row("UHF:400-420MHz", "F8"), Row("UHF:450-470MHz", "F4"), UserRow("FC")};
+  static const std::vector<ModelRow> gen1 = {Row("VHF:136-150MHz", "F1"),
+                                             Row("VHF:146-174MHz", "F0"),
+                                             Row("UHF:350-370MHz", "FE"),
+                                             Row("UHF:370-390MHz", "FD"),
+                                             Row("UHF:400-420MHz", "F8"),
+                                             Row("UHF:450-470MHz", "F4"),
+                                             UserRow("FC")};
   return generation == 1 ? gen1 : EditionFor(edition).modelRows;
 }
 

@@ -15,10 +15,10 @@ struct ModelRow {
 
 // How an edition accepts a radio's model code on read (messages 3023 / 3022).
 enum class ReadAcceptance {
-  Any,              // every model code
-  OnlyListed,       // only the codes in acceptedModels
-  RefuseListed,     // all but refusedModels; "FF" must carry one of ffDescriptors
-  OnlyFFSameBand,   // only "FF", and the radio's band must equal the image's
+  Any,             // every model code
+  OnlyListed,      // only the codes in acceptedModels
+  RefuseListed,    // all but refusedModels; "FF" must carry one of ffDescriptors
+  OnlyFFSameBand,  // only "FF", and the radio's band must equal the image's
 };
 
 // Which test channel the generation-2 adjust step uses.
@@ -29,18 +29,18 @@ enum class ToneListRule { AllGroups, BySelector };
 
 struct Edition {
   std::string code;
-  bool languageFromSettings = false;        // else English only
-  std::string defaultModel;                 // model code of the start-up image; "" for none
-  std::vector<std::string> restartPrograms; // started after a language change, in order
+  bool languageFromSettings = false;         // else English only
+  std::string defaultModel;                  // model code of the start-up image; "" for none
+  std::vector<std::string> restartPrograms;  // started after a language change, in order
   bool removeLanguageItems = false;
-  bool repairMenu = false;                  // drops Options, Test mode, Batch write, Test password
-  std::string helpChinese, helpEnglish;     // help file names; "" when none
-  std::string dateChinese, dateEnglish;     // About release date, with its leading blank
-  int modelTextNumber = 0;                  // About/splash model line as a language text
-  std::string modelText;                    // ... or as a fixed text
-  bool hideModelAndHolder = false;          // m7-446, ZB
-  int holderTextNumber = 0;                 // holder line as a language text
-  std::string holderLine;                   // ... or as the edition owner's fixed line
+  bool repairMenu = false;               // drops Options, Test mode, Batch write, Test password
+  std::string helpChinese, helpEnglish;  // help file names; "" when none
+  std::string dateChinese, dateEnglish;  // About release date, with its leading blank
+  int modelTextNumber = 0;               // About/splash model line as a language text
+  std::string modelText;                 // ... or as a fixed text
+  bool hideModelAndHolder = false;       // m7-446, ZB
+  int holderTextNumber = 0;              // holder line as a language text
+  std::string holderLine;                // ... or as the edition owner's fixed line
   std::vector<ModelRow> modelRows;
   ReadAcceptance readAcceptance = ReadAcceptance::Any;
   std::vector<std::string> acceptedModels;  // OnlyListed
@@ -50,17 +50,17 @@ struct Edition {
   bool writeGen2ImageToGen1 = false;        // a generation-2 image may go to a generation-1 radio
   bool keepPowerSwitchOn433 = false;        // option byte keeps bit 1 on the 433-447 MHz band
   ToneListRule toneList = ToneListRule::AllGroups;
-  bool singleVoiceLanguage = false;         // voice language box: off + one language (4072)
-  bool smallBandAlways = false;             // ord20, m7-446, ZB: the 433/446 MHz rules always apply
-  bool smallBandRules = false;              // the 433/446 MHz rules apply on those bands
-  bool on446 = false;                       // the 446 MHz edition: own first channel, voice label 4067
-  bool powerFixedOnF9 = false;              // channel edit: F9 radios have fixed power
-  bool narrowWhenNoChannel = false;         // bandwidth summary with no used channel
-  bool wideFixed = false;                   // channel edit: wide box unticked and disabled
-  bool wideAndPowerFixed = false;           // channel edit: wide and power boxes disabled
-  bool widenOnceForToneBoxes = false;       // channel edit shows the three tone check boxes
+  bool singleVoiceLanguage = false;    // voice language box: off + one language (4072)
+  bool smallBandAlways = false;        // ord20, m7-446, ZB: the 433/446 MHz rules always apply
+  bool smallBandRules = false;         // the 433/446 MHz rules apply on those bands
+  bool on446 = false;                  // the 446 MHz edition: own first channel, voice label 4067
+  bool powerFixedOnF9 = false;         // channel edit: F9 radios have fixed power
+  bool narrowWhenNoChannel = false;    // bandwidth summary with no used channel
+  bool wideFixed = false;              // channel edit: wide box unticked and disabled
+  bool wideAndPowerFixed = false;      // channel edit: wide and power boxes disabled
+  bool widenOnceForToneBoxes = false;  // channel edit shows the three tone check boxes
   TestChannelRule testChannel = TestChannelRule::KeepCurrent;
-  bool dalvoLabels = false;                 // fixed CTS/DCS labels, tail texts without degrees
+  bool dalvoLabels = false;  // fixed CTS/DCS labels, tail texts without degrees
 };
 
 // The edition of a code; an unknown code gets the "any other edition" answers.

@@ -106,9 +106,9 @@ void ApplyScanDependencies(RadioImage& image, int generation) {
   Options o = GetOptions(image);
   bool changed = false;
   if (o.priorityChannel && (!GetScan(image, o.priorityChannel) || !GetChannel(image, o.priorityChannel))) {
-    o.revertCode = RevertCode(RevertSelectionAfterPriorityChange(RevertEntry(o.revertCode, generation, true),
-                                                                 generation, true, false),
-                              generation, false);
+    o.revertCode = RevertCode(
+        RevertSelectionAfterPriorityChange(RevertEntry(o.revertCode, generation, true), generation, true, false),
+        generation, false);
     o.priorityChannel = 0;
     changed = true;
   }
@@ -129,8 +129,8 @@ std::vector<ComboEntry> RevertEntries(int generation, bool prioritySet) {
     if (prioritySet) e.insert(e.end(), {priority, priorityTalk});
     return e;
   }
-  std::vector<ComboEntry> e{selected, selectedTalk, {4090, "", 5}, {4091, "", 6}, {4096, "", 7}, {4097, "", 8},
-                            {90028, "", 0}};
+  std::vector<ComboEntry> e{selected,      selectedTalk,  {4090, "", 5}, {4091, "", 6},
+                            {4096, "", 7}, {4097, "", 8}, {90028, "", 0}};
   if (prioritySet) {
     // With a priority channel the radio reads entry = byte - 1, so "off" at the end is 09.
     e.insert(e.begin() + 2, {priority, priorityTalk});

@@ -45,8 +45,8 @@ double DefaultChannelFrequency(const std::string& edition, const std::string& mo
 
 // Switches of the channel edit dialog that the edition, model or generation fixes.
 struct ChannelEditLocks {
-  bool wide = false;   // the wide box is unticked and disabled
-  bool power = false;  // the high-power box is unticked and disabled
+  bool wide = false;               // the wide box is unticked and disabled
+  bool power = false;              // the high-power box is unticked and disabled
   bool powerDisabledOnly = false;  // generation 1: disabled, value kept
 };
 ChannelEditLocks ChannelEditLocksFor(const std::string& edition, const std::string& modelCode, int generation);
@@ -72,8 +72,8 @@ int RevertSelectionAfterPriorityChange(int selection, int generation, bool prior
 // What choosing a model row does to the image.
 struct ModelChangePlan {
   enum Kind { NoChange, BandDialog, NewImage } kind = NoChange;
-  std::string code;   // model code of the new image
-  RadioImage image;   // NewImage: the image to take
+  std::string code;  // model code of the new image
+  RadioImage image;  // NewImage: the image to take
 };
 // Plans the change from the image's current row to newRow; BandDialog asks the caller to run the band
 // range dialog and then call ImageForUserBand.

@@ -20,9 +20,7 @@ int DecimalByte(const RadioImage& image, int addr) {
   return b.empty() ? -1 : static_cast<int>(DecToInt(b));
 }
 
-int InRange(int value, int low, int high, int fallback = 0) {
-  return value >= low && value <= high ? value : fallback;
-}
+int InRange(int value, int low, int high, int fallback = 0) { return value >= low && value <= high ? value : fallback; }
 
 std::string DecimalHex(int value) { return IntToHex(value / 10 * 16 + value % 10, 1); }
 

@@ -61,26 +61,26 @@ enum TailElimination { kTail120 = 0, kTail180 = 1, kTail120And180 = 2 };
 
 // Every option field of the image as the entry its control shows (fallbacks applied).
 struct Options {
-  int scanFunction = 0;      // 0 off, 1 time-operated, 2 carrier-operated
-  int priorityChannel = 0;   // 0 none, 1..16
-  int revertCode = 0;        // raw byte; its entry depends on the generation (RevertEntry)
-  int txPause = 0;           // entry 0..9 = 0.5 .. 5.0 s
-  int dwell = 0;             // entry 0..9 = 0.5 .. 5.0 s
-  int lookBack = 0;          // entry 0 off, k = (k + 2) x 0.1 s
-  int squelch = 0;           // 0..9
-  int monitorKey = 0;        // 0 off, 1 momentary, 2 triggered, 3 squelch off
-  int timeOut = 0;           // entry 0 off, n = 30 n seconds
-  int totPreAlert = 0;       // 0 off, 1..10 s
-  int totRekey = 0;          // 0 off, 1..60 s
-  int totReset = 0;          // 0 off, 1..15 s
-  int voiceType = 0;         // raw code
-  int voiceLanguage = 0;     // raw code
+  int scanFunction = 0;     // 0 off, 1 time-operated, 2 carrier-operated
+  int priorityChannel = 0;  // 0 none, 1..16
+  int revertCode = 0;       // raw byte; its entry depends on the generation (RevertEntry)
+  int txPause = 0;          // entry 0..9 = 0.5 .. 5.0 s
+  int dwell = 0;            // entry 0..9 = 0.5 .. 5.0 s
+  int lookBack = 0;         // entry 0 off, k = (k + 2) x 0.1 s
+  int squelch = 0;          // 0..9
+  int monitorKey = 0;       // 0 off, 1 momentary, 2 triggered, 3 squelch off
+  int timeOut = 0;          // entry 0 off, n = 30 n seconds
+  int totPreAlert = 0;      // 0 off, 1..10 s
+  int totRekey = 0;         // 0 off, 1..60 s
+  int totReset = 0;         // 0 off, 1..15 s
+  int voiceType = 0;        // raw code
+  int voiceLanguage = 0;    // raw code
   bool beep = false;
   bool batterySave = false;
   int batterySaveRatio = 0;  // 0 = 1:2, 1 = 1:4
   bool emergencyAlarm = false;
   int tailElimination = kTail180;
-  int power = 0;             // 0 all high, 1 all low, 2 per channel
+  int power = 0;  // 0 all high, 1 all low, 2 per channel
   bool disablePowerSwitch = false;
   bool wiredClone = false;
   bool manualAdjust = false;
@@ -98,7 +98,7 @@ int RevertCode(int entry, int generation, bool prioritySet, int current = -1);
 
 // Band descriptor at 0250, decoded.
 struct BandDescriptor {
-  std::string low;   // "DDD.DDDDD", "" when the bytes are FF
+  std::string low;  // "DDD.DDDDD", "" when the bytes are FF
   std::string high;
   double firstIfMHz = 0;
   bool highSide = false;

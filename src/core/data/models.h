@@ -9,8 +9,8 @@
 
 namespace qtr {
 
-constexpr int kOptionByteAddr = 0x03C4;    // feature byte B: the write rule's option byte
-constexpr int kIdentityAddr = 0x03D0;      // model identity block
+constexpr int kOptionByteAddr = 0x03C4;  // feature byte B: the write rule's option byte
+constexpr int kIdentityAddr = 0x03D0;    // model identity block
 constexpr int kBandDescriptorAddr = 0x0250;
 constexpr int kBandDescriptorBytes = 13;
 

@@ -4,9 +4,7 @@
 
 namespace qtr {
 
-RadioImage RadioImage::Filled(int value) {
-  return RadioImage(RepeatToLength(IntToHex(value & 0xFF, 1), kImageChars));
-}
+RadioImage RadioImage::Filled(int value) { return RadioImage(RepeatToLength(IntToHex(value & 0xFF, 1), kImageChars)); }
 
 bool RadioImage::operator==(const RadioImage& other) const { return SameHex(hex_, other.hex_); }
 

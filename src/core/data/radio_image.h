@@ -5,7 +5,7 @@
 
 namespace qtr {
 
-constexpr int kImageBytes = 0x400;           // 0000..03FF, what a read fills
+constexpr int kImageBytes = 0x400;            // 0000..03FF, what a read fills
 constexpr int kImageChars = kImageBytes * 2;  // hex text length of a whole image
 constexpr int kBlockBytes = 8;                // one link block
 constexpr int kWriteEnd = 0x03D8;             // a normal write sends 0000..03D7

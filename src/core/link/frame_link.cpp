@@ -142,7 +142,7 @@ int FrameLink::Transact(const std::string& command, std::string& reply, int n, i
 }
 
 int FrameLink::Attempt(const std::string& command, std::string& reply, int n, int timeoutMs,
-                     const std::function<bool(const std::string&)>& accept) {
+                       const std::function<bool(const std::string&)>& accept) {
   const bool afterFailure = debt_.pending && debt_.failed;
   // Before the frame is logged, so that the log shows late bytes where they came.
   AwaitQuietLine();
@@ -190,7 +190,7 @@ void FrameLink::AwaitQuietLine() {
 }
 
 bool FrameLink::Exchange(const std::string& command, std::string& reply, int n, int timeoutMs,
-                       const std::string& expected, bool report) {
+                         const std::string& expected, bool report) {
   log_.ClearIfOver(kLogLimit);
   lastFailure_ = ExchangeFailure::None;
   lastHeardNothing_ = true;

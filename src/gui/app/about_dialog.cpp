@@ -23,8 +23,7 @@ AboutDialog::AboutDialog(const AppState& state, QWidget* parent) : QDialog(paren
   QLabel* program = make(1112, Text(state, 7208) + QLatin1Char(' ') + edition + QLatin1Char(' ') + Text(state, 7209));
   QLabel* models = make(1113, ModelLine(state));
   QLabel* version = make(1111, Text(state, 7204) + QLatin1Char(' ') + QString::fromStdString(state.version));
-  QLabel* date =
-      make(1114, Text(state, 7205) + QString::fromStdString(ReleaseDateFor(state.edition, state.textBase)));
+  QLabel* date = make(1114, Text(state, 7205) + QString::fromStdString(ReleaseDateFor(state.edition, state.textBase)));
   QLabel* holder = make(1115, HolderLine(state));
   // Editions without model and holder lines hide them; the layout closes the gap, so the
   // version and date lines move up.

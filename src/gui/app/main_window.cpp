@@ -26,12 +26,12 @@
 #include "gui/app/service_password.h"
 #include "gui/link/link_dialogs.h"
 #include "gui/link/port_view.h"
-#include "print/config_printout.h"
 #include "gui/service/hex_view_dialog.h"
 #include "gui/service/service_password_dialog.h"
 #include "gui/views/key_assign_view.h"
 #include "gui/views/optional_features_view.h"
 #include "gui/views/options_dialog.h"
+#include "print/config_printout.h"
 
 namespace qtr::gui {
 
@@ -250,8 +250,7 @@ void MainWindow::RemoveCommand(int id) {
 }
 
 void MainWindow::ApplyMenuTrim() {
-  MenuTrim trim =
-      MenuTrimFor(state_.edition, state_.modelCode, state_.textBase, state_.serviceUnlocked);
+  MenuTrim trim = MenuTrimFor(state_.edition, state_.modelCode, state_.textBase, state_.serviceUnlocked);
   for (int id : trim.removeCommands) RemoveCommand(id);
   for (int id : trim.greyCommands)
     if (QAction* a = CommandAction(id)) a->setEnabled(false);
@@ -405,8 +404,8 @@ void MainWindow::RefreshStatus() {
 }
 
 void MainWindow::UpdateTitle() {
-  QString file = state_.filePath.empty() ? Text(state_, 90026)
-                                              : QFileInfo(QString::fromStdString(state_.filePath)).fileName();
+  QString file =
+      state_.filePath.empty() ? Text(state_, 90026) : QFileInfo(QString::fromStdString(state_.filePath)).fileName();
   setWindowTitle(EditionUpper(state_) + QStringLiteral(" - ") + file + QStringLiteral("[*]"));
   setWindowModified(state_.IsModified());
 }
@@ -573,8 +572,7 @@ bool MainWindow::SaveSettingsOnClose() {
                                 UiServices::Buttons::YesNo);
     if (answer == UiServices::Answer::Yes && !OnFileSave()) return false;
   }
-  if (!state_.fromRadio && !state_.filePath.empty())
-    state_.profile.WriteSetting("file", "file_path", state_.filePath);
+  if (!state_.fromRadio && !state_.filePath.empty()) state_.profile.WriteSetting("file", "file_path", state_.filePath);
   return true;
 }
 

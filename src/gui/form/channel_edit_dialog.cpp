@@ -24,9 +24,23 @@ namespace qtr::gui {
 namespace {
 
 enum Id {
-  kRx = 1051, kTx = 1052, kRxTone = 1053, kTxTone = 1054, kBusy = 1055, kBeat = 1056, kScan = 1057, kWide = 1058,
-  kHigh = 1059, kOn = 1060, kTxOn = 1061, kDqt = 1122, kInvert = 1123, kExtension = 1124, kSaveDefault = 1003,
-  kDeleteAll = 1004, kExit = 1069
+  kRx = 1051,
+  kTx = 1052,
+  kRxTone = 1053,
+  kTxTone = 1054,
+  kBusy = 1055,
+  kBeat = 1056,
+  kScan = 1057,
+  kWide = 1058,
+  kHigh = 1059,
+  kOn = 1060,
+  kTxOn = 1061,
+  kDqt = 1122,
+  kInvert = 1123,
+  kExtension = 1124,
+  kSaveDefault = 1003,
+  kDeleteAll = 1004,
+  kExit = 1069
 };
 
 const std::pair<int, int> kCheckTexts[] = {{kBusy, 4105}, {kBeat, 4106}, {kScan, 4026}, {kWide, 4047},
@@ -98,7 +112,8 @@ void ChannelEditDialog::Build() {
     combos_[id] = c;
     grid->addWidget(c, row++, 1);
     connect(c, &QComboBox::activated, this, [this, id](int) {
-      if (id == kRxTone && edit_.txEnabled && combo(kTxTone)->currentText().isEmpty()) combo(kTxTone)->setCurrentIndex(0);
+      if (id == kRxTone && edit_.txEnabled && combo(kTxTone)->currentText().isEmpty())
+        combo(kTxTone)->setCurrentIndex(0);
       CommitTone(id);
     });
   }
@@ -111,9 +126,12 @@ void ChannelEditDialog::Build() {
     switches->addWidget(c, i / 2, i % 2);
     ++i;
     connect(c, &QCheckBox::clicked, this, [this, id](bool on) {
-      if (id == kOn) editor_.SetEnabled(edit_, on, form_.channelDefaults());
-      else if (id == kTxOn) editor_.SetTxEnabled(edit_, on, form_.channelDefaults());
-      else FromSwitches();
+      if (id == kOn)
+        editor_.SetEnabled(edit_, on, form_.channelDefaults());
+      else if (id == kTxOn)
+        editor_.SetTxEnabled(edit_, on, form_.channelDefaults());
+      else
+        FromSwitches();
       Store();
     });
   }
@@ -184,8 +202,10 @@ void ChannelEditDialog::RefillTones() {
     bool blocked = box->blockSignals(true);
     box->clear();
     box->addItems(list);
-    if (choice.index >= 0) box->setCurrentIndex(choice.index);
-    else box->setEditText(QString::fromStdString(choice.text));
+    if (choice.index >= 0)
+      box->setCurrentIndex(choice.index);
+    else
+      box->setEditText(QString::fromStdString(choice.text));
     box->blockSignals(blocked);
   }
 }
@@ -277,10 +297,14 @@ void ChannelEditDialog::DeleteAll() {
 
 bool ChannelEditDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) {
-    if (watched == edit(kRx) && edit(kRx)->isModified()) CommitRx();
-    else if (watched == edit(kTx) && edit(kTx)->isModified()) CommitTx();
-    else if (watched == combo(kRxTone)->lineEdit() && combo(kRxTone)->lineEdit()->isModified()) CommitTone(kRxTone);
-    else if (watched == combo(kTxTone)->lineEdit() && combo(kTxTone)->lineEdit()->isModified()) CommitTone(kTxTone);
+    if (watched == edit(kRx) && edit(kRx)->isModified())
+      CommitRx();
+    else if (watched == edit(kTx) && edit(kTx)->isModified())
+      CommitTx();
+    else if (watched == combo(kRxTone)->lineEdit() && combo(kRxTone)->lineEdit()->isModified())
+      CommitTone(kRxTone);
+    else if (watched == combo(kTxTone)->lineEdit() && combo(kTxTone)->lineEdit()->isModified())
+      CommitTone(kTxTone);
   } else if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -1,9 +1,9 @@
 #include "gui/form/channel_grid.h"
 
 #include <QHeaderView>
+#include <QResizeEvent>
 #include <algorithm>
 #include <vector>
-#include <QResizeEvent>
 
 #include "core/data/channel_editor.h"
 #include "core/data/codecs.h"
@@ -67,9 +67,7 @@ void ChannelGrid::SetCell(int row, int column, const QString& text) { item(row -
 
 QString ChannelGrid::CellText(int row, int column) const { return item(row - 1, column)->text(); }
 
-QColor ChannelGrid::CellForeground(int row, int column) const {
-  return item(row - 1, column)->foreground().color();
-}
+QColor ChannelGrid::CellForeground(int row, int column) const { return item(row - 1, column)->foreground().color(); }
 
 QColor ChannelGrid::CellBackground(int row, int column) const {
   QBrush b = item(row - 1, column)->background();

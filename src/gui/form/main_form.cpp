@@ -13,9 +13,9 @@
 #include "core/data/codecs.h"
 #include "core/data/form_rules.h"
 #include "core/data/memory_map.h"
-#include "gui/service/band_range_dialog.h"
 #include "gui/form/channel_edit_dialog.h"
 #include "gui/form/channel_grid.h"
+#include "gui/service/band_range_dialog.h"
 
 namespace qtr::gui {
 
@@ -23,10 +23,30 @@ namespace {
 
 // Control ids of the form, kept as object names so that tests and readers find them.
 enum Id {
-  kModel = 1032, kMonitorKey = 1034, kVoiceLanguage = 1052, kVoiceType = 1049, kTimeOut = 1023, kPreAlert = 1065,
-  kRekey = 1066, kReset = 1067, kSquelch = 1028, kBandwidth = 1029, kPower = 1030, kDisablePowerSwitch = 1022,
-  kBatterySave = 1021, kRatio = 1057, kBeep = 1020, kManualAdjust = 1039, kWiredClone = 1040, kEmergency = 1053,
-  kTail = 1054, kScanFunction = 1024, kPriority = 1025, kRevert = 1026, kTxPause = 1027, kDwell = 1038,
+  kModel = 1032,
+  kMonitorKey = 1034,
+  kVoiceLanguage = 1052,
+  kVoiceType = 1049,
+  kTimeOut = 1023,
+  kPreAlert = 1065,
+  kRekey = 1066,
+  kReset = 1067,
+  kSquelch = 1028,
+  kBandwidth = 1029,
+  kPower = 1030,
+  kDisablePowerSwitch = 1022,
+  kBatterySave = 1021,
+  kRatio = 1057,
+  kBeep = 1020,
+  kManualAdjust = 1039,
+  kWiredClone = 1040,
+  kEmergency = 1053,
+  kTail = 1054,
+  kScanFunction = 1024,
+  kPriority = 1025,
+  kRevert = 1026,
+  kTxPause = 1027,
+  kDwell = 1038,
   kLookBack = 1041
 };
 
@@ -34,11 +54,11 @@ enum Id {
 struct LabelDef {
   int id, text, control;
 };
-const LabelDef kLabels[] = {{1013, 4006, kTimeOut},      {1014, 4007, kPreAlert}, {1015, 4008, kRekey},
-                            {1016, 4009, kReset},        {1017, 4010, kSquelch},  {1018, 4011, kBandwidth},
-                            {1019, 4012, kPower},        {1056, 4079, kRatio},    {1035, 4078, kTail},
-                            {1043, 4014, kScanFunction}, {1044, 4015, kPriority}, {1045, 4016, kRevert},
-                            {1046, 4017, kTxPause},      {1047, 4018, kDwell},    {1048, 4055, kLookBack},
+const LabelDef kLabels[] = {{1013, 4006, kTimeOut},      {1014, 4007, kPreAlert},     {1015, 4008, kRekey},
+                            {1016, 4009, kReset},        {1017, 4010, kSquelch},      {1018, 4011, kBandwidth},
+                            {1019, 4012, kPower},        {1056, 4079, kRatio},        {1035, 4078, kTail},
+                            {1043, 4014, kScanFunction}, {1044, 4015, kPriority},     {1045, 4016, kRevert},
+                            {1046, 4017, kTxPause},      {1047, 4018, kDwell},        {1048, 4055, kLookBack},
                             {1042, 4066, kVoiceType},    {1051, 4064, kVoiceLanguage}};
 const std::pair<int, int> kCheckTexts[] = {{kDisablePowerSwitch, 4028}, {kBatterySave, 4029}, {kBeep, 4030},
                                            {kManualAdjust, 4053},       {kWiredClone, 4054},  {kEmergency, 4077}};
@@ -229,9 +249,7 @@ void MainForm::SelectCode(QComboBox* box, int code, int fallback) {
   box->setCurrentIndex(index >= 0 ? index : (fallback < box->count() ? fallback : 0));
 }
 
-int MainForm::CodeOf(QComboBox* box) const {
-  return box->currentIndex() >= 0 ? box->currentData().toInt() : 0;
-}
+int MainForm::CodeOf(QComboBox* box) const { return box->currentIndex() >= 0 ? box->currentData().toInt() : 0; }
 
 void MainForm::FillStaticLists() {
   FillEntries(combo(kMonitorKey), Numbered({90028, 4031, 4032, 4033}));
@@ -256,8 +274,7 @@ void MainForm::FillStaticLists() {
 void MainForm::FillModelList() {
   std::vector<ComboEntry> rows;
   int i = 0;
-  for (const auto& r : ModelRowsFor(state_.edition, state_.generation))
-    rows.push_back({r.textNumber, r.text, i++});
+  for (const auto& r : ModelRowsFor(state_.edition, state_.generation)) rows.push_back({r.textNumber, r.text, i++});
   FillEntries(combo(kModel), rows);
 }
 
@@ -325,10 +342,9 @@ void MainForm::RefreshFromImage() {
   check(kManualAdjust)->setChecked(o.manualAdjust);
   grid_->FillFromImage();
   int bw = BandwidthSummary(image);
-  combo(kBandwidth)->setCurrentIndex(
-      bw >= 0 ? bw
-              : DefaultBandwidthEntry(state_.edition, state_.modelCode,
-                                      BandKeyOf(image, state_.modelCode)));
+  combo(kBandwidth)
+      ->setCurrentIndex(
+          bw >= 0 ? bw : DefaultBandwidthEntry(state_.edition, state_.modelCode, BandKeyOf(image, state_.modelCode)));
   combo(kScanFunction)->setCurrentIndex(o.scanFunction);
   FillPriorityAndRevert(o.priorityChannel, o.revertCode);
   combo(kTxPause)->setCurrentIndex(o.txPause);
@@ -354,8 +370,8 @@ void MainForm::UpdateTimeOutControls() {
 
 void MainForm::OnPriorityChanged() {
   bool now = combo(kPriority)->currentIndex() > 0;
-  int selection = RevertSelectionAfterPriorityChange(combo(kRevert)->currentIndex(), state_.generation,
-                                                     prioritySet_, now);
+  int selection =
+      RevertSelectionAfterPriorityChange(combo(kRevert)->currentIndex(), state_.generation, prioritySet_, now);
   filling_ = true;
   prioritySet_ = now;
   FillEntries(combo(kRevert), RevertEntries(state_.generation, now));
@@ -504,10 +520,8 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick:
-      case QEvent::Wheel:
-        return true;
-      default:
-        break;
+      case QEvent::Wheel: return true;
+      default: break;
     }
   }
   return MainFormView::eventFilter(watched, event);

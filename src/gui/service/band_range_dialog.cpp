@@ -46,7 +46,8 @@ BandRangeDialog::BandRangeDialog(AppState& state, QWidget* parent) : QDialog(par
   auto* all = new QVBoxLayout(this);
   all->addLayout(form);
   all->addLayout(buttons);
-  for (QWidget* w : std::initializer_list<QWidget*>{low_, high_, if_, highSide_, ok_, cancel_}) w->installEventFilter(this);
+  for (QWidget* w : std::initializer_list<QWidget*>{low_, high_, if_, highSide_, ok_, cancel_})
+    w->installEventFilter(this);
 
   BandDescriptor d = GetBandDescriptor(state_.image);
   if (!d.low.empty()) {
@@ -81,18 +82,24 @@ void BandRangeDialog::accept() {
 
 bool BandRangeDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) {
-    if (watched == low_) LeaveLow();
-    else if (watched == high_) LeaveHigh();
-    else if (watched == if_) LeaveIf();
+    if (watched == low_)
+      LeaveLow();
+    else if (watched == high_)
+      LeaveHigh();
+    else if (watched == if_)
+      LeaveIf();
   } else if (event->type() == QEvent::FocusIn) {
     if (auto* e = qobject_cast<QLineEdit*>(watched)) e->selectAll();
   } else if (event->type() == QEvent::KeyPress) {
     int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       // Enter walks low -> high -> IF -> oscillator -> OK, and presses a focused button.
-      if (auto* b = qobject_cast<QPushButton*>(watched)) b->click();
-      else if (watched == highSide_) ok_->setFocus();
-      else focusNextChild();
+      if (auto* b = qobject_cast<QPushButton*>(watched))
+        b->click();
+      else if (watched == highSide_)
+        ok_->setFocus();
+      else
+        focusNextChild();
       return true;
     }
   }

@@ -27,7 +27,8 @@ QString HexDump(const RadioImage& image) {
   return lines.join(QLatin1Char('\n'));
 }
 
-HexViewDialog::HexViewDialog(const AppState& state, QWidget* parent) : QDialog(parent), view_(new QPlainTextEdit(this)) {
+HexViewDialog::HexViewDialog(const AppState& state, QWidget* parent)
+    : QDialog(parent), view_(new QPlainTextEdit(this)) {
   setObjectName(QStringLiteral("HexViewDialog"));
   setWindowTitle(Text(state, 8040));
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);

@@ -10,7 +10,8 @@
 
 namespace qtr::gui {
 
-ServicePasswordDialog::ServicePasswordDialog(const AppState& state, QWidget* parent) : QDialog(parent), edit_(new QLineEdit(this)) {
+ServicePasswordDialog::ServicePasswordDialog(const AppState& state, QWidget* parent)
+    : QDialog(parent), edit_(new QLineEdit(this)) {
   setObjectName(QStringLiteral("ServicePasswordDialog"));
   setWindowTitle(Text(state, 8010));
   edit_->setObjectName(QStringLiteral("edit1030"));

@@ -62,6 +62,8 @@ QComboBox* OptionalFeaturesView::AddCombo(int id, const QStringList& items) {
   return box;
 }
 
-QComboBox* OptionalFeaturesView::combo(int id) const { return findChild<QComboBox*>(QStringLiteral("combo%1").arg(id)); }
+QComboBox* OptionalFeaturesView::combo(int id) const {
+  return findChild<QComboBox*>(QStringLiteral("combo%1").arg(id));
+}
 
 }  // namespace qtr::gui
