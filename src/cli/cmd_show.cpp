@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 #include "core/data/codecs.h"
 #include "core/data/memory_map.h"
+#include "core/data/option_lists.h"
 #include "core/data/tones.h"
 #include "core/service/test_channels.h"
 
@@ -52,10 +53,10 @@ ordered_json OptionsJson(const RadioImage& image) {
   j["monitor_key"] = kMonitorKeys[o.monitorKey];
   j["voice_language"] = o.voiceLanguage;
   j["voice_notification_type"] = o.voiceType;
-  j["time_out_timer_s"] = o.timeOut * 30;
-  j["tot_pre_alert_s"] = o.totPreAlert;
-  j["tot_rekey_time_s"] = o.totRekey;
-  j["tot_reset_time_s"] = o.totReset;
+  j["time_out_timer_s"] = OptionValue(NumberedOption::TimeOut, o.timeOut);
+  j["tot_pre_alert_s"] = OptionValue(NumberedOption::PreAlert, o.totPreAlert);
+  j["tot_rekey_time_s"] = OptionValue(NumberedOption::Rekey, o.totRekey);
+  j["tot_reset_time_s"] = OptionValue(NumberedOption::Reset, o.totReset);
   j["squelch_level"] = o.squelch;
   j["beep"] = o.beep;
   j["battery_save"] = o.batterySave;
@@ -78,9 +79,11 @@ ordered_json ScanJson(const RadioImage& image, int generation) {
   j["priority_channel"] = o.priorityChannel ? ordered_json(o.priorityChannel) : ordered_json(nullptr);
   j["revert_channel_code"] = o.revertCode;
   j["revert_channel_entry"] = RevertEntry(o.revertCode, generation, o.priorityChannel != 0);
-  j["tx_pause_time_s"] = (o.txPause + 1) * 0.5;
-  j["scan_dwell_time_s"] = (o.dwell + 1) * 0.5;
-  j["look_back_period_s"] = o.lookBack ? ordered_json((o.lookBack + 2) / 10.0) : ordered_json(nullptr);
+  auto seconds = [](NumberedOption option, int code) { return OptionValue(option, code) / 10.0; };
+  j["tx_pause_time_s"] = seconds(NumberedOption::TxPause, o.txPause);
+  j["scan_dwell_time_s"] = seconds(NumberedOption::Dwell, o.dwell);
+  j["look_back_period_s"] =
+      o.lookBack ? ordered_json(seconds(NumberedOption::LookBack, o.lookBack)) : ordered_json(nullptr);
   ordered_json list = ordered_json::array();
   for (int n = 1; n <= kChannelCount; ++n)
     if (GetScan(image, n)) list.push_back(n);

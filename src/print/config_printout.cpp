@@ -15,6 +15,7 @@
 #include "core/data/form_rules.h"
 #include "core/data/memory_map.h"
 #include "core/data/models.h"
+#include "core/data/option_lists.h"
 #include "core/data/tones.h"
 #include "core/service/test_channels.h"
 #include "print/ui_font.h"
@@ -33,10 +34,6 @@ QString Printed(const AppState& s, int n) {
 }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-QString Seconds(int value, const QString& off) { return value ? QString::number(value) : off; }
-
-QString Tenths(double value) { return QString::asprintf("%3.1f", value).trimmed(); }
 
 PrintBlock Heading(const QString& title) {
   PrintBlock b;
@@ -69,46 +66,52 @@ PrintBlock ModelBlock(const AppState& s) {
   return b;
 }
 
+QString EntryText(const AppState& s, const ComboEntry& e) {
+  return e.textNumber ? Printed(s, e.textNumber) : Q(e.text);
+}
+
+// The entry of a box that stores code; where none does, the one the box would show instead.
 QString EntryText(const AppState& s, const std::vector<ComboEntry>& entries, int code) {
   if (entries.empty()) return QString::number(code);
-  int i = EntryForCode(entries, code, std::min<int>(1, static_cast<int>(entries.size()) - 1));
-  const ComboEntry& e = entries[static_cast<size_t>(i)];
-  return e.textNumber ? Printed(s, e.textNumber) : Q(e.text);
+  return EntryText(s, entries[EntryForCode(entries, code, std::min<int>(1, static_cast<int>(entries.size()) - 1))]);
+}
+
+// A numbered option's value as its box shows it, or the "off" text.
+QString ValueText(const AppState& s, NumberedOption option, int code) {
+  std::string text = OptionValueText(option, code);
+  return text.empty() ? Printed(s, 90028) : Q(text);
+}
+
+// A choice option as its box shows it.
+QString ChoiceText(const AppState& s, const std::vector<ComboEntry>& entries, int code) {
+  return EntryText(s, entries[static_cast<size_t>(code)]);
 }
 
 PrintBlock OptionsBlock(const AppState& s) {
   auto T = [&](int n) { return Printed(s, n); };
   const RadioImage& image = s.image;
   Options o = GetOptions(image);
-  QString off = T(90028);
   std::string bandKey = BandKeyOf(image, s.modelCode);
   int bandwidth = BandwidthSummary(image);
   if (bandwidth < 0) bandwidth = DefaultBandwidthEntry(s.edition, s.modelCode, bandKey);
-  bool plainTails = EditionFor(s.edition).dalvoLabels;
-  const QString tails[] = {plainTails ? QStringLiteral("120") : QStringLiteral("120°"),
-                           plainTails ? QStringLiteral("180") : QStringLiteral("180°"),
-                           plainTails ? QStringLiteral("120+180") : QStringLiteral("120°+180°")};
   auto onOff = [&](bool on) { return T(on ? 90003 : 90004); };
-  const int monitorKeys[] = {90028, 4031, 4032, 4033};
-  const int bandwidths[] = {4034, 4035, 4036};
-  const int powers[] = {4037, 4038, 4036};
   PrintBlock b;
   b.kind = PrintBlock::Pairs;
   b.pairs = {
-      {T(4003), T(monitorKeys[o.monitorKey])},
-      {T(4006), o.timeOut ? QString::number(o.timeOut * 30) : off},
-      {T(4007), Seconds(o.totPreAlert, off)},
-      {T(4008), Seconds(o.totRekey, off)},
-      {T(4009), Seconds(o.totReset, off)},
-      {T(4010), QString::number(o.squelch)},
-      {T(4011), T(bandwidths[bandwidth])},
-      {T(4012), T(powers[o.power])},
+      {T(4003), ChoiceText(s, ChoiceEntries(ChoiceOption::MonitorKey), o.monitorKey)},
+      {T(4006), ValueText(s, NumberedOption::TimeOut, o.timeOut)},
+      {T(4007), ValueText(s, NumberedOption::PreAlert, o.totPreAlert)},
+      {T(4008), ValueText(s, NumberedOption::Rekey, o.totRekey)},
+      {T(4009), ValueText(s, NumberedOption::Reset, o.totReset)},
+      {T(4010), ValueText(s, NumberedOption::Squelch, o.squelch)},
+      {T(4011), ChoiceText(s, ChoiceEntries(ChoiceOption::Bandwidth), bandwidth)},
+      {T(4012), ChoiceText(s, ChoiceEntries(ChoiceOption::Power), o.power)},
       {T(4028), onOff(o.disablePowerSwitch)},
       {T(4029), onOff(o.batterySave)},
-      {T(4079), o.batterySaveRatio ? QStringLiteral("1:4") : QStringLiteral("1:2")},
+      {T(4079), ChoiceText(s, ChoiceEntries(ChoiceOption::BatterySaveRatio), o.batterySaveRatio)},
       {T(4030), onOff(o.beep)},
       {T(4077), onOff(o.emergencyAlarm)},
-      {T(4078), tails[o.tailElimination]},
+      {T(4078), ChoiceText(s, TailEntries(s.edition), o.tailElimination)},
       {T(4054), onOff(o.wiredClone)},
       {T(VoiceLanguageLabel(s.edition, s.modelCode)),
        EntryText(s, VoiceLanguageEntries(s.edition, s.modelCode, bandKey), o.voiceLanguage)},
@@ -122,22 +125,21 @@ QString RevertText(const AppState& s, const Options& o) {
   auto entries = RevertEntries(s.generation, prioritySet);
   size_t entry = static_cast<size_t>(RevertEntry(o.revertCode, s.generation, prioritySet));
   if (entry >= entries.size()) return QString::number(o.revertCode);
-  return entries[entry].textNumber ? Printed(s, entries[entry].textNumber) : Q(entries[entry].text);
+  return EntryText(s, entries[entry]);
 }
 
 PrintBlock ScanBlock(const AppState& s) {
   auto T = [&](int n) { return Printed(s, n); };
   Options o = GetOptions(s.image);
-  const int functions[] = {90028, 4039, 4040};
   PrintBlock b;
   b.kind = PrintBlock::Pairs;
   b.pairs = {
-      {T(4014), T(functions[o.scanFunction])},
+      {T(4014), ChoiceText(s, ChoiceEntries(ChoiceOption::ScanFunction), o.scanFunction)},
       {T(4015), o.priorityChannel ? QString::number(o.priorityChannel) : T(4098)},
       {T(4016), RevertText(s, o)},
-      {T(4017), Tenths((o.txPause + 1) * 0.5)},
-      {T(4018), Tenths((o.dwell + 1) * 0.5)},
-      {T(4055), o.lookBack ? Tenths((o.lookBack + 2) / 10.0) : T(90028)},
+      {T(4017), ValueText(s, NumberedOption::TxPause, o.txPause)},
+      {T(4018), ValueText(s, NumberedOption::Dwell, o.dwell)},
+      {T(4055), ValueText(s, NumberedOption::LookBack, o.lookBack)},
   };
   return b;
 }

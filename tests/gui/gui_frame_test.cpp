@@ -22,13 +22,14 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include "core/app/commands.h"
 #include "core/data/editions.h"
 #include "core/data/form_rules.h"
 #include "core/data/memory_map.h"
 #include "core/files/param_file.h"
 #include "gui/app/about_dialog.h"
-#include "gui/app/commands.h"
 #include "gui/app/service_password.h"
+#include "gui/form/main_form.h"
 #include "gui/link/port_view.h"
 #include "gui/service/hex_view_dialog.h"
 #include "gui/service/service_password_dialog.h"
@@ -49,16 +50,16 @@ std::function<int(QDialog&)> TypePassword(const QString& password) {
   return [password](QDialog& d) {
     auto* dialog = qobject_cast<ServicePasswordDialog*>(&d);
     if (!dialog) return int(QDialog::Rejected);
-    if (dialog->edit()->echoMode() != QLineEdit::Password) return int(QDialog::Rejected);
+    if (dialog->passwordEdit()->echoMode() != QLineEdit::Password) return int(QDialog::Rejected);
     d.show();
-    QTest::keyClicks(dialog->edit(), password);
-    QTest::keyClick(dialog->edit(), Qt::Key_Return);
+    QTest::keyClicks(dialog->passwordEdit(), password);
+    QTest::keyClick(dialog->passwordEdit(), Qt::Key_Return);
     return d.result();
   };
 }
 
 bool ServiceItemsEnabled(MainWindow& frame) {
-  for (int id : {cmd::kTestMode, cmd::kBatchWrite, cmd::kTestFrequency})
+  for (Command id : ServiceCommands())
     if (!frame.CommandAction(id)->isEnabled()) return false;
   return true;
 }
@@ -146,17 +147,17 @@ void FrameTest::passwordGateOpensAndClosesServiceItems() {
   QVERIFY(!ServiceItemsEnabled(frame));
 
   services.onDialog = [](QDialog&) { return int(QDialog::Rejected); };
-  QVERIFY(frame.RunCommand(cmd::kTestPassword));
+  QVERIFY(frame.RunCommand(Command::TestPassword));
   QVERIFY(!ServiceItemsEnabled(frame) && services.messages.empty());
 
   services.onDialog = TypePassword("qmwrtplk57");
-  QVERIFY(frame.RunCommand(cmd::kTestPassword));
+  QVERIFY(frame.RunCommand(Command::TestPassword));
   QVERIFY(ServiceItemsEnabled(frame));
   QVERIFY(app->state().serviceUnlocked);
   QVERIFY(services.messages.empty());
 
   services.onDialog = TypePassword("QMWRTPLK57");
-  QVERIFY(frame.RunCommand(cmd::kTestPassword));
+  QVERIFY(frame.RunCommand(Command::TestPassword));
   QVERIFY(!ServiceItemsEnabled(frame));
   QVERIFY(!app->state().serviceUnlocked);
   QCOMPARE(services.messages.size(), size_t(1));
@@ -174,10 +175,10 @@ void FrameTest::passwordSettingReplacesTheBuiltInPassword() {
   FakeServices services;
   auto app = Start("qtr20p", ws, services);
   services.onDialog = TypePassword("qmwrtplk57");
-  app->frame().RunCommand(cmd::kTestPassword);
+  app->frame().RunCommand(Command::TestPassword);
   QVERIFY(!ServiceItemsEnabled(app->frame()));
   services.onDialog = TypePassword("bench-7");
-  app->frame().RunCommand(cmd::kTestPassword);
+  app->frame().RunCommand(Command::TestPassword);
   QVERIFY(ServiceItemsEnabled(app->frame()));
 }
 
@@ -188,7 +189,7 @@ void FrameTest::guardedServiceCommandsNeedImageFromRadio() {
   auto app = Start("qtr20p", ws, services);
   MainWindow& frame = app->frame();
   Activate(frame);
-  QVERIFY(frame.RunCommand(cmd::kTestMode));
+  QVERIFY(frame.RunCommand(Command::TestMode));
   QCOMPARE(services.lastMessage(), ShippedText(6801, kChineseBase));
   QTest::keyClick(&frame, Qt::Key_T);  // batch write of test data
   QCOMPARE(services.messages.size(), size_t(2));
@@ -231,8 +232,8 @@ void FrameTest::plainKeysRunTheirCommands() {
   QVERIFY(saved.open(QIODevice::ReadOnly));
   QCOMPARE(saved.readAll().toStdString(), app->state().image.text());
   // Ctrl+C reaches the widget with the focus.
-  frame.OpenChildView(cmd::kCommPort);
-  auto* edit = frame.findChild<QLineEdit*>("editPath");
+  frame.OpenChildView(Command::CommPort);
+  QLineEdit* edit = qobject_cast<PortView*>(frame.ChildFrame(Command::CommPort)->widget())->pathEdit();
   edit->setText("/dev/ttyACM3");
   edit->selectAll();
   edit->setFocus();
@@ -324,9 +325,10 @@ void FrameTest::fileNewBuildsTheModelShown() {
   auto app = Start("qtr20p", ws, services);
   MainWindow& frame = app->frame();
   services.openFileName = ws.file("radio.dat");
-  QVERIFY(frame.RunCommand(cmd::kFileOpen));
-  auto* model = frame.mainForm()->findChild<QComboBox*>("combo1032");
-  QVERIFY(model);
+  QVERIFY(frame.RunCommand(Command::FileOpen));
+  auto* form = qobject_cast<MainForm*>(frame.mainForm());
+  QVERIFY(form);
+  QComboBox* model = form->modelBox();
   QString shown = model->currentText();
   QCOMPARE(shown, row.isEmpty() ? ShippedText(4027, app->state().textBase) : row);
 
@@ -337,7 +339,7 @@ void FrameTest::fileNewBuildsTheModelShown() {
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(fileMenu).center());
   QMenu* menu = fileMenu->menu();
   QTRY_VERIFY(menu->isVisible());
-  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(frame.CommandAction(cmd::kFileNew)).center());
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(frame.CommandAction(Command::FileNew)).center());
   QTRY_VERIFY(!menu->isVisible());
 
   const AppState& s = app->state();
@@ -353,14 +355,14 @@ void FrameTest::childViewsExistOnce() {
   FakeServices services;
   auto app = Start("qtr20p", ws, services);
   MainWindow& frame = app->frame();
-  QVERIFY(frame.RunCommand(cmd::kCommPort));
-  QMdiSubWindow* first = frame.ChildFrame(cmd::kCommPort);
+  QVERIFY(frame.RunCommand(Command::CommPort));
+  QMdiSubWindow* first = frame.ChildFrame(Command::CommPort);
   QVERIFY(first);
   QVERIFY(first->pos().x() >= 200 && first->pos().y() >= 50);
-  QVERIFY(frame.RunCommand(cmd::kCommPort));
-  QCOMPARE(frame.ChildFrame(cmd::kCommPort), first);
+  QVERIFY(frame.RunCommand(Command::CommPort));
+  QCOMPARE(frame.ChildFrame(Command::CommPort), first);
   QCOMPARE(frame.mdiArea()->activeSubWindow(), first);
-  for (int view : {cmd::kOptionalFeatures, cmd::kKeySet}) {
+  for (Command view : {Command::OptionalFeatures, Command::KeySet}) {
     frame.OpenChildView(view);
     QMdiSubWindow* child = frame.ChildFrame(view);
     frame.OpenChildView(view);
@@ -369,13 +371,13 @@ void FrameTest::childViewsExistOnce() {
   QCOMPARE(frame.mdiArea()->subWindowList().size(), 4);
   // Closing forgets the view, so the command opens a new one.
   first->close();
-  QTRY_VERIFY(!frame.ChildFrame(cmd::kCommPort));
-  QVERIFY(frame.RunCommand(cmd::kCommPort));
-  QVERIFY(frame.ChildFrame(cmd::kCommPort));
+  QTRY_VERIFY(!frame.ChildFrame(Command::CommPort));
+  QVERIFY(frame.RunCommand(Command::CommPort));
+  QVERIFY(frame.ChildFrame(Command::CommPort));
   QCOMPARE(frame.mdiArea()->subWindowList().size(), 4);
   // Optional features and key set are never in the menu.
-  QVERIFY(!frame.RunCommand(cmd::kOptionalFeatures));
-  QVERIFY(!frame.RunCommand(cmd::kKeySet));
+  QVERIFY(!frame.RunCommand(Command::OptionalFeatures));
+  QVERIFY(!frame.RunCommand(Command::KeySet));
 }
 
 void FrameTest::testMenuItems() {
@@ -384,7 +386,7 @@ void FrameTest::testMenuItems() {
   FakeServices services;
   auto app = Start("qtr20p", ws, services);
   MainWindow& frame = app->frame();
-  QVERIFY(frame.RunCommand(cmd::kTest2));
+  QVERIFY(frame.RunCommand(Command::Test2));
   QCOMPARE(services.lastMessage(), QStringLiteral("1231231231"));
   QCOMPARE(services.messages.back().caption, QStringLiteral("QTR20P"));
 
@@ -397,7 +399,7 @@ void FrameTest::testMenuItems() {
     }
     return int(QDialog::Accepted);
   };
-  QVERIFY(frame.RunCommand(cmd::kTest1));
+  QVERIFY(frame.RunCommand(Command::Test1));
   QVERIFY(readOnly);
   QCOMPARE(lines.size(), 64);
   // Channel 1 sits at 0010: its line shows the record's bytes.
@@ -410,7 +412,7 @@ void FrameTest::testMenuItems() {
   Workspace plain;
   FakeServices other;
   auto noService = Start("qtr20p", plain, other);
-  QVERIFY(!noService->frame().RunCommand(cmd::kTest2));
+  QVERIFY(!noService->frame().RunCommand(Command::Test2));
 }
 
 void FrameTest::closeOffersToSaveAndRecordsFilePath_data() {
@@ -502,7 +504,7 @@ void FrameTest::languageSwitchWritesSettingThenRestarts() {
   };
   auto app = Start(edition.toStdString(), ws, services);
   if (modified) app->state().image.SetByte(0x03C1, 3);
-  QVERIFY(app->frame().RunCommand(cmd::kEnglish));
+  QVERIFY(app->frame().RunCommand(Command::English));
   QCOMPARE(services.questions[0].text, QStringLiteral("Language has changed, you need to restart the software."));
   QCOMPARE(services.questions[0].caption, QStringLiteral("Message"));
   QCOMPARE(services.questions.size(), size_t(answers.size()));
@@ -558,35 +560,38 @@ void FrameTest::aboutBoxShowsEditionTexts() {
   const int base = app->state().textBase;
   const QString code = edition.toUpper();
   QString title;
-  QMap<int, QString> texts;
-  QMap<int, bool> visible;
-  QMap<int, int> y;
+  struct Line {
+    QString text;
+    bool visible = false;
+    int y = 0;
+  } programLine, modelsLine, versionLine, dateLine, holderLine;
   services.onDialog = [&](QDialog& d) {
     if (auto* about = qobject_cast<AboutDialog*>(&d)) {
       d.show();
       title = d.windowTitle();
-      for (int id : {1111, 1112, 1113, 1114, 1115}) {
-        texts[id] = about->label(id)->text();
-        visible[id] = about->label(id)->isVisible();
-        y[id] = about->label(id)->y();
-      }
+      const std::pair<Line*, QLabel*> lines[] = {{&programLine, about->programLabel()},
+                                                 {&modelsLine, about->modelsLabel()},
+                                                 {&versionLine, about->versionLabel()},
+                                                 {&dateLine, about->dateLabel()},
+                                                 {&holderLine, about->holderLabel()}};
+      for (auto [line, label] : lines) *line = {label->text(), label->isVisible(), label->y()};
     }
     return int(QDialog::Accepted);
   };
-  QVERIFY(app->frame().RunCommand(cmd::kAbout));
+  QVERIFY(app->frame().RunCommand(Command::About));
   QCOMPARE(title, ShippedText(7201, base) + " " + code);
-  QCOMPARE(texts[1112], ShippedText(7208, base) + " " + code + " " + ShippedText(7209, base));
-  QCOMPARE(texts[1111], ShippedText(7204, base) + " 2.47a");
-  QCOMPARE(texts[1114], ShippedText(7205, base) + date);
-  QCOMPARE(visible[1113], !models.isEmpty());
-  QCOMPARE(visible[1115], !holder.isEmpty());
-  if (!models.isEmpty()) QCOMPARE(texts[1113], models);
-  if (visible[1115]) QVERIFY(!texts[1115].isEmpty());
-  if (!holder.isEmpty()) QCOMPARE(texts[1115], holder);
+  QCOMPARE(programLine.text, ShippedText(7208, base) + " " + code + " " + ShippedText(7209, base));
+  QCOMPARE(versionLine.text, ShippedText(7204, base) + " 2.47a");
+  QCOMPARE(dateLine.text, ShippedText(7205, base) + date);
+  QCOMPARE(modelsLine.visible, !models.isEmpty());
+  QCOMPARE(holderLine.visible, !holder.isEmpty());
+  if (!models.isEmpty()) QCOMPARE(modelsLine.text, models);
+  if (holderLine.visible) QVERIFY(!holderLine.text.isEmpty());
+  if (!holder.isEmpty()) QCOMPARE(holderLine.text, holder);
   // Hidden lines leave no gap: the version line follows the line above it at the usual step.
-  int step = y[1114] - y[1111];
+  int step = dateLine.y - versionLine.y;
   QVERIFY(step > 0);
-  QCOMPARE(y[1111] - (models.isEmpty() ? y[1112] : y[1113]), step);
+  QCOMPARE(versionLine.y - (models.isEmpty() ? programLine.y : modelsLine.y), step);
 }
 
 void FrameTest::failedSettingsWritesAreToldAndStopTheLanguageSwitch_data() {
@@ -623,16 +628,16 @@ void FrameTest::failedSettingsWritesAreToldAndStopTheLanguageSwitch() {
     if (!dialog) return int(QDialog::Rejected);
     d.show();
     ClickIndicator(dialog->lockBox());
-    ClickButton(&d, QStringLiteral("btn1"));
+    ClickButton(dialog->okButton());
     return d.result();
   };
-  QVERIFY(frame.RunCommand(cmd::kOptions));
+  QVERIFY(frame.RunCommand(Command::Options));
   QCOMPARE(services.messages.size(), size_t(1));
   QCOMPARE(services.lastMessage(), told);
 
   // The port view's write fails the same way: not told again.
-  QVERIFY(frame.RunCommand(cmd::kCommPort));
-  auto* view = qobject_cast<PortView*>(frame.ChildFrame(cmd::kCommPort)->widget());
+  QVERIFY(frame.RunCommand(Command::CommPort));
+  auto* view = qobject_cast<PortView*>(frame.ChildFrame(Command::CommPort)->widget());
   ClickIndicator(view->comButton(10));
   QTest::mouseClick(view->okButton(), Qt::LeftButton);
   QCOMPARE(services.messages.size(), size_t(1));
@@ -640,7 +645,7 @@ void FrameTest::failedSettingsWritesAreToldAndStopTheLanguageSwitch() {
   // A language switch whose setting cannot be stored would restart in the old language: it says why
   // and stays.
   services.answers = {Answer::Ok};
-  QVERIFY(frame.RunCommand(cmd::kEnglish));
+  QVERIFY(frame.RunCommand(Command::English));
   QCOMPARE(services.messages.size(), size_t(2));
   QCOMPARE(services.lastMessage(), told);
   QVERIFY(services.started.empty());

@@ -9,10 +9,10 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "core/app/commands.h"
 #include "core/data/memory_map.h"
 #include "core/data/tones.h"
 #include "core/files/param_file.h"
-#include "gui/app/commands.h"
 #include "gui_test_support.h"
 #include "print/config_printout.h"
 
@@ -120,7 +120,7 @@ void PrintTest::printCommandAndPreviewMakeTheSamePages() {
     dialog->printer()->setOutputFileName(printed);
     return int(QDialog::Accepted);
   };
-  QVERIFY(app->frame().RunCommand(cmd::kFilePrint));
+  QVERIFY(app->frame().RunCommand(Command::FilePrint));
   QString reference = ws.file("reference.pdf");
   QCOMPARE(WriteConfigPdf(app->state(), reference, kPrintedAt), 0);
   const int pages = PdfPages(reference);
@@ -138,7 +138,7 @@ void PrintTest::printCommandAndPreviewMakeTheSamePages() {
     previewPages = widget->pageCount();
     return int(QDialog::Accepted);
   };
-  QVERIFY(app->frame().RunCommand(cmd::kFilePrintPreview));
+  QVERIFY(app->frame().RunCommand(Command::FilePrintPreview));
   QCOMPARE(previewPages, pages);
 }
 

@@ -10,8 +10,8 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "core/app/commands.h"
 #include "core/data/editions.h"
-#include "gui/app/commands.h"
 #include "gui/form/main_form.h"
 #include "gui_test_support.h"
 
@@ -104,15 +104,15 @@ void StartupTest::menusFollowEditionLanguageAndServiceState() {
   if (marker) QCOMPARE(Signature(menus[5]), QStringLiteral("32776|32779"));
 
   // Service items are greyed without the marker and enabled with it.
-  for (int id : {cmd::kTestMode, cmd::kBatchWrite, cmd::kTestFrequency})
+  for (Command id : {Command::TestMode, Command::BatchWrite, Command::TestFrequency})
     if (QAction* a = frame.CommandAction(id)) QCOMPARE(a->isEnabled(), marker);
-  QCOMPARE(frame.CommandAction(cmd::kRead)->text(), ShippedText(12, textBase));
-  QCOMPARE(frame.CommandAction(cmd::kFilePrintPreview)->text(), ShippedText(20, textBase));
+  QCOMPARE(frame.CommandAction(Command::Read)->text(), ShippedText(12, textBase));
+  QCOMPARE(frame.CommandAction(Command::FilePrintPreview)->text(), ShippedText(20, textBase));
   QString about = textBase == kChineseBase ? ShippedText(18, textBase) + edition.toUpper() + " (&A)"
                                            : ShippedText(18, textBase) + " " + edition.toUpper();
-  QCOMPARE(frame.CommandAction(cmd::kAbout)->text(), about);
+  QCOMPARE(frame.CommandAction(Command::About)->text(), about);
   // The language item offered keeps its fixed text.
-  if (QAction* english = frame.CommandAction(cmd::kEnglish))
+  if (QAction* english = frame.CommandAction(Command::English))
     QCOMPARE(english->text(), QStringLiteral("英文版(&E)(English Version)"));
 }
 
@@ -132,8 +132,7 @@ void StartupTest::toolbarTextsAndButtonSizeFollowLanguage() {
   ws.setSetting("language", "language", language.toStdString());
   FakeServices services;
   auto app = Start("qtr20p", ws, services);
-  auto* bar = app->frame().findChild<QToolBar*>(QStringLiteral("toolbar128"));
-  QVERIFY(bar);
+  QToolBar* bar = app->frame().toolBar();
   QStringList ids, texts;
   for (QAction* a : bar->actions()) {
     if (a->isSeparator()) {
@@ -150,8 +149,8 @@ void StartupTest::toolbarTextsAndButtonSizeFollowLanguage() {
   for (int n : {1001, 1002, 1003, 1004, 1005, 1006, 1007}) expected << ShippedText(n, textBase);
   QCOMPARE(texts, expected);
   QCOMPARE(bar->iconSize(), QSize(16, 15));
-  auto* logo = bar->findChild<QLabel*>(QStringLiteral("logo32777"));
-  QVERIFY(logo && !logo->pixmap().isNull());
+  QLabel* logo = app->frame().logo();
+  QVERIFY(logo && logo->parent() == bar && !logo->pixmap().isNull());
   QVERIFY(services.messages.empty());
 }
 
@@ -177,12 +176,11 @@ void StartupTest::statusPanesShowPortAndFile() {
   ws.setSetting("computer", "com", stored.toStdString());
   FakeServices services;
   auto app = Start("qtr20p", ws, services);
-  QCOMPARE(app->frame().findChild<QLabel*>(QStringLiteral("pane101"))->text(), shown);
-  QCOMPARE(app->frame().findChild<QLabel*>(QStringLiteral("pane102"))->text(), ShippedText(90026, kChineseBase));
+  QCOMPARE(app->frame().portPane()->text(), shown);
+  QCOMPARE(app->frame().filePane()->text(), ShippedText(90026, kChineseBase));
   app->state().filePath = "/data/a.dat";
   app->frame().RefreshStatus();
-  QCOMPARE(app->frame().findChild<QLabel*>(QStringLiteral("pane102"))->text(),
-           ShippedText(2013, kChineseBase) + ": /data/a.dat");
+  QCOMPARE(app->frame().filePane()->text(), ShippedText(2013, kChineseBase) + ": /data/a.dat");
 }
 
 void StartupTest::frameIsCentredAtItsSize() {
@@ -291,7 +289,7 @@ void StartupTest::everyEditionStartsOnAModelRow() {
     auto app = Start(edition, ws, services);
     auto* form = qobject_cast<MainForm*>(app->frame().mainForm());
     QVERIFY(form);
-    QVERIFY2(form->combo(1032)->currentIndex() >= 0, edition.c_str());
+    QVERIFY2(form->modelBox()->currentIndex() >= 0, edition.c_str());
   }
 }
 

@@ -81,10 +81,9 @@ void ClickIndicator(QAbstractButton* button) {
   QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
 }
 
-bool ClickButton(QWidget* parent, const QString& objectName) {
-  auto* button = parent->findChild<QAbstractButton*>(objectName);
-  if (!button || !button->isEnabled()) return false;
-  button->click();
+bool ClickButton(QAbstractButton* button) {
+  if (!button->isEnabled()) return false;
+  QTest::mouseClick(button, Qt::LeftButton);
   return true;
 }
 

@@ -78,7 +78,7 @@ std::unique_ptr<DesktopApp> Start(const std::string& edition, const Workspace& w
 // Clicks a radio button or check box on its indicator (the middle of a stretched box takes no click).
 void ClickIndicator(QAbstractButton* button);
 
-// Clicks a button of a dialog or view found by object name; false when there is none.
-bool ClickButton(QWidget* parent, const QString& objectName);
+// Clicks a button as a person would; false when it is disabled.
+bool ClickButton(QAbstractButton* button);
 
 }  // namespace qtr::gui::test

@@ -10,8 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "core/app/commands.h"
 #include "core/data/memory_map.h"
-#include "gui/app/commands.h"
 #include "gui/link/port_view.h"
 #include "gui/views/key_assign_view.h"
 #include "gui/views/optional_features_view.h"
@@ -35,15 +35,15 @@ class ViewsTest : public QObject {
 
 void ViewsTest::portViewChecksStoredPortAndStoresChoice_data() {
   QTest::addColumn<QString>("stored");
-  QTest::addColumn<QString>("checked");  // object name of the checked button, "" for none
+  QTest::addColumn<QString>("checked");  // the checked button (see ButtonFor), "" for none
   QTest::addColumn<QString>("action");   // button to click, or "type:TEXT" for the path edit
   QTest::addColumn<QString>("result");   // value OK stores; "" when OK is disabled
   QTest::newRow("COM3 then COM10") << "COM3"
-                                   << "radio1014"
-                                   << "radio1021"
+                                   << "com3"
+                                   << "com10"
                                    << "com10";
   QTest::newRow("com16 kept") << "com16"
-                              << "radio1027"
+                              << "com16"
                               << ""
                               << "com16";
   QTest::newRow("COM17 checks nothing") << "COM17"
@@ -59,20 +59,20 @@ void ViewsTest::portViewChecksStoredPortAndStoresChoice_data() {
                                << ""
                                << "/dev/ttyUSB0";
   QTest::newRow("typed path kept") << "/dev/pts/7"
-                                   << "radioPath"
+                                   << "path"
                                    << ""
                                    << "/dev/pts/7";
   QTest::newRow("simulated radio") << "sim"
-                                   << "radioSim"
-                                   << "radio1012"
+                                   << "sim"
+                                   << "com1"
                                    << "com1";
   QTest::newRow("typing a path chooses it") << "com2"
-                                            << "radio1013"
+                                            << "com2"
                                             << "type:/dev/ttyACM0"
                                             << "/dev/ttyACM0";
   QTest::newRow("choose the simulated radio") << ""
                                               << ""
-                                              << "radioSim"
+                                              << "sim"
                                               << "sim";
 }
 
@@ -88,24 +88,29 @@ void ViewsTest::portViewChecksStoredPortAndStoresChoice() {
   QList<SystemPort> ports = {{"/dev/ttyUSB0", "ttyUSB0 - USB Serial"}, {"/dev/ttyS0", "ttyS0"}};
   PortView view(app->state(), ports);
   view.show();
-  QRadioButton* usb = nullptr;
-  for (auto* radio : view.findChildren<QRadioButton*>())
-    if (radio->text() == "ttyUSB0 - USB Serial") usb = radio;
+  QRadioButton* usb = view.systemButton("/dev/ttyUSB0");
   QVERIFY(usb);
-  usb->setObjectName("usb");
+  QCOMPARE(usb->text(), QStringLiteral("ttyUSB0 - USB Serial"));
+  // The buttons of the table by short names: comN, sim, path, usb.
+  auto buttonFor = [&](const QString& key) -> QRadioButton* {
+    if (key == "sim") return view.simButton();
+    if (key == "path") return view.pathButton();
+    if (key == "usb") return usb;
+    return view.comButton(key.mid(3).toInt());
+  };
 
-  QStringList on;
+  QList<QRadioButton*> on;
   for (auto* radio : view.findChildren<QRadioButton*>())
-    if (radio->isChecked()) on << radio->objectName();
-  QCOMPARE(on, checked.isEmpty() ? QStringList{} : QStringList{checked});
-  if (checked == "radioPath") QCOMPARE(view.pathEdit()->text(), stored);
+    if (radio->isChecked()) on << radio;
+  QCOMPARE(on, checked.isEmpty() ? QList<QRadioButton*>{} : QList<QRadioButton*>{buttonFor(checked)});
+  if (checked == "path") QCOMPARE(view.pathEdit()->text(), stored);
 
   QSignalSpy chosen(&view, &PortView::portChosen);
   if (action.startsWith("type:")) {
     view.pathEdit()->clear();
     QTest::keyClicks(view.pathEdit(), action.mid(5));
   } else if (!action.isEmpty()) {
-    ClickIndicator(view.findChild<QRadioButton*>(action));
+    ClickIndicator(buttonFor(action));
   }
   QCOMPARE(view.okButton()->isEnabled(), !result.isEmpty());
   QTest::mouseClick(view.okButton(), Qt::LeftButton);
@@ -127,18 +132,18 @@ void ViewsTest::portViewOkUpdatesSettingsAndStatusPane() {
   auto app = Start("qtr20p", ws, services);
   MainWindow& frame = app->frame();
   QSignalSpy refreshed(&frame, &MainWindow::imageChanged);
-  QVERIFY(frame.RunCommand(cmd::kCommPort));
-  QMdiSubWindow* child = frame.ChildFrame(cmd::kCommPort);
+  QVERIFY(frame.RunCommand(Command::CommPort));
+  QMdiSubWindow* child = frame.ChildFrame(Command::CommPort);
   QCOMPARE(child->windowTitle(), ShippedText(3008, kChineseBase));
   auto* view = qobject_cast<PortView*>(child->widget());
   QVERIFY(view->comButton(3)->isChecked());
   ClickIndicator(view->comButton(10));
   QTest::mouseClick(view->okButton(), Qt::LeftButton);
-  QCOMPARE(frame.findChild<QLabel*>("pane101")->text(), QStringLiteral("COM10"));
+  QCOMPARE(frame.portPane()->text(), QStringLiteral("COM10"));
   QCOMPARE(ws.setting("computer", "com"), std::string("com10"));
   QCOMPARE(ws.setting("option", "lock_interface"), std::string("no"));  // other lines kept
   QCOMPARE(refreshed.count(), 1);
-  QTRY_VERIFY(!frame.ChildFrame(cmd::kCommPort));
+  QTRY_VERIFY(!frame.ChildFrame(Command::CommPort));
 }
 
 void ViewsTest::optionsDialogWritesLockSetting() {
@@ -160,10 +165,10 @@ void ViewsTest::optionsDialogWritesLockSetting() {
       label = dialog->lockBox()->text();
       shownTicked = dialog->lockBox()->isChecked();
       if (dialog->lockBox()->isChecked() != tick) ClickIndicator(dialog->lockBox());
-      ClickButton(&d, ok ? "btn1" : "btn2");
+      ClickButton(ok ? dialog->okButton() : dialog->cancelButton());
       return d.result();
     };
-    app->frame().RunCommand(cmd::kOptions);
+    app->frame().RunCommand(Command::Options);
     return std::tuple{shownTicked, title, label};
   };
   auto [ticked, title, label] = run(true, true);
@@ -199,35 +204,35 @@ void ViewsTest::keyAssignViewEditsOnlyTheMonitorKey() {
   QSignalSpy refreshed(&frame, &MainWindow::imageChanged);
 
   auto open = [&] {
-    frame.OpenChildView(cmd::kKeySet);
-    return qobject_cast<KeyAssignView*>(frame.ChildFrame(cmd::kKeySet)->widget());
+    frame.OpenChildView(Command::KeySet);
+    return qobject_cast<KeyAssignView*>(frame.ChildFrame(Command::KeySet)->widget());
   };
   KeyAssignView* view = open();
   QCOMPARE(view->checkedValue(), 2);
-  QVERIFY(view->findChild<QRadioButton*>("radio1026")->isChecked());
-  QCOMPARE(view->findChild<QRadioButton*>("radio1027")->text(), ShippedText(4033, kChineseBase));
+  QVERIFY(view->valueButton(2)->isChecked());
+  QCOMPARE(view->valueButton(3)->text(), ShippedText(4033, kChineseBase));
 
-  ClickIndicator(view->findChild<QRadioButton*>("radio1027"));
-  ClickButton(view, "btn1002");
-  QTRY_VERIFY(!frame.ChildFrame(cmd::kKeySet));
+  ClickIndicator(view->valueButton(3));
+  ClickButton(view->cancelButton());
+  QTRY_VERIFY(!frame.ChildFrame(Command::KeySet));
   QVERIFY(!s.IsModified());
   QCOMPARE(refreshed.count(), 0);
 
   view = open();
   QCOMPARE(view->checkedValue(), 2);
-  ClickButton(view, "btn1001");  // unchanged: nothing written
-  QTRY_VERIFY(!frame.ChildFrame(cmd::kKeySet));
+  ClickButton(view->okButton());  // unchanged: nothing written
+  QTRY_VERIFY(!frame.ChildFrame(Command::KeySet));
   QVERIFY(!s.IsModified());
 
   view = open();
-  ClickIndicator(view->findChild<QRadioButton*>("radio1027"));
-  ClickButton(view, "btn1001");
+  ClickIndicator(view->valueButton(3));
+  ClickButton(view->okButton());
   QCOMPARE(GetOptions(s.image).monitorKey, 3);
   QCOMPARE(refreshed.count(), 1);
   for (int a = 0; a < kImageBytes; ++a)
     if (a != 0x03C2) QCOMPARE(s.image.Byte(a), s.savedImage.Byte(a));
   QCOMPARE(s.image.Byte(0x03C2), 3);
-  QTRY_VERIFY(!frame.ChildFrame(cmd::kKeySet));
+  QTRY_VERIFY(!frame.ChildFrame(Command::KeySet));
 }
 
 void ViewsTest::optionalFeaturesViewListsAndLeavesImage() {
@@ -236,33 +241,33 @@ void ViewsTest::optionalFeaturesViewListsAndLeavesImage() {
   FakeServices services;
   auto app = Start("qtr20p", ws, services);
   MainWindow& frame = app->frame();
-  frame.OpenChildView(cmd::kOptionalFeatures);
-  auto* view = qobject_cast<OptionalFeaturesView*>(frame.ChildFrame(cmd::kOptionalFeatures)->widget());
-  QCOMPARE(frame.ChildFrame(cmd::kOptionalFeatures)->windowTitle(), ShippedText(4005, kEnglishBase));
+  frame.OpenChildView(Command::OptionalFeatures);
+  auto* view = qobject_cast<OptionalFeaturesView*>(frame.ChildFrame(Command::OptionalFeatures)->widget());
+  QCOMPARE(frame.ChildFrame(Command::OptionalFeatures)->windowTitle(), ShippedText(4005, kEnglishBase));
   const QString off = ShippedText(90028, kEnglishBase);
   struct Expect {
-    int id, count;
+    QComboBox* box;
+    int count;
     QString first, last;
   };
-  const Expect lists[] = {{1023, 11, off, "300"},
-                          {1065, 11, off, "10"},
-                          {1066, 61, off, "60"},
-                          {1067, 61, off, "60"},
-                          {1028, 10, "0", "9"},
-                          {1029, 3, ShippedText(4034, kEnglishBase), ShippedText(4036, kEnglishBase)},
-                          {1030, 3, ShippedText(4037, kEnglishBase), ShippedText(4036, kEnglishBase)}};
+  const Expect lists[] = {{view->timeOutBox(), 11, off, "300"},
+                          {view->preAlertBox(), 11, off, "10"},
+                          {view->rekeyBox(), 61, off, "60"},
+                          {view->resetBox(), 61, off, "60"},
+                          {view->squelchBox(), 10, "0", "9"},
+                          {view->bandwidthBox(), 3, ShippedText(4034, kEnglishBase), ShippedText(4036, kEnglishBase)},
+                          {view->powerBox(), 3, ShippedText(4037, kEnglishBase), ShippedText(4036, kEnglishBase)}};
   for (const Expect& e : lists) {
-    QComboBox* box = view->combo(e.id);
-    QVERIFY2(box, qPrintable(QString::number(e.id)));
+    QComboBox* box = e.box;
     QCOMPARE(box->count(), e.count);
     QCOMPARE(box->itemText(0), e.first);
     QCOMPARE(box->itemText(box->count() - 1), e.last);
     QCOMPARE(box->currentIndex(), 0);
   }
-  QCOMPARE(view->combo(1023)->itemText(1), QStringLiteral("30"));
-  view->combo(1023)->setCurrentIndex(4);
-  ClickButton(view, "btn1001");
-  QTRY_VERIFY(!frame.ChildFrame(cmd::kOptionalFeatures));
+  QCOMPARE(view->timeOutBox()->itemText(1), QStringLiteral("30"));
+  view->timeOutBox()->setCurrentIndex(4);
+  ClickButton(view->okButton());
+  QTRY_VERIFY(!frame.ChildFrame(Command::OptionalFeatures));
   QVERIFY(!app->state().IsModified());
 }
 

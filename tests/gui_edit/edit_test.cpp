@@ -17,6 +17,7 @@
 #include <deque>
 #include <fstream>
 
+#include "core/app/commands.h"
 #include "core/data/codecs.h"
 #include "core/data/memory_map.h"
 #include "core/data/models.h"
@@ -106,6 +107,33 @@ PortMaker GatedRadio(std::shared_ptr<sim::SharedRadio> radio, std::shared_ptr<Ga
   return [radio, gate](const std::string&, const std::string&) { return std::make_unique<GatedPort>(radio, gate); };
 }
 
+// Types text over the contents of an edit and presses Enter, as a person does.
+void TypeAndEnter(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
+  QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Clicks a check box on its indicator.
+void ClickIndicator(QAbstractButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+// Runs f on the channel edit dialog the form opens for channel n, shown and active; rejects it after.
+void EditChannelWith(MainForm& form, ScriptedUi& ui, int n, const std::function<void(ChannelEditDialog&)>& f) {
+  ui.onExec = [&f](QDialog& d) {
+    auto* dialog = qobject_cast<ChannelEditDialog*>(&d);
+    if (!dialog) return int(QDialog::Rejected);
+    d.show();
+    d.activateWindow();
+    if (QTest::qWaitForWindowActive(&d)) f(*dialog);
+    return int(QDialog::Rejected);
+  };
+  form.EditChannel(n);
+  ui.onExec = nullptr;
+}
+
 RadioImage FullTable() {
   RadioImage image = DefaultImage("F8");
   for (int n = 1; n <= kChannelCount; ++n) {
@@ -164,7 +192,7 @@ class EditTest : public QObject {
     QCOMPARE(form.grid()->CellText(16, ChannelGrid::kRx), QString("416.01250"));
     QCOMPARE(form.grid()->CellText(3, ChannelGrid::kRxTone), QString("67.0"));
     QCOMPARE(read.progress()->value(), 128);
-    QCOMPARE(form.combo(1024)->isEnabled(), true);  // eight channels scanned
+    QCOMPARE(form.scanFunctionBox()->isEnabled(), true);  // eight channels scanned
   }
 
   void failedAndCancelledReadsChangeNothing() {
@@ -212,54 +240,73 @@ class EditTest : public QObject {
     Reset();
     MainForm form(state_, ui_, nullptr);
     RadioImage before = state_.image;
-    ChannelEditDialog dialog(form, 3);
-    dialog.edit(1051)->setText("410.1225");
-    dialog.edit(1051)->setModified(true);
-    dialog.CommitRx();
-    dialog.combo(1053)->setEditText("67.0");
-    dialog.combo(1053)->lineEdit()->setModified(true);
-    dialog.CommitTone(1053);
-    dialog.combo(1054)->setEditText("D023N");
-    dialog.CommitTone(1054);
-    QCOMPARE(QString::fromStdString(state_.image.Span(ChannelAddr(3), 16)), QString("50220141502201417006238"
-                                                                                    "0FB0000FF"));
-    for (int a = 0; a < kImageBytes; ++a)
-      if (before.Span(a, 1) != state_.image.Span(a, 1))
-        QVERIFY2((a >= ChannelAddr(3) && a < ChannelAddr(4)) || a == kScanListAddr + 2,
-                 qPrintable(QString::number(a, 16)));
-    QCOMPARE(form.grid()->CellText(3, ChannelGrid::kRx), QString("410.12250"));
-    QCOMPARE(form.grid()->CellText(3, ChannelGrid::kTxTone), QString("D023N"));
-    // Out of the band: clamped to the upper edge, and the priority list gains the scanned channel.
-    dialog.edit(1051)->setText("430");
-    dialog.CommitRx();
-    QCOMPARE(dialog.edit(1051)->text(), QString("420.00000"));
-    QVERIFY(form.combo(1025)->findData(3) >= 0);
-    // Unticking "transmit on" empties the transmit frequency and the encode tone.
-    dialog.check(1061)->click();
-    QCOMPARE(QString::fromStdString(state_.image.Span(ChannelAddr(3) + 4, 4)), QString("FFFFFFFF"));
-    QCOMPARE(QString::fromStdString(state_.image.Span(ChannelAddr(3) + 10, 2)), QString("FFFF"));
+    bool ran = false;
+    EditChannelWith(form, ui_, 3, [&](ChannelEditDialog& dialog) {
+      ran = true;
+      TypeAndEnter(dialog.rxEdit(), "410.1225");
+      QVERIFY(dialog.txEdit()->hasFocus());
+      dialog.rxToneBox()->setFocus();
+      TypeAndEnter(dialog.rxToneBox()->lineEdit(), "67.0");
+      TypeAndEnter(dialog.txToneBox()->lineEdit(), "D023N");
+      QCOMPARE(QString::fromStdString(state_.image.Span(ChannelAddr(3), 16)), QString("50220141502201417006238"
+                                                                                      "0FB0000FF"));
+      for (int a = 0; a < kImageBytes; ++a)
+        if (before.Span(a, 1) != state_.image.Span(a, 1))
+          QVERIFY2((a >= ChannelAddr(3) && a < ChannelAddr(4)) || a == kScanListAddr + 2,
+                   qPrintable(QString::number(a, 16)));
+      QCOMPARE(form.grid()->CellText(3, ChannelGrid::kRx), QString("410.12250"));
+      QCOMPARE(form.grid()->CellText(3, ChannelGrid::kTxTone), QString("D023N"));
+      QCOMPARE(form.grid()->openedRow(), 3);
+      // Out of the band: clamped to the upper edge, and the priority list gains the scanned channel.
+      TypeAndEnter(dialog.rxEdit(), "430");
+      QCOMPARE(dialog.rxEdit()->text(), QString("420.00000"));
+      QVERIFY(form.priorityBox()->findData(3) >= 0);
+      // Unticking "transmit on" empties the transmit frequency and the encode tone.
+      ClickIndicator(dialog.txOnBox());
+      QCOMPARE(QString::fromStdString(state_.image.Span(ChannelAddr(3) + 4, 4)), QString("FFFFFFFF"));
+      QCOMPARE(QString::fromStdString(state_.image.Span(ChannelAddr(3) + 10, 2)), QString("FFFF"));
+      // The spin box walks to another channel; the grid marks it opened.
+      QTest::keyClick(dialog.channelSpin(), Qt::Key_Up);
+      QCOMPARE(dialog.current().number, 4);
+      QCOMPARE(form.grid()->openedRow(), 4);
+    });
+    QVERIFY(ran);
+    QCOMPARE(form.grid()->openedRow(), 0);
   }
 
   void deleteAllAsksFirst() {
     Reset();
     state_.SetImage(FullTable(), 2, "", false);
+    qtr::Options o = GetOptions(state_.image);
+    o.scanFunction = 1;
+    o.priorityChannel = 3;
+    o.txPause = 1;
+    SetOptions(state_.image, o);
+    RadioImage full = state_.image;
     MainForm form(state_, ui_, nullptr);
-    ChannelEditDialog dialog(form, 1);
-    ui_.answers = {UiServices::Answer::Cancel};
-    dialog.button(1004)->click();
-    QCOMPARE(state_.image, FullTable());
-    ui_.answers = {UiServices::Answer::Ok};
-    dialog.button(1004)->click();
+    QVERIFY(form.scanFunctionBox()->isEnabled());
+    EditChannelWith(form, ui_, 1, [&](ChannelEditDialog& dialog) {
+      ui_.answers = {UiServices::Answer::Cancel};
+      QTest::mouseClick(dialog.deleteAllButton(), Qt::LeftButton);
+      QCOMPARE(state_.image, full);
+      ui_.answers = {UiServices::Answer::Ok};
+      QTest::mouseClick(dialog.deleteAllButton(), Qt::LeftButton);
+      QVERIFY(!dialog.channelOnBox()->isChecked());
+      QVERIFY(dialog.rxEdit()->text().isEmpty());
+    });
+    QCOMPARE(ui_.asked.size(), 2);
     for (int n = 1; n <= kChannelCount; ++n) QVERIFY(!GetChannel(state_.image, n));
     QCOMPARE(ScanCount(state_.image), 0);
+    QCOMPARE(GetOptions(state_.image).txPause, 5);
     QCOMPARE(form.grid()->CellText(1, ChannelGrid::kRx), QString());
-    QVERIFY(!form.combo(1024)->isEnabled());
+    QVERIFY(!form.scanFunctionBox()->isEnabled());
+    QCOMPARE(form.txPauseBox()->currentText(), QString("3.0"));
   }
 
   void modelChangeYesAndNo() {
     Reset("qtr20-all");
     MainForm form(state_, ui_, nullptr);
-    QComboBox* model = form.combo(1032);
+    QComboBox* model = form.modelBox();
     RadioImage before = state_.image;
     ui_.answers = {UiServices::Answer::No};
     model->setCurrentIndex(15);  // RQ710-16 (433-447MHz)
@@ -279,16 +326,22 @@ class EditTest : public QObject {
     QCOMPARE(state_.image, edited);
     // The user-defined row opens the band range dialog; its values make the new band.
     ui_.answers = {UiServices::Answer::Yes, UiServices::Answer::No};
-    ui_.onExec = [](QDialog& d) {
-      auto& band = static_cast<BandRangeDialog&>(d);
-      band.lowEdit()->setText("300");
-      band.LeaveLow();
-      band.highEdit()->setText("380");
-      band.LeaveHigh();
-      band.accept();
-      return int(QDialog::Accepted);
+    bool walked = false;
+    ui_.onExec = [&walked](QDialog& d) {
+      auto* band = qobject_cast<BandRangeDialog*>(&d);
+      if (!band) return int(QDialog::Rejected);
+      d.show();
+      d.activateWindow();
+      if (!QTest::qWaitForWindowActive(&d)) return int(QDialog::Rejected);
+      // Enter walks on to the next box; leaving one applies its limits.
+      TypeAndEnter(band->lowEdit(), "300");
+      walked = band->highEdit()->hasFocus();
+      TypeAndEnter(band->highEdit(), "380");
+      QTest::mouseClick(band->okButton(), Qt::LeftButton);
+      return d.result();
     };
     model->setCurrentIndex(18);
+    QVERIFY(walked);
     QCOMPARE(QString::fromStdString(GetBandDescriptor(state_.image).low), QString("310.00000"));
     QCOMPARE(state_.band.high, 380.0);
     QCOMPARE(model->currentIndex(), 18);
@@ -305,10 +358,10 @@ class EditTest : public QObject {
     image.SetByte(0x0262, 0x09);
     state_.SetImage(image, 2, "", false);
     MainForm form(state_, ui_, nullptr);
-    QComboBox* revert = form.combo(1026);
+    QComboBox* revert = form.revertBox();
     QCOMPARE(revert->count(), 9);
-    QCOMPARE(revert->currentIndex(), 8);              // off
-    QTest::keyClick(form.combo(1028), Qt::Key_Down);  // squelch 5 -> 6
+    QCOMPARE(revert->currentIndex(), 8);               // off
+    QTest::keyClick(form.squelchBox(), Qt::Key_Down);  // squelch 5 -> 6
     QCOMPARE(state_.image.Byte(0x03C1), 6);
     QCOMPARE(state_.image.Byte(0x0262), 0x09);
     QTest::keyClick(revert, Qt::Key_Up);
@@ -323,13 +376,13 @@ class EditTest : public QObject {
     Reset();
     state_.SetImage(DefaultImage("F0", "", 1), 1, "", false);
     MainForm form(state_, ui_, nullptr);
-    QTest::keyClick(form.combo(1034), Qt::Key_Down);  // monitor key
-    QTest::keyClick(form.combo(1028), Qt::Key_Up);    // squelch
+    QTest::keyClick(form.monitorKeyBox(), Qt::Key_Down);  // monitor key
+    QTest::keyClick(form.squelchBox(), Qt::Key_Up);       // squelch
     QCOMPARE(state_.image.Byte(0x03C1), 4);
     QCOMPARE(QString::fromStdString(state_.image.Span(0x03C8, 2)), QString("FFFF"));
     QCOMPARE(GenerationOfImage(state_.image), 1);
-    QVERIFY(!form.combo(1052)->isEnabled());
-    QVERIFY(!form.combo(1049)->isEnabled());
+    QVERIFY(!form.voiceLanguageBox()->isEnabled());
+    QVERIFY(!form.voiceTypeBox()->isEnabled());
   }
 
   void writeDryRunLogsEveryBlock() {
@@ -440,7 +493,7 @@ class EditTest : public QObject {
     read.WaitForOperation();
     QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
     QCOMPARE(state_.modelCode, std::string("F4"));
-    QCOMPARE(form.combo(1032)->currentText(), QString("RQ710-02 (450-470MHz)"));
+    QCOMPARE(form.modelBox()->currentText(), QString("RQ710-02 (450-470MHz)"));
   }
 
   void writeReachesTheRadio() {
@@ -459,10 +512,10 @@ class EditTest : public QObject {
   void fileCommandsGuardUnsavedData_data() {
     QTest::addColumn<int>("command");
     QTest::addColumn<int>("answer");
-    for (int command : {57600, 57601})
+    for (Command command : {Command::FileNew, Command::FileOpen})
       for (auto [name, answer] : {std::pair{"yes", UiServices::Answer::Yes}, std::pair{"no", UiServices::Answer::No},
                                   std::pair{"cancel", UiServices::Answer::Cancel}})
-        QTest::addRow("%s-%s", command == 57600 ? "new" : "open", name) << command << int(answer);
+        QTest::addRow("%s-%s", command == Command::FileNew ? "new" : "open", name) << int(command) << int(answer);
   }
   void fileCommandsGuardUnsavedData() {
     QFETCH(int, command);
@@ -479,7 +532,7 @@ class EditTest : public QObject {
     ui_.answers = {UiServices::Answer(answer)};
     ui_.saveName = target;
     ui_.openName = other;
-    QVERIFY(app.frame().RunCommand(command));
+    QVERIFY(app.frame().RunCommand(Command(command)));
     QCOMPARE(ui_.asked.size(), 1);
     QVERIFY(ui_.asked[0].endsWith(QString::fromStdString(s.LoadText(2004))));
     bool cancelled = UiServices::Answer(answer) == UiServices::Answer::Cancel;
@@ -489,8 +542,8 @@ class EditTest : public QObject {
       return;
     }
     QVERIFY(!s.IsModified());
-    QCOMPARE(s.modelCode, std::string(command == 57600 ? "F8" : "F4"));
-    QCOMPARE(s.filePath, command == 57600 ? std::string() : other.toStdString());
+    QCOMPARE(s.modelCode, std::string(Command(command) == Command::FileNew ? "F8" : "F4"));
+    QCOMPARE(s.filePath, Command(command) == Command::FileNew ? std::string() : other.toStdString());
     if (QFile::exists(target)) QCOMPARE(LoadParameterFile(target.toStdString(), s.image).image, edited);
   }
 
@@ -500,17 +553,19 @@ class EditTest : public QObject {
     AppState& s = app.state();
     s.SetImage(FullTable(), 2, "", true);  // as if read from a radio
     ui_.saveName = dir_.filePath("round.dat");
-    QVERIFY(app.frame().RunCommand(57604));
+    QVERIFY(app.frame().RunCommand(Command::FileSaveAs));
     QCOMPARE(s.filePath, ui_.saveName.toStdString());
     QVERIFY(!s.fromRadio);
-    QVERIFY(app.frame().RunCommand(57600));  // nothing unsaved: no question
+    QVERIFY(app.frame().RunCommand(Command::FileNew));  // nothing unsaved: no question
     QVERIFY(ui_.asked.isEmpty());
     QCOMPARE(s.filePath, std::string());
     ui_.openName = ui_.saveName;
-    QVERIFY(app.frame().RunCommand(57601));
+    QVERIFY(app.frame().RunCommand(Command::FileOpen));
     QCOMPARE(s.image, FullTable());
     QVERIFY(ui_.asked.isEmpty());
-    QCOMPARE(app.frame().mainForm()->findChild<ChannelGrid*>()->CellText(16, ChannelGrid::kRx), QString("416.01250"));
+    auto* form = qobject_cast<MainForm*>(app.frame().mainForm());
+    QVERIFY(form);
+    QCOMPARE(form->grid()->CellText(16, ChannelGrid::kRx), QString("416.01250"));
   }
 
   // The whole job as a dealer does it in the window: read, edit channel 3, save as, new, open, write.
@@ -535,32 +590,37 @@ class EditTest : public QObject {
       link->WaitForOperation();
       return int(QDialog::Accepted);
     };
-    QVERIFY(frame.RunCommand(207));
+    QVERIFY(frame.RunCommand(Command::Read));
     QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
     QVERIFY(s.fromRadio);
     RadioImage fromRadio = s.image;
 
     ui_.onExec = [&](QDialog& d) {
-      auto& edit = static_cast<ChannelEditDialog&>(d);
-      edit.edit(1051)->setText(english ? "406.5" : "405.5");  // the built-in radio keeps the last write
-      edit.CommitRx();
-      edit.combo(1053)->setEditText("D023N");
-      edit.CommitTone(1053);
+      auto* edit = qobject_cast<ChannelEditDialog*>(&d);
+      if (!edit) return int(QDialog::Rejected);
+      d.show();
+      // The built-in radio keeps the last write: each language writes its own frequency.
+      TypeAndEnter(edit->rxEdit(), english ? "406.5" : "405.5");
+      TypeAndEnter(edit->rxToneBox()->lineEdit(), "D023N");
       return int(QDialog::Accepted);
     };
-    form->grid()->editRequested(3);
+    // A double click on the row opens the dialog (a click first: the view wants a press before).
+    QTableWidget* grid = form->grid();
+    QPoint cell = grid->visualItemRect(grid->item(2, ChannelGrid::kRx)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
     QCOMPARE(form->grid()->CellText(3, ChannelGrid::kRx), QString(english ? "406.50000" : "405.50000"));
     QCOMPARE(form->grid()->CellText(3, ChannelGrid::kRxTone), QString("D023N"));
     RadioImage edited = s.image;
     QVERIFY(edited != fromRadio);
 
     ui_.saveName = dir_.filePath(english ? "journey-en.dat" : "journey-zh.dat");
-    QVERIFY(frame.RunCommand(57604));
+    QVERIFY(frame.RunCommand(Command::FileSaveAs));
     QVERIFY(!s.IsModified());
-    QVERIFY(frame.RunCommand(57600));
+    QVERIFY(frame.RunCommand(Command::FileNew));
     QVERIFY(s.image != edited);
     ui_.openName = ui_.saveName;
-    QVERIFY(frame.RunCommand(57601));
+    QVERIFY(frame.RunCommand(Command::FileOpen));
     QCOMPARE(s.image, edited);
     QCOMPARE(form->grid()->CellText(3, ChannelGrid::kRxTone), QString("D023N"));
 
@@ -570,7 +630,7 @@ class EditTest : public QObject {
       link->WaitForOperation();
       return int(QDialog::Accepted);
     };
-    QVERIFY(frame.RunCommand(208));
+    QVERIFY(frame.RunCommand(Command::Write));
     QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
     auto builtIn = sim::BuiltInRadio("qtr20p");
     std::lock_guard lock(builtIn->mutex);
@@ -583,7 +643,7 @@ class EditTest : public QObject {
     MainForm form(state_, ui_, nullptr);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCheckBox* beep = form.check(1020);
+    QCheckBox* beep = form.beepBox();
     bool before = beep->isChecked();
     QTest::mouseClick(beep, Qt::LeftButton, {}, QPoint(6, beep->height() / 2));
     QCOMPARE(beep->isChecked(), before);
@@ -614,10 +674,15 @@ class Screenshots : public QObject {
       form.show();
       QVERIFY(QTest::qWaitForWindowExposed(&form));
       form.grab().save(QString("%1/main-form-%2.png").arg(out, lang));
-      ChannelEditDialog dialog(form, 3);
-      dialog.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-      dialog.grab().save(QString("%1/channel-dialog-%2.png").arg(out, lang));
+      bool saved = false;
+      ui.onExec = [&](QDialog& dialog) {
+        dialog.show();
+        saved = QTest::qWaitForWindowExposed(&dialog) &&
+                dialog.grab().save(QString("%1/channel-dialog-%2.png").arg(out, lang));
+        return int(QDialog::Rejected);
+      };
+      form.EditChannel(3);
+      QVERIFY(saved);
     }
   }
 };

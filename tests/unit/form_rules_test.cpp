@@ -125,6 +125,33 @@ TEST(FormRules, ChannelWideChangesTouchOnlyUsedChannels) {
   for (int n = 1; n <= 16; ++n) EXPECT_FALSE(GetChannel(image, n));
 }
 
+// Delete all leaves no channel and the scan settings of an image without channels; other options stay.
+TEST(FormRules, DeleteAllResetsTheScanSettings) {
+  for (int generation : {1, 2}) {
+    RadioImage image = WithScannedChannels(4);
+    Options o = GetOptions(image);
+    o.scanFunction = 2;
+    o.priorityChannel = 4;
+    o.revertCode = RevertCode(3, generation, true);
+    o.txPause = 1;
+    o.dwell = 9;
+    o.lookBack = 12;
+    o.squelch = 7;
+    SetOptions(image, o);
+    DeleteAllChannelsAndScanSettings(image, generation);
+    for (int n = 1; n <= kChannelCount; ++n) EXPECT_FALSE(GetChannel(image, n)) << n;
+    EXPECT_EQ(ScanCount(image), 0);
+    o = GetOptions(image);
+    EXPECT_EQ(o.scanFunction, 0);
+    EXPECT_EQ(o.priorityChannel, 0);
+    EXPECT_EQ(RevertEntry(o.revertCode, generation, false), 0) << generation;
+    EXPECT_EQ(o.txPause, 5);  // 3.0 s
+    EXPECT_EQ(o.dwell, 5);
+    EXPECT_EQ(o.lookBack, 0);
+    EXPECT_EQ(o.squelch, 7);
+  }
+}
+
 TEST(FormRules, ScanDependencies) {
   RadioImage image = WithScannedChannels(3);
   Options o = GetOptions(image);
@@ -141,6 +168,8 @@ TEST(FormRules, ScanDependencies) {
   o = GetOptions(image);
   EXPECT_EQ(o.scanFunction, 0);
   EXPECT_EQ(RevertEntry(o.revertCode, 2, false), 0);
+  EXPECT_FALSE(ScanPossible(image));
+  EXPECT_TRUE(ScanPossible(WithScannedChannels(2)));
 
   EXPECT_EQ(RevertSelectionAfterPriorityChange(3, 2, false, true), 5);
   EXPECT_EQ(RevertSelectionAfterPriorityChange(1, 2, false, true), 1);

@@ -23,7 +23,7 @@ class Settings : public TempDirTest {
     TempDirTest::SetUp();
     ini = (dir / "system.ini").string();
   }
-  static bool Has(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+  static bool Has(const std::vector<Command>& v, Command x) { return std::find(v.begin(), v.end(), x) != v.end(); }
   std::string ini;
 };
 
@@ -177,24 +177,27 @@ TEST_F(Settings, OnlySmallRegularFilesAreRead) {
 }
 
 TEST_F(Settings, MenuTrimming) {
+  using C = Command;
   MenuTrim t = MenuTrimFor("qtr20p", "F8", kChineseBase, false);
-  EXPECT_TRUE(Has(t.removeCommands, 204) && Has(t.removeCommands, 205));
-  EXPECT_TRUE(Has(t.removeCommands, 203));
-  EXPECT_FALSE(Has(t.removeCommands, 202));
+  EXPECT_TRUE(Has(t.removeCommands, C::OptionalFeatures) && Has(t.removeCommands, C::KeySet));
+  EXPECT_TRUE(Has(t.removeCommands, C::Chinese));
+  EXPECT_FALSE(Has(t.removeCommands, C::English));
   EXPECT_TRUE(t.removeTestMenu);
-  EXPECT_TRUE(Has(t.greyCommands, 209) && Has(t.greyCommands, 32780) && Has(t.greyCommands, 206));
+  EXPECT_TRUE(Has(t.greyCommands, C::TestMode) && Has(t.greyCommands, C::BatchWrite) &&
+              Has(t.greyCommands, C::TestFrequency));
 
   t = MenuTrimFor("qtr20p", "F9", kEnglishBase, true);  // an F9 image drops both language items
-  EXPECT_TRUE(Has(t.removeCommands, 202) && Has(t.removeCommands, 203) && t.removeLanguageSeparator);
+  EXPECT_TRUE(Has(t.removeCommands, C::English) && Has(t.removeCommands, C::Chinese) && t.removeLanguageSeparator);
   EXPECT_FALSE(t.removeTestMenu);
   EXPECT_TRUE(t.greyCommands.empty());
 
   t = MenuTrimFor("qtr20repair", "F8", kEnglishBase, true);
-  for (int id : {32783, 209, 32780, 210, 202}) EXPECT_TRUE(Has(t.removeCommands, id)) << id;
+  for (C id : {C::Options, C::TestMode, C::BatchWrite, C::TestPassword, C::English})
+    EXPECT_TRUE(Has(t.removeCommands, id)) << int(id);
   EXPECT_TRUE(t.removeOptionsSeparator);
 
   t = MenuTrimFor("wnb23", "F6", kEnglishBase, true);
-  EXPECT_TRUE(Has(t.removeCommands, 202) && Has(t.removeCommands, 203));
+  EXPECT_TRUE(Has(t.removeCommands, C::English) && Has(t.removeCommands, C::Chinese));
 }
 
 TEST_F(Settings, UnsavedQuestion) {

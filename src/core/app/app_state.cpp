@@ -7,15 +7,6 @@
 
 namespace qtr {
 
-namespace {
-
-// Command ids of the main menu.
-constexpr int kCmdEnglish = 202, kCmdChinese = 203, kCmdOptionalFeatures = 204, kCmdKeySet = 205,
-              kCmdTestFrequency = 206, kCmdTestMode = 209, kCmdTestPassword = 210, kCmdBatchWrite = 32780,
-              kCmdOptions = 32783;
-
-}  // namespace
-
 void AppState::SetImage(const RadioImage& newImage, int newGeneration, const std::string& newPath, bool newFromRadio) {
   image = newImage;
   savedImage = newImage;
@@ -100,19 +91,20 @@ std::string UnsavedQuestionText(const AppState& s) {
 MenuTrim MenuTrimFor(const std::string& edition, const std::string& modelCode, int textBase, bool serviceUnlocked) {
   const Edition& e = EditionFor(edition);
   MenuTrim t;
-  t.removeCommands = {kCmdOptionalFeatures, kCmdKeySet};
+  t.removeCommands = {Command::OptionalFeatures, Command::KeySet};
   if (e.repairMenu) {
     t.removeOptionsSeparator = true;
-    t.removeCommands.insert(t.removeCommands.end(), {kCmdOptions, kCmdTestMode, kCmdBatchWrite, kCmdTestPassword});
+    t.removeCommands.insert(t.removeCommands.end(),
+                            {Command::Options, Command::TestMode, Command::BatchWrite, Command::TestPassword});
   }
   if (e.removeLanguageItems || ModelHidesLanguageItems(modelCode)) {
     t.removeLanguageSeparator = true;
-    t.removeCommands.insert(t.removeCommands.end(), {kCmdChinese, kCmdEnglish});
+    t.removeCommands.insert(t.removeCommands.end(), {Command::Chinese, Command::English});
   } else {
-    t.removeCommands.push_back(textBase == kChineseBase ? kCmdChinese : kCmdEnglish);
+    t.removeCommands.push_back(textBase == kChineseBase ? Command::Chinese : Command::English);
   }
   if (!serviceUnlocked) {
-    t.greyCommands = {kCmdTestMode, kCmdBatchWrite, kCmdTestFrequency};
+    t.greyCommands = ServiceCommands();
     t.removeTestMenu = true;
   }
   return t;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/commands.h"
 #include "core/data/models.h"
 #include "core/data/radio_image.h"
 #include "core/settings/language.h"
@@ -67,10 +68,10 @@ UnsavedQuestion UnsavedQuestionFor(const AppState& state);
 // Text of the unsaved-changes question.
 std::string UnsavedQuestionText(const AppState& state);
 
-// Menu changes of an edition and service state, as data for the main frame.
+// Menu changes of an edition and service state, as data for the main window.
 struct MenuTrim {
-  std::vector<int> removeCommands;  // items removed
-  std::vector<int> greyCommands;    // items disabled
+  std::vector<Command> removeCommands;  // items removed
+  std::vector<Command> greyCommands;    // items disabled
   bool removeLanguageSeparator = false;
   bool removeTestMenu = false;          // the sixth top-level menu
   bool removeOptionsSeparator = false;  // Settings loses its second separator

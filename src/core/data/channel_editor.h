@@ -24,6 +24,7 @@ struct ChannelContext {
   int generation = 2;
   bool secondMarker = false;
   std::string offText = "OFF";
+  bool allowIllegalTones = false;  // tone boxes keep a typed tone that no list offers
 };
 ChannelDefaults InitialChannelDefaults(const ChannelContext& ctx);
 

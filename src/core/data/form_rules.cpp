@@ -102,6 +102,18 @@ void DeleteAllChannels(RadioImage& image) {
   image.SetSpan(kScanListAddr, RepeatToLength("00", 2 * 256));
 }
 
+void DeleteAllChannelsAndScanSettings(RadioImage& image, int generation) {
+  DeleteAllChannels(image);
+  Options o = GetOptions(image);
+  o.scanFunction = o.priorityChannel = 0;
+  o.revertCode = RevertCode(0, generation, false);
+  o.txPause = o.dwell = 5;
+  o.lookBack = 0;
+  SetOptions(image, o);
+}
+
+bool ScanPossible(const RadioImage& image) { return ScanCount(image) >= 2; }
+
 void ApplyScanDependencies(RadioImage& image, int generation) {
   Options o = GetOptions(image);
   bool changed = false;
@@ -112,7 +124,7 @@ void ApplyScanDependencies(RadioImage& image, int generation) {
     o.priorityChannel = 0;
     changed = true;
   }
-  if (ScanCount(image) < 2 && (o.scanFunction || o.priorityChannel || RevertEntry(o.revertCode, generation, false))) {
+  if (!ScanPossible(image) && (o.scanFunction || o.priorityChannel || RevertEntry(o.revertCode, generation, false))) {
     o.scanFunction = 0;
     o.priorityChannel = 0;
     o.revertCode = RevertCode(0, generation, false);

@@ -56,8 +56,13 @@ void SetAllChannelsPower(RadioImage& image, bool high);
 void SetAllChannelsWide(RadioImage& image, bool wide);
 // Empties the channel table and writes 00 over the 256 bytes from the scan list.
 void DeleteAllChannels(RadioImage& image);
-// After the scan list changed: a priority channel no longer scanned is dropped, and with fewer than
-// two scanned channels scan, priority and revert go back to their first entries.
+// Delete all in the channel dialog: DeleteAllChannels, then scan, priority and revert off, TX pause
+// and dwell back to 3.0 s and no look-back.
+void DeleteAllChannelsAndScanSettings(RadioImage& image, int generation);
+// True while at least two channels are scanned; with fewer the scan function stays off.
+bool ScanPossible(const RadioImage& image);
+// After the scan list changed: a priority channel no longer scanned is dropped, and when scanning is no
+// longer possible scan, priority and revert go back to their first entries.
 void ApplyScanDependencies(RadioImage& image, int generation);
 
 // Entries of the revert box with the byte each stores, by generation and priority state; the

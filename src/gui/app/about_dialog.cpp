@@ -15,42 +15,41 @@ AboutDialog::AboutDialog(const AppState& state, QWidget* parent) : QDialog(paren
   setObjectName(QStringLiteral("AboutDialog"));
   const QString edition = EditionUpper(state);
   setWindowTitle(Text(state, 7201) + QLatin1Char(' ') + edition);
-  auto make = [this](int id, const QString& text) {
+  auto make = [this](const char* name, const QString& text) {
     auto* l = new QLabel(text, this);
-    l->setObjectName(QStringLiteral("label%1").arg(id));
+    l->setObjectName(QLatin1String(name));
     return l;
   };
-  QLabel* program = make(1112, Text(state, 7208) + QLatin1Char(' ') + edition + QLatin1Char(' ') + Text(state, 7209));
-  QLabel* models = make(1113, ModelLine(state));
-  QLabel* version = make(1111, Text(state, 7204) + QLatin1Char(' ') + QString::fromStdString(state.version));
-  QLabel* date = make(1114, Text(state, 7205) + QString::fromStdString(ReleaseDateFor(state.edition, state.textBase)));
-  QLabel* holder = make(1115, HolderLine(state));
+  program_ =
+      make("programLabel", Text(state, 7208) + QLatin1Char(' ') + edition + QLatin1Char(' ') + Text(state, 7209));
+  models_ = make("modelsLabel", ModelLine(state));
+  version_ = make("versionLabel", Text(state, 7204) + QLatin1Char(' ') + QString::fromStdString(state.version));
+  date_ = make("dateLabel", Text(state, 7205) + QString::fromStdString(ReleaseDateFor(state.edition, state.textBase)));
+  holder_ = make("holderLabel", HolderLine(state));
   // Editions without model and holder lines hide them; the layout closes the gap, so the
   // version and date lines move up.
-  models->setVisible(!models->text().isEmpty());
-  holder->setVisible(!holder->text().isEmpty());
+  models_->setVisible(!models_->text().isEmpty());
+  holder_->setVisible(!holder_->text().isEmpty());
 
   auto* icon = new QLabel(this);
-  icon->setObjectName(QStringLiteral("icon65535"));
+  icon->setObjectName(QStringLiteral("icon"));
   icon->setPixmap(
       QPixmap(QStringLiteral(":/icons/qtrprog.png")).scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
   auto* texts = new QVBoxLayout;
-  for (QLabel* l : {program, models, version, date, holder}) texts->addWidget(l);
+  for (QLabel* l : {program_, models_, version_, date_, holder_}) texts->addWidget(l);
   texts->addStretch();
   auto* row = new QGridLayout;
   row->addWidget(icon, 0, 0, Qt::AlignTop);
   row->addLayout(texts, 0, 1);
   row->setColumnStretch(1, 1);
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(Text(state, 90000), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("btn1"));
-  ok->setDefault(true);
+  okButton_ = buttons->addButton(Text(state, 90000), QDialogButtonBox::AcceptRole);
+  okButton_->setObjectName(QStringLiteral("okButton"));
+  okButton_->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
   layout->addWidget(buttons);
 }
-
-QLabel* AboutDialog::label(int id) const { return findChild<QLabel*>(QStringLiteral("label%1").arg(id)); }
 
 }  // namespace qtr::gui

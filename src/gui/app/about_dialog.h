@@ -6,6 +6,7 @@
 #include "core/app/app_state.h"
 
 class QLabel;
+class QPushButton;
 
 namespace qtr::gui {
 
@@ -13,8 +14,20 @@ class AboutDialog : public QDialog {
   Q_OBJECT
  public:
   explicit AboutDialog(const AppState& state, QWidget* parent = nullptr);
-  // Label by its control id: 1111 version, 1112 program, 1113 models, 1114 date, 1115 holder.
-  QLabel* label(int id) const;
+  QLabel* programLabel() const { return program_; }
+  QLabel* modelsLabel() const { return models_; }
+  QLabel* versionLabel() const { return version_; }
+  QLabel* dateLabel() const { return date_; }
+  QLabel* holderLabel() const { return holder_; }
+  QPushButton* okButton() const { return okButton_; }
+
+ private:
+  QLabel* program_;
+  QLabel* models_;
+  QLabel* version_;
+  QLabel* date_;
+  QLabel* holder_;
+  QPushButton* okButton_;
 };
 
 }  // namespace qtr::gui

@@ -15,13 +15,14 @@
 #include <QPrinter>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
+#include <tuple>
 
 #include "core/data/codecs.h"
 #include "core/data/editions.h"
 #include "core/data/models.h"
 #include "core/files/param_file.h"
 #include "gui/app/about_dialog.h"
-#include "gui/app/commands.h"
 #include "gui/app/edition_texts.h"
 #include "gui/app/service_password.h"
 #include "gui/link/link_dialogs.h"
@@ -35,21 +36,9 @@
 
 namespace qtr::gui {
 
-using namespace cmd;
-
 namespace {
 
 const char* const kLanguageQuestion = "Language has changed, you need to restart the software.";
-
-// Language text of each top-level menu, by position, and of each item, by command.
-constexpr std::pair<int, int> kItemTexts[] = {
-    {kFileNew, 2},           {kFileOpen, 3},       {kFileSave, 4},      {kFileSaveAs, 5},
-    {kFilePrintPreview, 20}, {kFilePrint, 21},     {kAppExit, 6},       {kCommPort, 8},
-    {kOptions, 22},          {kTestFrequency, 10}, {kRead, 12},         {kWrite, 13},
-    {kTestMode, 14},         {kBatchWrite, 19},    {kTestPassword, 15}, {kHelp, 17}};
-constexpr std::pair<int, int> kButtonTexts[] = {{kFileNew, 1001}, {kFileOpen, 1002}, {kFileSave, 1003}, {kRead, 1004},
-                                                {kWrite, 1005},   {kHelp, 1006},     {kAppExit, 1007}};
-constexpr int kServiceItems[] = {kTestMode, kBatchWrite, kTestFrequency};
 
 QString ProgramFileName(const std::string& name) {
 #ifdef Q_OS_WIN
@@ -67,10 +56,9 @@ MainWindow::MainWindow(AppState& state, UiServices& services, QWidget* parent)
   setWindowIcon(QIcon(QStringLiteral(":/icons/qtrprog.png")));
   mdi_->setObjectName(QStringLiteral("mdiArea"));
   setCentralWidget(mdi_);
-  CreateMenus();
+  CreateCommands();
   CreateToolBar();
   CreateStatusBar();
-  CreateEditKeys();
   ApplyMenuTexts();
   ApplyMenuTrim();
   RefreshStatus();
@@ -86,183 +74,186 @@ MainWindow::MainWindow(AppState& state, UiServices& services, QWidget* parent)
 
 MainWindow::~MainWindow() { state_.profile.setWriteFailureHandler(nullptr); }
 
-QAction* MainWindow::AddCommand(QMenu* menu, int id, const QString& resourceText, const QKeySequence& key) {
-  auto* action = menu->addAction(resourceText);
-  action->setData(id);
-  if (!key.isEmpty()) action->setShortcut(key);
-  connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
-  actions_[id] = action;
-  return action;
+struct MainWindow::CommandRow {
+  Command id;
+  MenuSlot menu;
+  bool separatorBefore;   // in its menu
+  const char* fixedText;  // the item's own text, shown where language.sys has none
+  int textNumber;         // its language text; 0 for none
+  QList<QKeySequence> keys;
+  int toolbarPlace;  // group * 10 + place in the group, a separator after each group; 0: not on the toolbar
+  const char* icon;  // ":/icons/tb_NAME.png"
+  int buttonText;    // language text under the toolbar button
+  void (*handler)(MainWindow& window);
+};
+
+const std::vector<MainWindow::CommandRow>& MainWindow::Commands() {
+  using C = Command;
+  using M = MenuSlot;
+  using W = MainWindow;
+  auto keys = [](std::initializer_list<QKeyCombination> k) {
+    QList<QKeySequence> list;
+    for (QKeyCombination c : k) list << QKeySequence(c);
+    return list;
+  };
+  // clang-format off
+  static const std::vector<CommandRow> rows = {
+      {C::FileNew, M::File, false, "新建(&N)", 2, keys({Qt::Key_N}), 11, "new", 1001, [](W& w) { w.OnFileNew(); }},
+      {C::FileOpen, M::File, false, "打开(&O)...", 3, keys({Qt::Key_O}), 12, "open", 1002, [](W& w) { w.OnFileOpen(); }},
+      {C::FileSave, M::File, false, "保存(&S)", 4, keys({Qt::Key_S}), 13, "save", 1003, [](W& w) { w.OnFileSave(); }},
+      {C::FileSaveAs, M::File, false, "另存为(&A)...", 5, keys({Qt::Key_A}), 0, nullptr, 0, [](W& w) { w.OnFileSaveAs(); }},
+      {C::FilePrint, M::File, true, "打印(&P)", 21, {}, 0, nullptr, 0, [](W& w) { w.OnFilePrint(); }},
+      {C::FilePrintPreview, M::File, false, "打印预览(V)", 20, {}, 0, nullptr, 0, [](W& w) { w.OnFilePrintPreview(); }},
+      {C::AppExit, M::File, true, "退出(&X)", 6, {}, 32, "exit", 1007, [](W& w) { w.close(); }},
+      {C::CommPort, M::Settings, false, "通信端口(&P)", 8, {}, 0, nullptr, 0, [](W& w) { w.OpenChildView(C::CommPort); }},
+      {C::English, M::Settings, true, "英文版(&E)(English Version)", 0, {}, 0, nullptr, 0, [](W& w) { w.OnLanguage(kEnglishBase); }},
+      {C::Chinese, M::Settings, false, "&Chinese Version", 0, {}, 0, nullptr, 0, [](W& w) { w.OnLanguage(kChineseBase); }},
+      {C::Options, M::Settings, true, "选项(&O)", 22, {}, 0, nullptr, 0, [](W& w) { w.OnOptions(); }},
+      {C::OptionalFeatures, M::Edit, false, "可选功能(&O)", 0, {}, 0, nullptr, 0, [](W& w) { w.OpenChildView(C::OptionalFeatures); }},
+      {C::KeySet, M::Edit, false, "键设定(&K)", 0, {}, 0, nullptr, 0, [](W& w) { w.OpenChildView(C::KeySet); }},
+      // The test-frequency view comes with the service work.
+      {C::TestFrequency, M::Edit, false, "测试频率(&T)", 10, {}, 0, nullptr, 0, [](W& w) { w.ShowAppMessage(8030); }},
+      {C::Read, M::Tools, false, "读数据(&R)", 12, keys({Qt::Key_R}), 21, "read", 1004, [](W& w) { w.OnRead(); }},
+      {C::Write, M::Tools, false, "写数据(&W)", 13, keys({Qt::Key_W}), 22, "write", 1005, [](W& w) { w.OnWrite(); }},
+      {C::TestMode, M::Tools, true, "测试模式(&I)", 14, keys({Qt::Key_M}), 0, nullptr, 0, [](W& w) { w.OnGuardedService(); }},
+      {C::BatchWrite, M::Tools, false, "批写测试数据(&B)", 19, keys({Qt::Key_T}), 0, nullptr, 0, [](W& w) { w.OnGuardedService(); }},
+      {C::TestPassword, M::Tools, true, "测试密码(&P)", 15, {}, 0, nullptr, 0, [](W& w) { w.OnServicePassword(); }},
+      {C::Help, M::Help, false, "帮助主题(&H)", 17, keys({Qt::Key_F1}), 31, "help", 1006, [](W& w) { w.OnHelp(); }},
+      // Its language text (18) is completed with the edition: AboutMenuText.
+      {C::About, M::Help, true, "关于(&A)", 18, {}, 0, nullptr, 0, [](W& w) { w.OnAbout(); }},
+      {C::Test1, M::Test, false, "test1", 0, {}, 0, nullptr, 0, [](W& w) { w.OnTest1(); }},
+      {C::Test2, M::Test, false, "test2", 0, {}, 0, nullptr, 0, [](W& w) { w.OnTest2(); }},
+      // The editing keys act on the widget that has the focus, when it knows the operation.
+      {C::EditCopy, M::None, false, "", 0, keys({Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert}), 0, nullptr, 0, [](W& w) { w.OnEditKey("copy"); }},
+      {C::EditPaste, M::None, false, "", 0, keys({Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert}), 0, nullptr, 0, [](W& w) { w.OnEditKey("paste"); }},
+      {C::EditCut, M::None, false, "", 0, keys({Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete}), 0, nullptr, 0, [](W& w) { w.OnEditKey("cut"); }},
+      {C::EditUndo, M::None, false, "", 0, keys({Qt::CTRL | Qt::Key_Z, Qt::ALT | Qt::Key_Backspace}), 0, nullptr, 0, [](W& w) { w.OnEditKey("undo"); }},
+      {C::NextPane, M::None, false, "", 0, keys({Qt::Key_F6}), 0, nullptr, 0, [](W& w) { w.mdi_->activateNextSubWindow(); }},
+      {C::PrevPane, M::None, false, "", 0, keys({Qt::SHIFT | Qt::Key_F6}), 0, nullptr, 0, [](W& w) { w.mdi_->activatePreviousSubWindow(); }},
+  };
+  // clang-format on
+  return rows;
 }
 
-void MainWindow::CreateMenus() {
+const MainWindow::CommandRow* MainWindow::RowOf(Command id) {
+  for (const CommandRow& row : Commands())
+    if (row.id == id) return &row;
+  return nullptr;
+}
+
+void MainWindow::CreateCommands() {
   QMenuBar* bar = menuBar();
-  fileMenu_ = bar->addMenu(QStringLiteral("文件(&F)"));
-  AddCommand(fileMenu_, kFileNew, QStringLiteral("新建(&N)"), QKeySequence(Qt::Key_N));
-  AddCommand(fileMenu_, kFileOpen, QStringLiteral("打开(&O)..."), QKeySequence(Qt::Key_O));
-  AddCommand(fileMenu_, kFileSave, QStringLiteral("保存(&S)"), QKeySequence(Qt::Key_S));
-  AddCommand(fileMenu_, kFileSaveAs, QStringLiteral("另存为(&A)..."), QKeySequence(Qt::Key_A));
-  fileMenu_->addSeparator();
-  AddCommand(fileMenu_, kFilePrint, QStringLiteral("打印(&P)"));
-  AddCommand(fileMenu_, kFilePrintPreview, QStringLiteral("打印预览(V)"));
-  fileMenu_->addSeparator();
-  AddCommand(fileMenu_, kAppExit, QStringLiteral("退出(&X)"));
-
-  settingsMenu_ = bar->addMenu(QStringLiteral("设置(&S)"));
-  AddCommand(settingsMenu_, kCommPort, QStringLiteral("通信端口(&P)"));
-  languageSeparator_ = settingsMenu_->addSeparator();
-  AddCommand(settingsMenu_, kEnglish, QStringLiteral("英文版(&E)(English Version)"));
-  AddCommand(settingsMenu_, kChinese, QStringLiteral("&Chinese Version"));
-  optionsSeparator_ = settingsMenu_->addSeparator();
-  AddCommand(settingsMenu_, kOptions, QStringLiteral("选项(&O)"));
-
-  editMenu_ = bar->addMenu(QStringLiteral("编缉(&E)"));
-  AddCommand(editMenu_, kOptionalFeatures, QStringLiteral("可选功能(&O)"));
-  AddCommand(editMenu_, kKeySet, QStringLiteral("键设定(&K)"));
-  AddCommand(editMenu_, kTestFrequency, QStringLiteral("测试频率(&T)"));
-
-  toolsMenu_ = bar->addMenu(QStringLiteral("工具(&T)"));
-  AddCommand(toolsMenu_, kRead, QStringLiteral("读数据(&R)"), QKeySequence(Qt::Key_R));
-  AddCommand(toolsMenu_, kWrite, QStringLiteral("写数据(&W)"), QKeySequence(Qt::Key_W));
-  toolsMenu_->addSeparator();
-  AddCommand(toolsMenu_, kTestMode, QStringLiteral("测试模式(&I)"), QKeySequence(Qt::Key_M));
-  AddCommand(toolsMenu_, kBatchWrite, QStringLiteral("批写测试数据(&B)"), QKeySequence(Qt::Key_T));
-  toolsMenu_->addSeparator();
-  AddCommand(toolsMenu_, kTestPassword, QStringLiteral("测试密码(&P)"));
-
-  helpMenu_ = bar->addMenu(QStringLiteral("帮助(&H)"));
-  AddCommand(helpMenu_, kHelp, QStringLiteral("帮助主题(&H)"), QKeySequence(Qt::Key_F1));
-  helpMenu_->addSeparator();
-  AddCommand(helpMenu_, kAbout, QStringLiteral("关于(&A)"));
-
-  testMenu_ = bar->addMenu(QStringLiteral("Test"));
-  AddCommand(testMenu_, kTest1, QStringLiteral("test1"));
-  AddCommand(testMenu_, kTest2, QStringLiteral("test2"));
-
-  const std::pair<int, const char*> icons[] = {{kFileNew, "new"}, {kFileOpen, "open"}, {kFileSave, "save"},
-                                               {kRead, "read"},   {kWrite, "write"},   {kHelp, "help"},
-                                               {kAppExit, "exit"}};
-  for (auto [id, name] : icons)
-    actions_[id]->setIcon(QIcon(QStringLiteral(":/icons/tb_%1.png").arg(QLatin1String(name))));
+  // clang-format off
+  const std::tuple<MenuSlot, const char*> menus[] = {
+      {MenuSlot::File, "文件(&F)"}, {MenuSlot::Settings, "设置(&S)"}, {MenuSlot::Edit, "编缉(&E)"},
+      {MenuSlot::Tools, "工具(&T)"}, {MenuSlot::Help, "帮助(&H)"},     {MenuSlot::Test, "Test"}};
+  // clang-format on
+  for (auto [slot, title] : menus) menus_[slot] = bar->addMenu(QString::fromUtf8(title));
+  for (const CommandRow& row : Commands()) {
+    QAction* action = nullptr;
+    if (row.menu == MenuSlot::None) {
+      action = new QAction(this);
+      addAction(action);
+    } else {
+      QMenu* menu = menus_[row.menu];
+      if (row.separatorBefore) separators_[row.id] = menu->addSeparator();
+      action = menu->addAction(QString::fromUtf8(row.fixedText));
+    }
+    action->setData(static_cast<int>(row.id));
+    action->setShortcuts(row.keys);
+    if (row.icon) action->setIcon(QIcon(QStringLiteral(":/icons/tb_%1.png").arg(QLatin1String(row.icon))));
+    auto handler = row.handler;
+    connect(action, &QAction::triggered, this, [this, handler] {
+      handler(*this);
+      RefreshStatus();
+    });
+    actions_[row.id] = action;
+  }
 }
 
 void MainWindow::CreateToolBar() {
-  QToolBar* bar = addToolBar(QStringLiteral("128"));
-  bar->setObjectName(QStringLiteral("toolbar128"));
-  bar->setIconSize(QSize(16, 15));
-  bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  toolBar_ = addToolBar(QStringLiteral("128"));
+  toolBar_->setObjectName(QStringLiteral("mainToolBar"));
+  toolBar_->setIconSize(QSize(16, 15));
+  toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  std::vector<const CommandRow*> buttons;
+  for (const CommandRow& row : Commands())
+    if (row.toolbarPlace) buttons.push_back(&row);
+  std::sort(buttons.begin(), buttons.end(),
+            [](const CommandRow* a, const CommandRow* b) { return a->toolbarPlace < b->toolbarPlace; });
   const int side = state_.textBase == kChineseBase ? 35 : 37;
-  for (int id : {kFileNew, kFileOpen, kFileSave, 0, kRead, kWrite, 0, kHelp, kAppExit, 0}) {
-    if (!id) {
-      bar->addSeparator();
-      continue;
-    }
-    bar->addAction(actions_[id]);
-    if (QWidget* button = bar->widgetForAction(actions_[id])) button->setFixedSize(side, side);
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    QAction* action = actions_[buttons[i]->id];
+    toolBar_->addAction(action);
+    if (QWidget* button = toolBar_->widgetForAction(action)) button->setFixedSize(side, side);
+    if (i + 1 == buttons.size() || buttons[i + 1]->toolbarPlace / 10 != buttons[i]->toolbarPlace / 10)
+      toolBar_->addSeparator();
   }
   QPixmap logo(QStringLiteral(":/icons/logo.png"));
   if (logo.isNull()) {
     ShowAppMessage(QStringLiteral("Create ToolBar Failure!"));
     return;
   }
-  auto* label = new QLabel(bar);
-  label->setObjectName(QStringLiteral("logo32777"));
-  label->setPixmap(logo);
-  label->setContentsMargins(4, 2, 4, 0);
-  bar->addWidget(label);
+  logo_ = new QLabel(toolBar_);
+  logo_->setObjectName(QStringLiteral("logo"));
+  logo_->setPixmap(logo);
+  logo_->setContentsMargins(4, 2, 4, 0);
+  toolBar_->addWidget(logo_);
 }
 
 void MainWindow::CreateStatusBar() {
   filePane_ = new QLabel(this);
-  filePane_->setObjectName(QStringLiteral("pane102"));
+  filePane_->setObjectName(QStringLiteral("filePane"));
   portPane_ = new QLabel(this);
-  portPane_->setObjectName(QStringLiteral("pane101"));
+  portPane_->setObjectName(QStringLiteral("portPane"));
   portPane_->setAlignment(Qt::AlignCenter);
   portPane_->setMinimumWidth(portPane_->fontMetrics().horizontalAdvance(QStringLiteral("COM16")) + 24);
   statusBar()->addWidget(filePane_, 1);
   statusBar()->addPermanentWidget(portPane_);
 }
 
-void MainWindow::CreateEditKeys() {
-  struct EditKey {
-    int id;
-    QList<QKeySequence> keys;
-    const char* slot;
-  };
-  const EditKey keys[] = {
-      {kEditCopy, {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}, "copy"},
-      {kEditPaste, {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}, "paste"},
-      {kEditCut, {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}, "cut"},
-      {kEditUndo, {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}, "undo"},
-  };
-  for (const EditKey& k : keys) {
-    auto* action = new QAction(this);
-    action->setData(k.id);
-    action->setShortcuts(k.keys);
-    const char* slot = k.slot;
-    connect(action, &QAction::triggered, this, [this, slot] { OnEditKey(slot); });
-    addAction(action);
-    actions_[k.id] = action;
-  }
-  auto* next = new QAction(this);
-  next->setShortcut(QKeySequence(Qt::Key_F6));
-  connect(next, &QAction::triggered, mdi_, &QMdiArea::activateNextSubWindow);
-  auto* previous = new QAction(this);
-  previous->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
-  connect(previous, &QAction::triggered, mdi_, &QMdiArea::activatePreviousSubWindow);
-  addAction(next);
-  addAction(previous);
-  actions_[kNextPane] = next;
-  actions_[kPrevPane] = previous;
-}
-
 void MainWindow::OnEditKey(const char* slot) {
-  // The editing keys act on the widget that has the focus, when it knows the operation.
   if (QWidget* focus = QApplication::focusWidget()) QMetaObject::invokeMethod(focus, slot);
 }
 
 void MainWindow::ApplyMenuTexts() {
-  // Without language.sys the resource texts stay, so the menus never go blank.
-  auto set = [this](auto apply, int number) {
-    QString text = Text(state_, number);
-    if (!text.isEmpty()) apply(text);
-  };
-  const std::pair<QMenu*, int> menus[] = {
-      {fileMenu_, 1}, {settingsMenu_, 7}, {editMenu_, 9}, {toolsMenu_, 11}, {helpMenu_, 16}};
-  for (auto [menu, number] : menus) set([menu](const QString& t) { menu->setTitle(t); }, number);
-  for (auto [id, number] : kItemTexts) {
-    QAction* a = actions_[id];
-    set([a](const QString& t) { a->setText(t); }, number);
+  // Without language.sys the fixed texts stay, so the menus never go blank.
+  const std::pair<MenuSlot, int> titles[] = {
+      {MenuSlot::File, 1}, {MenuSlot::Settings, 7}, {MenuSlot::Edit, 9}, {MenuSlot::Tools, 11}, {MenuSlot::Help, 16}};
+  for (auto [slot, number] : titles)
+    if (QString text = Text(state_, number); !text.isEmpty()) menus_[slot]->setTitle(text);
+  for (const CommandRow& row : Commands()) {
+    QAction* action = actions_[row.id];
+    if (QString text = row.textNumber ? Text(state_, row.textNumber) : QString(); !text.isEmpty())
+      action->setText(row.id == Command::About ? AboutMenuText(state_) : text);
+    if (QString text = row.buttonText ? Text(state_, row.buttonText) : QString(); !text.isEmpty())
+      action->setIconText(text);
   }
-  for (auto [id, number] : kButtonTexts) {
-    QAction* a = actions_[id];
-    set([a](const QString& t) { a->setIconText(t); }, number);
-  }
-  if (!Text(state_, 18).isEmpty()) actions_[kAbout]->setText(AboutMenuText(state_));
 }
 
-void MainWindow::RemoveCommand(int id) {
-  auto it = actions_.find(id);
-  if (it == actions_.end()) return;
-  for (QMenu* menu : {fileMenu_, settingsMenu_, editMenu_, toolsMenu_, helpMenu_, testMenu_})
-    menu->removeAction(it->second);
+void MainWindow::RemoveCommand(Command id) {
+  const CommandRow* row = RowOf(id);
+  if (!row || row->menu == MenuSlot::None) return;
+  menus_[row->menu]->removeAction(actions_[id]);
   removed_.insert(id);
 }
 
 void MainWindow::ApplyMenuTrim() {
   MenuTrim trim = MenuTrimFor(state_.edition, state_.modelCode, state_.textBase, state_.serviceUnlocked);
-  for (int id : trim.removeCommands) RemoveCommand(id);
-  for (int id : trim.greyCommands)
+  for (Command id : trim.removeCommands) RemoveCommand(id);
+  for (Command id : trim.greyCommands)
     if (QAction* a = CommandAction(id)) a->setEnabled(false);
-  if (trim.removeLanguageSeparator) settingsMenu_->removeAction(languageSeparator_);
-  if (trim.removeOptionsSeparator) settingsMenu_->removeAction(optionsSeparator_);
+  QMenu* settings = menus_[MenuSlot::Settings];
+  if (trim.removeLanguageSeparator) settings->removeAction(separators_[Command::English]);
+  if (trim.removeOptionsSeparator) settings->removeAction(separators_[Command::Options]);
   if (trim.removeTestMenu) {
-    menuBar()->removeAction(testMenu_->menuAction());
-    for (int id : {kTest1, kTest2}) removed_.insert(id);
+    menuBar()->removeAction(menus_[MenuSlot::Test]->menuAction());
+    for (const CommandRow& row : Commands())
+      if (row.menu == MenuSlot::Test) removed_.insert(row.id);
   }
 }
 
-QAction* MainWindow::CommandAction(int id) const {
+QAction* MainWindow::CommandAction(Command id) const {
   if (removed_.count(id)) return nullptr;
   auto it = actions_.find(id);
   return it == actions_.end() ? nullptr : it->second;
@@ -275,60 +266,35 @@ QList<QMenu*> MainWindow::TopMenus() const {
   return menus;
 }
 
-bool MainWindow::RunCommand(int id) {
+bool MainWindow::RunCommand(Command id) {
   QAction* action = CommandAction(id);
   if (!action || !action->isEnabled()) return false;
   action->trigger();
   return true;
 }
 
-void MainWindow::OnCommand(int id) {
-  switch (id) {
-    case kFileNew: OnFileNew(); break;
-    case kFileOpen: OnFileOpen(); break;
-    case kFileSave: OnFileSave(); break;
-    case kFileSaveAs: OnFileSaveAs(); break;
-    case kFilePrint: OnFilePrint(); break;
-    case kFilePrintPreview: OnFilePrintPreview(); break;
-    case kAppExit: close(); break;
-    case kCommPort:
-    case kOptionalFeatures:
-    case kKeySet: OpenChildView(id); break;
-    case kEnglish: OnLanguage(kEnglishBase); break;
-    case kChinese: OnLanguage(kChineseBase); break;
-    case kOptions: {
-      OptionsDialog dialog(state_, this);
-      if (services_.Exec(dialog) == QDialog::Accepted) RefreshViews();
-      break;
-    }
-    case kTestMode:
-    case kBatchWrite: OnGuardedService(); break;
-    case kTestPassword: OnServicePassword(); break;
-    case kHelp: OnHelp(); break;
-    case kAbout: OnAbout(); break;
-    case kTest1: {
-      HexViewDialog dialog(state_, this);
-      services_.Exec(dialog);
-      break;
-    }
-    case kTest2: ShowAppMessage(QString::fromStdString(RepeatToLength("123", 10))); break;
-    case kRead: {
-      ReadDialog dialog(state_, services_, DefaultPortMaker(), this);
-      connect(&dialog, &LinkDialog::imageChanged, this, &MainWindow::RefreshViews);
-      services_.Exec(dialog);
-      break;
-    }
-    case kWrite: {
-      WriteDialog dialog(state_, services_, DefaultPortMaker(), this);
-      connect(&dialog, &LinkDialog::imageChanged, this, &MainWindow::RefreshViews);
-      services_.Exec(dialog);
-      break;
-    }
-    // The test-frequency view comes with the service work.
-    case kTestFrequency: ShowAppMessage(8030); break;
-    default: break;
-  }
-  RefreshStatus();
+void MainWindow::OnOptions() {
+  OptionsDialog dialog(state_, this);
+  if (services_.Exec(dialog) == QDialog::Accepted) RefreshViews();
+}
+
+void MainWindow::OnTest1() {
+  HexViewDialog dialog(state_, this);
+  services_.Exec(dialog);
+}
+
+void MainWindow::OnTest2() { ShowAppMessage(QString::fromStdString(RepeatToLength("123", 10))); }
+
+void MainWindow::OnRead() {
+  ReadDialog dialog(state_, services_, DefaultPortMaker(), this);
+  connect(&dialog, &LinkDialog::imageChanged, this, &MainWindow::RefreshViews);
+  services_.Exec(dialog);
+}
+
+void MainWindow::OnWrite() {
+  WriteDialog dialog(state_, services_, DefaultPortMaker(), this);
+  connect(&dialog, &LinkDialog::imageChanged, this, &MainWindow::RefreshViews);
+  services_.Exec(dialog);
 }
 
 void MainWindow::ShowAppMessage(const QString& text) { services_.Message(this, text, MessageCaption(state_)); }
@@ -337,19 +303,19 @@ void MainWindow::ShowAppMessage(int number, const QString& arg) {
   ShowAppMessage(QString::fromStdString(state_.profile.MessageText(number, arg.toStdString())));
 }
 
-void MainWindow::OpenChildView(int command) {
+void MainWindow::OpenChildView(Command command) {
   if (QMdiSubWindow* open = ChildFrame(command)) {
     mdi_->setActiveSubWindow(open);
     return;
   }
   QWidget* view = nullptr;
-  if (command == kCommPort) {
+  if (command == Command::CommPort) {
     auto* ports = new PortView(state_, AvailableSystemPorts());
     connect(ports, &PortView::portChosen, this, &MainWindow::RefreshViews);
     view = ports;
-  } else if (command == kOptionalFeatures) {
+  } else if (command == Command::OptionalFeatures) {
     view = new OptionalFeaturesView(state_);
-  } else if (command == kKeySet) {
+  } else if (command == Command::KeySet) {
     auto* keys = new KeyAssignView(state_);
     connect(keys, &KeyAssignView::imageChanged, this, &MainWindow::RefreshViews);
     view = keys;
@@ -364,10 +330,10 @@ void MainWindow::OpenChildView(int command) {
   // Child views open offset from where the area would put them, so the main form stays visible.
   child->move(child->pos() + QPoint(200, 50));
   children_[command] = child;
-  if (command == kCommPort) UpdateTitle();
+  if (command == Command::CommPort) UpdateTitle();
 }
 
-QMdiSubWindow* MainWindow::ChildFrame(int command) const {
+QMdiSubWindow* MainWindow::ChildFrame(Command command) const {
   auto it = children_.find(command);
   return it == children_.end() ? nullptr : it->second.data();
 }
@@ -525,14 +491,14 @@ void MainWindow::OnServicePassword() {
   ServicePasswordDialog dialog(state_, this);
   if (services_.Exec(dialog) != QDialog::Accepted) return;
   bool unlocked = VerifyServicePassword(dialog.password(), ServicePasswordDigest(state_.profile));
-  dialog.edit()->clear();
+  dialog.passwordEdit()->clear();
   state_.serviceUnlocked = unlocked;
   SetServiceItems(unlocked);
   if (!unlocked) ShowAppMessage(5202);
 }
 
 void MainWindow::SetServiceItems(bool enabled) {
-  for (int id : kServiceItems)
+  for (Command id : ServiceCommands())
     if (QAction* a = CommandAction(id)) a->setEnabled(enabled);
 }
 

@@ -6,8 +6,10 @@
 #include <QPointer>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "core/app/app_state.h"
+#include "core/app/commands.h"
 #include "gui/app/ui_services.h"
 #include "gui/views/main_form_view.h"
 
@@ -15,6 +17,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QPrinter;
+class QToolBar;
 
 namespace qtr::gui {
 
@@ -32,23 +35,29 @@ class MainWindow : public QMainWindow {
   void setProgramDir(const QString& dir) { programDir_ = dir; }
 
   // Runs a command as its menu item, button or key would; false when the item was removed or is greyed.
-  bool RunCommand(int id);
+  bool RunCommand(Command id);
   // The action of a command while the menu or toolbar offers it; nullptr once removed.
-  QAction* CommandAction(int id) const;
+  QAction* CommandAction(Command id) const;
   // Top-level menus as the menu bar shows them, left to right.
   QList<QMenu*> TopMenus() const;
 
   QMdiArea* mdiArea() const { return mdi_; }
-  // Opens the view of a command (200, 204, 205) in its own child window, or activates it when open.
-  void OpenChildView(int command);
-  // The child window of a view command (200, 204, 205, 206) while it is open.
-  QMdiSubWindow* ChildFrame(int command) const;
+  // Opens the view of a command (port, optional features, key set) in its own child window, or
+  // activates it when open.
+  void OpenChildView(Command command);
+  // The child window of a view command while it is open.
+  QMdiSubWindow* ChildFrame(Command command) const;
   // Puts the main form into the first child window.
   void SetMainForm(MainFormView* form);
   MainFormView* mainForm() const { return mainForm_; }
 
   QString portPaneText() const;
   QString filePaneText() const;
+  QLabel* portPane() const { return portPane_; }
+  QLabel* filePane() const { return filePane_; }
+  QToolBar* toolBar() const { return toolBar_; }
+  // The logo at the end of the toolbar; nullptr when its picture is missing.
+  QLabel* logo() const { return logo_; }
 
   // Offers to save unsaved data and records the file path; false when the user asked to save and
   // the save did not happen, so that the data is not thrown away.
@@ -69,15 +78,24 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void CreateMenus();
+  // The top-level menus, left to right; None for the commands that only have keys.
+  enum class MenuSlot { File, Settings, Edit, Tools, Help, Test, None };
+  struct CommandRow;
+  // Every command: its menu, texts, keys, toolbar place and handler.
+  static const std::vector<CommandRow>& Commands();
+  static const CommandRow* RowOf(Command id);
+
+  void CreateCommands();
   void CreateToolBar();
   void CreateStatusBar();
-  void CreateEditKeys();
   void ApplyMenuTexts();
   void ApplyMenuTrim();
-  void RemoveCommand(int id);
-  QAction* AddCommand(QMenu* menu, int id, const QString& resourceText, const QKeySequence& key = {});
-  void OnCommand(int id);
+  void RemoveCommand(Command id);
+  void OnOptions();
+  void OnTest1();
+  void OnTest2();
+  void OnRead();
+  void OnWrite();
   void ShowAppMessage(const QString& text);
   void ShowAppMessage(int number, const QString& arg = {});
   // Tells that system.ini could not be written: its path and the reason.
@@ -101,19 +119,16 @@ class MainWindow : public QMainWindow {
   UiServices& services_;
   QString programDir_;
   QMdiArea* mdi_;
-  std::map<int, QAction*> actions_;
-  std::set<int> removed_;
-  QMenu* fileMenu_ = nullptr;
-  QMenu* settingsMenu_ = nullptr;
-  QMenu* editMenu_ = nullptr;
-  QMenu* toolsMenu_ = nullptr;
-  QMenu* helpMenu_ = nullptr;
-  QMenu* testMenu_ = nullptr;
-  QAction* languageSeparator_ = nullptr;
-  QAction* optionsSeparator_ = nullptr;
+  std::map<Command, QAction*> actions_;
+  std::set<Command> removed_;
+  std::map<MenuSlot, QMenu*> menus_;
+  // The separator in front of a command's menu item.
+  std::map<Command, QAction*> separators_;
+  QToolBar* toolBar_ = nullptr;
+  QLabel* logo_ = nullptr;
   QLabel* filePane_ = nullptr;
   QLabel* portPane_ = nullptr;
-  std::map<int, QPointer<QMdiSubWindow>> children_;
+  std::map<Command, QPointer<QMdiSubWindow>> children_;
   QPointer<QMdiSubWindow> mainChild_;
   QPointer<MainFormView> mainForm_;
   bool restarting_ = false;

@@ -1,62 +1,111 @@
-// The channel edit dialog: one channel at a time, every change written at once into the grid row
-// and the image.
+// The channel edit dialog: one channel at a time. Every change is applied by the rules of the channel
+// editor and handed to the caller (channelEdited), which writes it into the image at once.
 #pragma once
 
 #include <QDialog>
-#include <map>
 
+#include "core/app/app_state.h"
 #include "core/data/channel_editor.h"
+#include "gui/app/ui_services.h"
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
 namespace qtr::gui {
 
-class MainForm;
-
 class ChannelEditDialog : public QDialog {
   Q_OBJECT
  public:
-  ChannelEditDialog(MainForm& form, int channel, QWidget* parent = nullptr);
+  // Shows channel of state's image; context and defaults are the main form's.
+  ChannelEditDialog(const AppState& state, UiServices& services, const ChannelContext& context,
+                    const ChannelDefaults& defaults, int channel, QWidget* parent = nullptr);
 
-  QLineEdit* edit(int id) const;
-  QComboBox* combo(int id) const;
-  QCheckBox* check(int id) const;
-  QPushButton* button(int id) const;
-  QSpinBox* channelSpin() const { return spin_; }
   const ChannelEdit& current() const { return edit_; }
+  QSpinBox* channelSpin() const { return channelSpin_; }
+  QLineEdit* rxEdit() const { return rxEdit_; }
+  QLineEdit* txEdit() const { return txEdit_; }
+  QComboBox* rxToneBox() const { return rxToneBox_; }
+  QComboBox* txToneBox() const { return txToneBox_; }
+  QCheckBox* dqtBox() const { return dqtBox_; }
+  QCheckBox* invertBox() const { return invertBox_; }
+  QCheckBox* extensionBox() const { return extensionBox_; }
+  QCheckBox* busyLockoutBox() const { return busyLockoutBox_; }
+  QCheckBox* beatShiftBox() const { return beatShiftBox_; }
+  QCheckBox* scanBox() const { return scanBox_; }
+  QCheckBox* wideBox() const { return wideBox_; }
+  QCheckBox* highPowerBox() const { return highPowerBox_; }
+  QCheckBox* channelOnBox() const { return channelOnBox_; }
+  QCheckBox* txOnBox() const { return txOnBox_; }
+  QPushButton* saveDefaultButton() const { return saveDefaultButton_; }
+  QPushButton* deleteAllButton() const { return deleteAllButton_; }
+  QPushButton* exitButton() const { return exitButton_; }
 
-  // What the focus loss of the frequency and tone boxes does, callable by tests and the keyboard.
-  void CommitRx();
-  void CommitTx();
-  void CommitTone(int id);
-  void SelectChannel(int n);
-  void DeleteAll();
+ signals:
+  // The channel changed: the caller writes it into the image before the dialog shows it again.
+  void channelEdited(const qtr::ChannelEdit& edit);
+  // Delete all was confirmed: the caller empties the channel table.
+  void deleteAllConfirmed();
+  // Save as default: the values new channels get from now on.
+  void defaultsSaved(const qtr::ChannelDefaults& defaults);
+  // The dialog shows channel n (1..16).
+  void channelShown(int n);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Build();
+  QLabel* NewLabel(const char* name);
+  QCheckBox* NewCheck(const char* name);
+  QLineEdit* NewFrequencyEdit(const char* name);
+  QComboBox* NewToneBox(const char* name);
+  QPushButton* NewButton(const char* name);
   void ApplyTexts();
+  void SelectChannel(int n);
   void Show();
   void RefillTones();
   void FromSwitches();
   void Store();
+  // What the focus loss (or Enter) of the frequency and tone boxes does.
+  void CommitRx();
+  void CommitTx();
+  void CommitTone(QComboBox* box);
+  void DeleteAll();
   QString Text(int n) const;
 
-  MainForm& form_;
+  const AppState& state_;
+  UiServices& services_;
   ChannelEditor editor_;
+  ChannelDefaults defaults_;
   ChannelEdit edit_;
   bool showing_ = false;
-  QSpinBox* spin_ = nullptr;
-  std::map<int, QLineEdit*> edits_;
-  std::map<int, QComboBox*> combos_;
-  std::map<int, QCheckBox*> checks_;
-  std::map<int, QPushButton*> buttons_;
+  QLabel* channelLabel_ = nullptr;
+  QLabel* rxLabel_ = nullptr;
+  QLabel* txLabel_ = nullptr;
+  QLabel* rxToneLabel_ = nullptr;
+  QLabel* txToneLabel_ = nullptr;
+  QSpinBox* channelSpin_ = nullptr;
+  QLineEdit* rxEdit_ = nullptr;
+  QLineEdit* txEdit_ = nullptr;
+  QComboBox* rxToneBox_ = nullptr;
+  QComboBox* txToneBox_ = nullptr;
+  QCheckBox* dqtBox_ = nullptr;
+  QCheckBox* invertBox_ = nullptr;
+  QCheckBox* extensionBox_ = nullptr;
+  QCheckBox* busyLockoutBox_ = nullptr;
+  QCheckBox* beatShiftBox_ = nullptr;
+  QCheckBox* scanBox_ = nullptr;
+  QCheckBox* wideBox_ = nullptr;
+  QCheckBox* highPowerBox_ = nullptr;
+  QCheckBox* channelOnBox_ = nullptr;
+  QCheckBox* txOnBox_ = nullptr;
+  QPushButton* saveDefaultButton_ = nullptr;
+  QPushButton* deleteAllButton_ = nullptr;
+  QPushButton* exitButton_ = nullptr;
 };
 
 }  // namespace qtr::gui

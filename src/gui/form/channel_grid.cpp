@@ -23,7 +23,7 @@ QString Text(const AppState& s, int n) { return QString::fromStdString(s.LoadTex
 }  // namespace
 
 ChannelGrid::ChannelGrid(const AppState& state, QWidget* parent) : QTableWidget(parent), state_(state) {
-  setObjectName("grid1003");
+  setObjectName("channelGrid");
   setRowCount(kChannelCount);
   setColumnCount(kColumns);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -87,9 +87,12 @@ void ChannelGrid::FillCells() {
     // A channel that became empty is cleared here, so the table never shows stale values.
     if (!c) {
       for (int col = 1; col < kColumns; ++col) SetCell(n, col, "");
+      outOfBand_[n - 1] = {false, false};
       ColourFrequencies(n);
       continue;
     }
+    outOfBand_[n - 1] = {OutOfBand(ParseDouble(c->rx), state_.band),
+                         !c->tx.empty() && OutOfBand(ParseDouble(c->tx), state_.band)};
     SetCell(n, kRx, QString::fromStdString(FormatDouble("%9.5f", ParseDouble(c->rx))).trimmed());
     SetCell(n, kTx, c->tx.empty() ? "" : QString::fromStdString(FormatDouble("%9.5f", ParseDouble(c->tx))).trimmed());
     SetCell(n, kRxTone, QString::fromStdString(DecodeTone(c->rxToneWord, offTone.toStdString())));
@@ -110,7 +113,7 @@ void ChannelGrid::ColourFrequencies(int row) {
     item(row - 1, col)->setForeground(opened ? Qt::white : Qt::black);
   }
   for (int col : {kRx, kTx})
-    if (OutOfBand(CellText(row, col).toDouble(), state_.band)) item(row - 1, col)->setForeground(QColor(255, 0, 0));
+    if (outOfBand_[row - 1][col == kRx ? 0 : 1]) item(row - 1, col)->setForeground(QColor(255, 0, 0));
 }
 
 void ChannelGrid::SetOpenedRow(int row) {

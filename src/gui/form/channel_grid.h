@@ -3,8 +3,10 @@
 
 #include <QColor>
 #include <QTableWidget>
+#include <array>
 
 #include "core/app/app_state.h"
+#include "core/data/memory_map.h"
 
 namespace qtr::gui {
 
@@ -42,6 +44,8 @@ class ChannelGrid : public QTableWidget {
 
   const AppState& state_;
   int opened_ = 0;
+  // Per row: receive and transmit frequency outside the band, shown red.
+  std::array<std::array<bool, 2>, kChannelCount> outOfBand_{};
 };
 
 }  // namespace qtr::gui

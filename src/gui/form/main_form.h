@@ -4,7 +4,8 @@
 
 #include <QPointer>
 #include <functional>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "core/app/app_state.h"
 #include "core/data/channel_editor.h"
@@ -32,29 +33,47 @@ class MainForm : public MainFormView {
   void Store();
 
   ChannelGrid* grid() const { return grid_; }
-  QComboBox* combo(int id) const;
-  QCheckBox* check(int id) const;
-  QLabel* label(int id) const;
-  ChannelDefaults& channelDefaults() { return defaults_; }
-  ChannelContext channelContext() const;
-  AppState& state() { return state_; }
-  UiServices& services() { return services_; }
+  QComboBox* modelBox() const { return modelBox_; }
+  QComboBox* monitorKeyBox() const { return monitorKeyBox_; }
+  QComboBox* voiceLanguageBox() const { return voiceLanguageBox_; }
+  QComboBox* voiceTypeBox() const { return voiceTypeBox_; }
+  QComboBox* timeOutBox() const { return timeOutBox_; }
+  QComboBox* preAlertBox() const { return preAlertBox_; }
+  QComboBox* rekeyBox() const { return rekeyBox_; }
+  QComboBox* resetBox() const { return resetBox_; }
+  QComboBox* squelchBox() const { return squelchBox_; }
+  QComboBox* bandwidthBox() const { return bandwidthBox_; }
+  QComboBox* powerBox() const { return powerBox_; }
+  QComboBox* ratioBox() const { return ratioBox_; }
+  QComboBox* tailBox() const { return tailBox_; }
+  QComboBox* scanFunctionBox() const { return scanFunctionBox_; }
+  QComboBox* priorityBox() const { return priorityBox_; }
+  QComboBox* revertBox() const { return revertBox_; }
+  QComboBox* txPauseBox() const { return txPauseBox_; }
+  QComboBox* dwellBox() const { return dwellBox_; }
+  QComboBox* lookBackBox() const { return lookBackBox_; }
+  QCheckBox* disablePowerSwitchBox() const { return disablePowerSwitchBox_; }
+  QCheckBox* batterySaveBox() const { return batterySaveBox_; }
+  QCheckBox* beepBox() const { return beepBox_; }
+  QCheckBox* manualAdjustBox() const { return manualAdjustBox_; }
+  QCheckBox* wiredCloneBox() const { return wiredCloneBox_; }
+  QCheckBox* emergencyBox() const { return emergencyBox_; }
+  QLabel* voiceLanguageLabel() const { return voiceLanguageLabel_; }
 
-  // Opens the channel edit dialog for channel row (1..16).
+  // Opens the channel edit dialog for channel row (1..16) and applies what it changes.
   void EditChannel(int row);
-  // Called by the channel edit dialog after it wrote the image.
-  void ChannelEdited();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
-  QComboBox* AddCombo(int id);
-  QCheckBox* AddCheck(int id);
-  QLabel* AddLabel(int id);
+  QGroupBox* NewGroup(const char* name, int text);
+  QComboBox* NewBox(const char* name, int minimumLength = 5);
+  QCheckBox* NewCheck(const char* name, int text);
+  QLabel* NewLabel(const char* name, int text);
+  void WireControls();
   void FillStaticLists();
-  void FillEntries(QComboBox* box, const std::vector<ComboEntry>& entries);
   void SelectCode(QComboBox* box, int code, int fallback);
   int CodeOf(QComboBox* box) const;
   void FillModelList();
@@ -70,15 +89,42 @@ class MainForm : public MainFormView {
   void OnBandwidthChanged();
   bool ProtectUnsaved();
   void SelectModelRow(int row);
+  // After the channel dialog changed the image: the form and grid follow, the opened row stays.
+  void ChannelEdited();
+  ChannelContext channelContext() const;
   QString Text(int n) const;
 
   AppState& state_;
   UiServices& services_;
   std::function<bool()> save_;
-  std::map<int, QComboBox*> combos_;
-  std::map<int, QCheckBox*> checks_;
-  std::map<int, QLabel*> labels_;
-  std::map<int, QGroupBox*> groups_;
+  // Labels, titles and check boxes with the language text each shows.
+  std::vector<std::pair<QWidget*, int>> texts_;
+  QComboBox* modelBox_ = nullptr;
+  QComboBox* monitorKeyBox_ = nullptr;
+  QComboBox* voiceLanguageBox_ = nullptr;
+  QComboBox* voiceTypeBox_ = nullptr;
+  QComboBox* timeOutBox_ = nullptr;
+  QComboBox* preAlertBox_ = nullptr;
+  QComboBox* rekeyBox_ = nullptr;
+  QComboBox* resetBox_ = nullptr;
+  QComboBox* squelchBox_ = nullptr;
+  QComboBox* bandwidthBox_ = nullptr;
+  QComboBox* powerBox_ = nullptr;
+  QComboBox* ratioBox_ = nullptr;
+  QComboBox* tailBox_ = nullptr;
+  QComboBox* scanFunctionBox_ = nullptr;
+  QComboBox* priorityBox_ = nullptr;
+  QComboBox* revertBox_ = nullptr;
+  QComboBox* txPauseBox_ = nullptr;
+  QComboBox* dwellBox_ = nullptr;
+  QComboBox* lookBackBox_ = nullptr;
+  QCheckBox* disablePowerSwitchBox_ = nullptr;
+  QCheckBox* batterySaveBox_ = nullptr;
+  QCheckBox* beepBox_ = nullptr;
+  QCheckBox* manualAdjustBox_ = nullptr;
+  QCheckBox* wiredCloneBox_ = nullptr;
+  QCheckBox* emergencyBox_ = nullptr;
+  QLabel* voiceLanguageLabel_ = nullptr;
   ChannelGrid* grid_ = nullptr;
   ChannelDefaults defaults_;
   int modelRow_ = -1;

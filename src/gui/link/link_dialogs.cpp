@@ -32,11 +32,11 @@ LinkDialog::LinkDialog(AppState& state, UiServices& services, PortMaker ports, Q
   autoClose_ = new QCheckBox(Text(3003), this);
   progress_ = new QProgressBar(this);
   log_ = new QPlainTextEdit(this);
-  action_->setObjectName("action");
-  cancel_->setObjectName("cancel");
-  autoClose_->setObjectName("check1011");
-  progress_->setObjectName("progress1010");
-  log_->setObjectName("log1007");
+  action_->setObjectName("actionButton");
+  cancel_->setObjectName("cancelButton");
+  autoClose_->setObjectName("autoCloseBox");
+  progress_->setObjectName("progressBar");
+  log_->setObjectName("frameLog");
   log_->setReadOnly(true);
   log_->setMaximumBlockCount(2000);
   action_->setAutoDefault(false);
@@ -213,7 +213,7 @@ WriteDialog::WriteDialog(AppState& state, UiServices& services, PortMaker ports,
   setWindowTitle(Text(3018));
   action_->setText(Text(3005));
   test_ = new QPushButton(Text(3033), this);
-  test_->setObjectName("button1012");
+  test_->setObjectName("testButton");
   test_->setAutoDefault(false);
   test_->setVisible(state_.serviceMarker);
   connect(test_, &QPushButton::clicked, this, &WriteDialog::DryRun);

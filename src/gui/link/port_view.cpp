@@ -46,7 +46,7 @@ PortView::PortView(AppState& state, const QList<SystemPort>& ports, QWidget* par
   auto* grid = new QGridLayout(standard);
   for (int n = 1; n <= 16; ++n) {
     auto* radio = new QRadioButton(QStringLiteral("COM%1").arg(n), standard);
-    radio->setObjectName(QStringLiteral("radio%1").arg(1011 + n));
+    radio->setObjectName(QStringLiteral("com%1Button").arg(n));
 #ifndef Q_OS_WIN
     radio->setToolTip(QStringLiteral("/dev/ttyS%1").arg(n - 1));
 #endif
@@ -66,9 +66,9 @@ PortView::PortView(AppState& state, const QList<SystemPort>& ports, QWidget* par
   if (ports.isEmpty()) foundColumn->addWidget(new QLabel(Text(state, 8005), found));
   group_->addButton(sim_);
   group_->addButton(path_);
-  sim_->setObjectName(QStringLiteral("radioSim"));
-  path_->setObjectName(QStringLiteral("radioPath"));
-  pathEdit_->setObjectName(QStringLiteral("editPath"));
+  sim_->setObjectName(QStringLiteral("simButton"));
+  path_->setObjectName(QStringLiteral("pathButton"));
+  pathEdit_->setObjectName(QStringLiteral("pathEdit"));
   pathEdit_->setPlaceholderText(QStringLiteral("/dev/ttyUSB0"));
   foundColumn->addWidget(sim_);
   auto* pathRow = new QHBoxLayout;
@@ -76,13 +76,10 @@ PortView::PortView(AppState& state, const QList<SystemPort>& ports, QWidget* par
   pathRow->addWidget(pathEdit_, 1);
   foundColumn->addLayout(pathRow);
 
-  auto* buttons = new QDialogButtonBox(this);
-  ok_ = buttons->addButton(Text(state, 90000), QDialogButtonBox::AcceptRole);
-  QPushButton* cancel = buttons->addButton(Text(state, 90001), QDialogButtonBox::RejectRole);
-  ok_->setObjectName(QStringLiteral("btn1001"));
-  cancel->setObjectName(QStringLiteral("btn1002"));
+  ViewButtons buttons = NewViewButtons(this, state);
+  ok_ = buttons.ok;
+  cancel_ = buttons.cancel;
   connect(ok_, &QPushButton::clicked, this, &PortView::OnOk);
-  connect(cancel, &QPushButton::clicked, this, [this] { CloseChildFrame(this); });
   connect(group_, &QButtonGroup::buttonToggled, this, [this] { UpdateOk(); });
   connect(pathEdit_, &QLineEdit::textEdited, this, [this] {
     path_->setChecked(true);
@@ -92,7 +89,7 @@ PortView::PortView(AppState& state, const QList<SystemPort>& ports, QWidget* par
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(standard);
   layout->addWidget(found);
-  layout->addWidget(buttons);
+  layout->addWidget(buttons.box);
   CheckStored(QString::fromStdString(state.profile.ReadSetting("Computer", "com")).trimmed());
   UpdateOk();
 }
@@ -118,6 +115,12 @@ void PortView::CheckStored(const QString& stored) {
 }
 
 QRadioButton* PortView::comButton(int n) const { return n >= 1 && n <= 16 ? com_[n - 1] : nullptr; }
+
+QRadioButton* PortView::systemButton(const QString& location) const {
+  for (const auto& [radio, place] : system_)
+    if (place == location) return radio;
+  return nullptr;
+}
 
 QString PortView::choice() const {
   for (int n = 1; n <= 16; ++n)

@@ -34,6 +34,9 @@ class PortView : public QWidget {
   QRadioButton* pathButton() const { return path_; }
   QLineEdit* pathEdit() const { return pathEdit_; }
   QPushButton* okButton() const { return ok_; }
+  QPushButton* cancelButton() const { return cancel_; }
+  // The button of a port the system reported, by its location; nullptr when there is none.
+  QRadioButton* systemButton(const QString& location) const;
 
  signals:
   // OK stored a new port.
@@ -52,6 +55,7 @@ class PortView : public QWidget {
   QRadioButton* path_;
   QLineEdit* pathEdit_;
   QPushButton* ok_;
+  QPushButton* cancel_;
 };
 
 }  // namespace qtr::gui

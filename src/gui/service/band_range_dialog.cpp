@@ -14,18 +14,19 @@
 
 namespace qtr::gui {
 
-BandRangeDialog::BandRangeDialog(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
+BandRangeDialog::BandRangeDialog(const AppState& state, QWidget* parent)
+    : QDialog(parent), generation_(state.generation) {
   setObjectName("BandRangeDialog");
-  auto text = [&](int n) { return QString::fromStdString(state_.LoadText(n)); };
+  auto text = [&](int n) { return QString::fromStdString(state.LoadText(n)); };
   setWindowTitle(text(6105));
   low_ = new QLineEdit(this);
   high_ = new QLineEdit(this);
   if_ = new QLineEdit(this);
   highSide_ = new QCheckBox(text(6104), this);
-  low_->setObjectName("edit1105");
-  high_->setObjectName("edit1106");
-  if_->setObjectName("edit1107");
-  highSide_->setObjectName("check1104");
+  low_->setObjectName("lowEdit");
+  high_->setObjectName("highEdit");
+  if_->setObjectName("ifEdit");
+  highSide_->setObjectName("highSideBox");
   auto* form = new QFormLayout;
   form->addRow(text(6101), low_);
   form->addRow(text(6102), high_);
@@ -33,8 +34,8 @@ BandRangeDialog::BandRangeDialog(AppState& state, QWidget* parent) : QDialog(par
   form->addRow(highSide_);
   ok_ = new QPushButton(text(90000), this);
   cancel_ = new QPushButton(text(90001), this);
-  ok_->setObjectName("button1001");
-  cancel_->setObjectName("button1002");
+  ok_->setObjectName("okButton");
+  cancel_->setObjectName("cancelButton");
   ok_->setAutoDefault(false);
   cancel_->setAutoDefault(false);
   connect(ok_, &QPushButton::clicked, this, &BandRangeDialog::accept);
@@ -49,7 +50,7 @@ BandRangeDialog::BandRangeDialog(AppState& state, QWidget* parent) : QDialog(par
   for (QWidget* w : std::initializer_list<QWidget*>{low_, high_, if_, highSide_, ok_, cancel_})
     w->installEventFilter(this);
 
-  BandDescriptor d = GetBandDescriptor(state_.image);
+  BandDescriptor d = GetBandDescriptor(state.image);
   if (!d.low.empty()) {
     low_->setText(QString::fromStdString(FormatDouble("%9.5f", ParseDouble(d.low))).trimmed());
     high_->setText(QString::fromStdString(FormatDouble("%9.5f", ParseDouble(d.high))).trimmed());
@@ -58,7 +59,7 @@ BandRangeDialog::BandRangeDialog(AppState& state, QWidget* parent) : QDialog(par
   highSide_->setChecked(d.highSide);
 }
 
-BandRange BandRangeDialog::Values() const {
+BandRange BandRangeDialog::value() const {
   return {low_->text().toDouble(), high_->text().toDouble(), if_->text().toDouble(), highSide_->isChecked()};
 }
 
@@ -68,15 +69,14 @@ void BandRangeDialog::Show(const BandRange& r) {
   if (if_->text().trimmed().isEmpty()) if_->setText("50.00");
 }
 
-void BandRangeDialog::LeaveLow() { Show(ClampAfterLowEdit(Values(), state_.generation)); }
-void BandRangeDialog::LeaveHigh() { Show(ClampAfterHighEdit(Values(), state_.generation)); }
+void BandRangeDialog::LeaveLow() { Show(ClampAfterLowEdit(value(), generation_)); }
+void BandRangeDialog::LeaveHigh() { Show(ClampAfterHighEdit(value(), generation_)); }
 void BandRangeDialog::LeaveIf() {
   if_->setText(QString::fromStdString(FormatDouble("%5.2f", ClampFirstIf(if_->text().toDouble()))).trimmed());
 }
 
 void BandRangeDialog::accept() {
   LeaveIf();
-  ApplyBandRange(state_.image, Values(), state_.generation);
   QDialog::accept();
 }
 

@@ -1,4 +1,5 @@
 // The band range dialog: lowest and highest frequency, first IF and oscillator side of a user band.
+// It starts from the image's band descriptor and returns the values; the caller applies them.
 #pragma once
 
 #include <QDialog>
@@ -15,16 +16,17 @@ namespace qtr::gui {
 class BandRangeDialog : public QDialog {
   Q_OBJECT
  public:
-  BandRangeDialog(AppState& state, QWidget* parent = nullptr);
+  BandRangeDialog(const AppState& state, QWidget* parent = nullptr);
+
+  // The band as the edits show it; after OK, with the first IF limited.
+  BandRange value() const;
 
   QLineEdit* lowEdit() const { return low_; }
   QLineEdit* highEdit() const { return high_; }
   QLineEdit* ifEdit() const { return if_; }
   QCheckBox* highSideBox() const { return highSide_; }
-  // What leaving each edit does.
-  void LeaveLow();
-  void LeaveHigh();
-  void LeaveIf();
+  QPushButton* okButton() const { return ok_; }
+  QPushButton* cancelButton() const { return cancel_; }
   void accept() override;
 
  protected:
@@ -32,10 +34,13 @@ class BandRangeDialog : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  BandRange Values() const;
+  // What leaving each edit does.
+  void LeaveLow();
+  void LeaveHigh();
+  void LeaveIf();
   void Show(const BandRange& range);
 
-  AppState& state_;
+  int generation_;
   QLineEdit* low_;
   QLineEdit* high_;
   QLineEdit* if_;

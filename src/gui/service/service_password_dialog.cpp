@@ -14,15 +14,15 @@ ServicePasswordDialog::ServicePasswordDialog(const AppState& state, QWidget* par
     : QDialog(parent), edit_(new QLineEdit(this)) {
   setObjectName(QStringLiteral("ServicePasswordDialog"));
   setWindowTitle(Text(state, 8010));
-  edit_->setObjectName(QStringLiteral("edit1030"));
+  edit_->setObjectName(QStringLiteral("passwordEdit"));
   edit_->setEchoMode(QLineEdit::Password);
   auto* label = new QLabel(Text(state, 8011), this);
   label->setBuddy(edit_);
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(Text(state, 90000), QDialogButtonBox::AcceptRole);
-  buttons->addButton(Text(state, 90001), QDialogButtonBox::RejectRole);
-  ok->setObjectName(QStringLiteral("btnOk"));
-  ok->setDefault(true);
+  okButton_ = buttons->addButton(Text(state, 90000), QDialogButtonBox::AcceptRole);
+  buttons->addButton(Text(state, 90001), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cancelButton"));
+  okButton_->setObjectName(QStringLiteral("okButton"));
+  okButton_->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);

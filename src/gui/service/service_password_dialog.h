@@ -6,6 +6,7 @@
 #include "core/app/app_state.h"
 
 class QLineEdit;
+class QPushButton;
 
 namespace qtr::gui {
 
@@ -13,11 +14,13 @@ class ServicePasswordDialog : public QDialog {
   Q_OBJECT
  public:
   explicit ServicePasswordDialog(const AppState& state, QWidget* parent = nullptr);
-  QLineEdit* edit() const { return edit_; }
+  QLineEdit* passwordEdit() const { return edit_; }
+  QPushButton* okButton() const { return okButton_; }
   QString password() const;
 
  private:
   QLineEdit* edit_;
+  QPushButton* okButton_;
 };
 
 }  // namespace qtr::gui

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/memory_map.h"
+#include "core/data/option_lists.h"
 #include "gui/app/edition_texts.h"
 #include "gui/views/form_view.h"
 
@@ -19,28 +20,27 @@ KeyAssignView::KeyAssignView(AppState& state, QWidget* parent)
   setWindowTitle(Text(state, 4003));
   auto* box = new QGroupBox(Text(state, 4003), this);
   auto* column = new QVBoxLayout(box);
-  const int texts[] = {90028, 4031, 4032, 4033};
-  for (int value = 0; value < 4; ++value) {
-    auto* radio = new QRadioButton(Text(state, texts[value]), box);
-    radio->setObjectName(QStringLiteral("radio%1").arg(1024 + value));
-    group_->addButton(radio, value);
+  const char* const names[] = {"keyOffButton", "momentaryMonitorButton", "triggeredMonitorButton", "squelchOffButton"};
+  for (const ComboEntry& entry : ChoiceEntries(ChoiceOption::MonitorKey)) {
+    auto* radio = new QRadioButton(Text(state, entry.textNumber), box);
+    radio->setObjectName(QLatin1String(names[entry.code]));
+    group_->addButton(radio, entry.code);
     column->addWidget(radio);
   }
   setCheckedValue(GetOptions(state.image).monitorKey);
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(Text(state, 90000), QDialogButtonBox::AcceptRole);
-  QPushButton* cancel = buttons->addButton(Text(state, 90001), QDialogButtonBox::RejectRole);
-  ok->setObjectName(QStringLiteral("btn1001"));
-  cancel->setObjectName(QStringLiteral("btn1002"));
-  connect(ok, &QPushButton::clicked, this, &KeyAssignView::OnOk);
-  connect(cancel, &QPushButton::clicked, this, [this] { CloseChildFrame(this); });
+  ViewButtons buttons = NewViewButtons(this, state);
+  okButton_ = buttons.ok;
+  cancelButton_ = buttons.cancel;
+  connect(okButton_, &QPushButton::clicked, this, &KeyAssignView::OnOk);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(box);
-  layout->addWidget(buttons);
+  layout->addWidget(buttons.box);
 }
 
 int KeyAssignView::checkedValue() const { return group_->checkedId(); }
+
+QRadioButton* KeyAssignView::valueButton(int value) const { return qobject_cast<QRadioButton*>(group_->button(value)); }
 
 void KeyAssignView::setCheckedValue(int value) {
   if (QAbstractButton* b = group_->button(value)) b->setChecked(true);

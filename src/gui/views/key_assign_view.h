@@ -6,6 +6,8 @@
 #include "core/app/app_state.h"
 
 class QButtonGroup;
+class QPushButton;
+class QRadioButton;
 
 namespace qtr::gui {
 
@@ -16,6 +18,10 @@ class KeyAssignView : public QWidget {
   // The checked value 0..3.
   int checkedValue() const;
   void setCheckedValue(int value);
+  // The button of a value: 0 off, 1 momentary monitor, 2 triggered monitor, 3 squelch off.
+  QRadioButton* valueButton(int value) const;
+  QPushButton* okButton() const { return okButton_; }
+  QPushButton* cancelButton() const { return cancelButton_; }
 
  signals:
   // OK changed the working image: the main form should redecode it.
@@ -26,6 +32,8 @@ class KeyAssignView : public QWidget {
 
   AppState& state_;
   QButtonGroup* group_;
+  QPushButton* okButton_;
+  QPushButton* cancelButton_;
 };
 
 }  // namespace qtr::gui

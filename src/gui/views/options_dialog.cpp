@@ -13,14 +13,14 @@ OptionsDialog::OptionsDialog(AppState& state, QWidget* parent)
     : QDialog(parent), state_(state), lock_(new QCheckBox(Text(state, 7802), this)) {
   setObjectName(QStringLiteral("OptionsDialog"));
   setWindowTitle(Text(state, 7801));
-  lock_->setObjectName(QStringLiteral("check1127"));
+  lock_->setObjectName(QStringLiteral("lockBox"));
   lock_->setChecked(state.lockInterface);
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(Text(state, 90000), QDialogButtonBox::AcceptRole);
-  QPushButton* cancel = buttons->addButton(Text(state, 90001), QDialogButtonBox::RejectRole);
-  ok->setObjectName(QStringLiteral("btn1"));
-  cancel->setObjectName(QStringLiteral("btn2"));
-  ok->setDefault(true);
+  okButton_ = buttons->addButton(Text(state, 90000), QDialogButtonBox::AcceptRole);
+  cancelButton_ = buttons->addButton(Text(state, 90001), QDialogButtonBox::RejectRole);
+  okButton_->setObjectName(QStringLiteral("okButton"));
+  cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+  okButton_->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &OptionsDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &OptionsDialog::reject);
   auto* layout = new QVBoxLayout(this);

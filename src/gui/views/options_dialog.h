@@ -6,6 +6,7 @@
 #include "core/app/app_state.h"
 
 class QCheckBox;
+class QPushButton;
 
 namespace qtr::gui {
 
@@ -14,11 +15,15 @@ class OptionsDialog : public QDialog {
  public:
   explicit OptionsDialog(AppState& state, QWidget* parent = nullptr);
   QCheckBox* lockBox() const { return lock_; }
+  QPushButton* okButton() const { return okButton_; }
+  QPushButton* cancelButton() const { return cancelButton_; }
   void accept() override;
 
  private:
   AppState& state_;
   QCheckBox* lock_;
+  QPushButton* okButton_;
+  QPushButton* cancelButton_;
 };
 
 }  // namespace qtr::gui
