@@ -274,6 +274,35 @@ class EditTest : public QObject {
     QCOMPARE(form.grid()->openedRow(), 0);
   }
 
+  // Frequencies outside the band show red, in the opened row too; the rest follow the row's colours.
+  void outOfBandFrequenciesShowRed() {
+    Reset();
+    RadioImage image = DefaultImage("F8");  // 400-420 MHz
+    Channel c;
+    c.rx = "430.00000";
+    c.tx = "410.00000";
+    c.flags = 0xFF;
+    SetChannel(image, 2, c);
+    state_.SetImage(image, 2, "", false);
+    MainForm form(state_, ui_, nullptr);
+    ChannelGrid* grid = form.grid();
+    const QColor red(255, 0, 0), blue(0, 0, 255);
+    QCOMPARE(grid->CellForeground(2, ChannelGrid::kRx), red);
+    QCOMPARE(grid->CellForeground(2, ChannelGrid::kTx), QColor(Qt::black));
+    QCOMPARE(grid->CellForeground(1, ChannelGrid::kRx), QColor(Qt::black));
+    grid->SetOpenedRow(2);
+    QCOMPARE(grid->CellBackground(2, ChannelGrid::kRx), blue);
+    QCOMPARE(grid->CellForeground(2, ChannelGrid::kRx), red);
+    QCOMPARE(grid->CellForeground(2, ChannelGrid::kTx), QColor(Qt::white));
+    grid->SetOpenedRow(1);
+    QCOMPARE(grid->CellBackground(2, ChannelGrid::kRx), QColor(Qt::white));
+    QCOMPARE(grid->CellForeground(2, ChannelGrid::kRx), red);
+    // Emptied, the row keeps no red.
+    state_.image.SetSpan(ChannelAddr(2), std::string(32, 'F'));
+    form.RefreshFromImage();
+    QCOMPARE(grid->CellForeground(2, ChannelGrid::kRx), QColor(Qt::black));
+  }
+
   void deleteAllAsksFirst() {
     Reset();
     state_.SetImage(FullTable(), 2, "", false);
