@@ -16,7 +16,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
-#include <tuple>
 
 #include "core/data/codecs.h"
 #include "core/data/editions.h"
@@ -143,11 +142,9 @@ const MainWindow::CommandRow* MainWindow::RowOf(Command id) {
 
 void MainWindow::CreateCommands() {
   QMenuBar* bar = menuBar();
-  // clang-format off
-  const std::tuple<MenuSlot, const char*> menus[] = {
-      {MenuSlot::File, "文件(&F)"}, {MenuSlot::Settings, "设置(&S)"}, {MenuSlot::Edit, "编缉(&E)"},
-      {MenuSlot::Tools, "工具(&T)"}, {MenuSlot::Help, "帮助(&H)"},     {MenuSlot::Test, "Test"}};
-  // clang-format on
+  const std::pair<MenuSlot, const char*> menus[] = {{MenuSlot::File, "文件(&F)"}, {MenuSlot::Settings, "设置(&S)"},
+                                                    {MenuSlot::Edit, "编缉(&E)"}, {MenuSlot::Tools, "工具(&T)"},
+                                                    {MenuSlot::Help, "帮助(&H)"}, {MenuSlot::Test, "Test"}};
   for (auto [slot, title] : menus) menus_[slot] = bar->addMenu(QString::fromUtf8(title));
   for (const CommandRow& row : Commands()) {
     QAction* action = nullptr;

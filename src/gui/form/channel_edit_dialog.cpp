@@ -71,6 +71,33 @@ QComboBox* ChannelEditDialog::NewToneBox(const char* name) {
 }
 
 void ChannelEditDialog::Build() {
+  QGridLayout* fields = BuildFields();
+  QGridLayout* switches = BuildSwitches();
+  auto* frame = new QGroupBox(this);
+  frame->setObjectName("channelGroup");
+  auto* frameLayout = new QVBoxLayout(frame);
+  frameLayout->addLayout(fields);
+  frameLayout->addLayout(switches);
+  auto* buttons = new QHBoxLayout;
+  saveDefaultButton_ = NewButton("saveDefaultButton");
+  deleteAllButton_ = NewButton("deleteAllButton");
+  exitButton_ = NewButton("exitButton");
+  for (QPushButton* button : {saveDefaultButton_, deleteAllButton_, exitButton_}) buttons->addWidget(button);
+  connect(saveDefaultButton_, &QPushButton::clicked, this, [this] {
+    defaults_ = editor_.AsDefaults(edit_);
+    emit defaultsSaved(defaults_);
+  });
+  connect(deleteAllButton_, &QPushButton::clicked, this, &ChannelEditDialog::DeleteAll);
+  connect(exitButton_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(channelSpin_, &QSpinBox::valueChanged, this, [this](int n) {
+    if (!showing_) SelectChannel(n);
+  });
+  auto* all = new QVBoxLayout(this);
+  all->addWidget(frame);
+  all->addLayout(buttons);
+}
+
+QGridLayout* ChannelEditDialog::BuildFields() {
   auto* grid = new QGridLayout;
   channelSpin_ = new QSpinBox(this);
   channelSpin_->setObjectName("channelSpin");
@@ -88,7 +115,6 @@ void ChannelEditDialog::Build() {
   rxLabel_ = addRow("rxLabel", rxEdit_);
   txEdit_ = NewFrequencyEdit("txEdit");
   txLabel_ = addRow("txLabel", txEdit_);
-  auto* toneRow = new QHBoxLayout;
   auto* toneGroup = new QGroupBox(this);
   toneGroup->setObjectName("toneSelectorGroup");
   auto* toneBoxes = new QHBoxLayout(toneGroup);
@@ -99,13 +125,13 @@ void ChannelEditDialog::Build() {
        {std::pair{dqtBox_, "DQT"}, std::pair{invertBox_, "Invert"}, std::pair{extensionBox_, "Extension"}}) {
     box->setText(QLatin1String(text));
     toneBoxes->addWidget(box);
-  }
-  for (QCheckBox* box : {dqtBox_, invertBox_, extensionBox_})
-    connect(box, &QCheckBox::clicked, this, [this, box] {
+    connect(box, &QCheckBox::clicked, this, [this, box = box] {
       if (box == dqtBox_ && !dqtBox_->isChecked()) invertBox_->setChecked(false);
       invertBox_->setEnabled(dqtBox_->isChecked() && txEdit_->isEnabled());
       RefillTones();
     });
+  }
+  auto* toneRow = new QHBoxLayout;
   toneRow->addWidget(toneGroup);
   toneGroup->setVisible(EditionFor(state_.edition).widenOnceForToneBoxes);
   grid->addLayout(toneRow, row++, 0, 1, 2);
@@ -113,7 +139,10 @@ void ChannelEditDialog::Build() {
   rxToneLabel_ = addRow("rxToneLabel", rxToneBox_);
   txToneBox_ = NewToneBox("txToneBox");
   txToneLabel_ = addRow("txToneLabel", txToneBox_);
+  return grid;
+}
 
+QGridLayout* ChannelEditDialog::BuildSwitches() {
   auto* switches = new QGridLayout;
   busyLockoutBox_ = NewCheck("busyLockoutBox");
   beatShiftBox_ = NewCheck("beatShiftBox");
@@ -140,28 +169,7 @@ void ChannelEditDialog::Build() {
     editor_.SetTxEnabled(edit_, on, defaults_);
     Store();
   });
-  auto* frame = new QGroupBox(this);
-  frame->setObjectName("channelGroup");
-  auto* frameLayout = new QVBoxLayout(frame);
-  frameLayout->addLayout(grid);
-  frameLayout->addLayout(switches);
-  auto* buttons = new QHBoxLayout;
-  saveDefaultButton_ = NewButton("saveDefaultButton");
-  deleteAllButton_ = NewButton("deleteAllButton");
-  exitButton_ = NewButton("exitButton");
-  for (QPushButton* button : {saveDefaultButton_, deleteAllButton_, exitButton_}) buttons->addWidget(button);
-  connect(saveDefaultButton_, &QPushButton::clicked, this, [this] {
-    defaults_ = editor_.AsDefaults(edit_);
-    emit defaultsSaved(defaults_);
-  });
-  connect(deleteAllButton_, &QPushButton::clicked, this, &ChannelEditDialog::DeleteAll);
-  connect(exitButton_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(channelSpin_, &QSpinBox::valueChanged, this, [this](int n) {
-    if (!showing_) SelectChannel(n);
-  });
-  auto* all = new QVBoxLayout(this);
-  all->addWidget(frame);
-  all->addLayout(buttons);
+  return switches;
 }
 
 void ChannelEditDialog::ApplyTexts() {

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -59,6 +60,8 @@ class ChannelEditDialog : public QDialog {
 
  private:
   void Build();
+  QGridLayout* BuildFields();
+  QGridLayout* BuildSwitches();
   QLabel* NewLabel(const char* name);
   QCheckBox* NewCheck(const char* name);
   QLineEdit* NewFrequencyEdit(const char* name);

@@ -22,6 +22,18 @@
 
 namespace qtr::gui {
 
+namespace {
+
+// A box with its label; the label is made first, then the box.
+struct Labelled {
+  QComboBox** box;
+  const char* label;
+  const char* name;
+  int text;
+};
+
+}  // namespace
+
 MainForm::MainForm(AppState& state, UiServices& services, std::function<bool()> save, QWidget* parent)
     : MainFormView(parent), state_(state), services_(services), save_(std::move(save)) {
   setObjectName("MainForm");
@@ -80,6 +92,31 @@ QLabel* MainForm::NewLabel(const char* name, int text) {
 void MainForm::BuildControls() {
   auto* top = new QGridLayout;
   top->setHorizontalSpacing(4);
+  top->addLayout(BuildLeftColumn(), 0, 0);
+  top->addWidget(BuildFeatures(), 0, 1);
+  top->addWidget(BuildScanOptions(), 0, 2);
+
+  grid_ = new ChannelGrid(state_, this);
+  grid_->installEventFilter(this);
+  grid_->viewport()->installEventFilter(this);
+  connect(grid_, &ChannelGrid::editRequested, this, &MainForm::EditChannel);
+  // The form scrolls inside its window, so the main frame keeps its own size on small screens.
+  auto* content = new QWidget;
+  auto* inner = new QVBoxLayout(content);
+  inner->setContentsMargins(0, 0, 0, 0);
+  inner->addLayout(top);
+  inner->addWidget(grid_, 1);
+  grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height() + 16 * 18);
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidget(content);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* all = new QVBoxLayout(this);
+  all->setContentsMargins(0, 0, 0, 0);
+  all->addWidget(scroll);
+}
+
+QVBoxLayout* MainForm::BuildLeftColumn() {
   auto* model = NewGroup("modelGroup", 4001);
   modelBox_ = NewBox("modelBox", 14);
   (new QVBoxLayout(model))->addWidget(modelBox_);
@@ -102,14 +139,10 @@ void MainForm::BuildControls() {
   left->addWidget(key);
   left->addWidget(voice);
   left->addStretch();
+  return left;
+}
 
-  // A labelled box: the label is made first, then the box.
-  struct Labelled {
-    QComboBox** box;
-    const char* label;
-    const char* name;
-    int text;
-  };
+QGroupBox* MainForm::BuildFeatures() {
   auto* features = NewGroup("featuresGroup", 4005);
   auto* fg = new QGridLayout(features);
   int row = 0;
@@ -144,7 +177,10 @@ void MainForm::BuildControls() {
   manualAdjustBox_ = NewCheck("manualAdjustBox", 4053);
   for (QCheckBox* box : {beepBox_, wiredCloneBox_, emergencyBox_, manualAdjustBox_}) fg->addWidget(box, row++, 2, 1, 2);
   manualAdjustBox_->hide();
+  return features;
+}
 
+QGroupBox* MainForm::BuildScanOptions() {
   auto* scan = NewGroup("scanGroup", 4013);
   auto* sg = new QVBoxLayout(scan);
   sg->setSpacing(2);
@@ -159,28 +195,7 @@ void MainForm::BuildControls() {
     sg->addWidget(*l.box);
   }
   sg->addStretch();
-  top->addLayout(left, 0, 0);
-  top->addWidget(features, 0, 1);
-  top->addWidget(scan, 0, 2);
-
-  grid_ = new ChannelGrid(state_, this);
-  grid_->installEventFilter(this);
-  grid_->viewport()->installEventFilter(this);
-  connect(grid_, &ChannelGrid::editRequested, this, &MainForm::EditChannel);
-  // The form scrolls inside its window, so the main frame keeps its own size on small screens.
-  auto* content = new QWidget;
-  auto* inner = new QVBoxLayout(content);
-  inner->setContentsMargins(0, 0, 0, 0);
-  inner->addLayout(top);
-  inner->addWidget(grid_, 1);
-  grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height() + 16 * 18);
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidget(content);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* all = new QVBoxLayout(this);
-  all->setContentsMargins(0, 0, 0, 0);
-  all->addWidget(scroll);
+  return scan;
 }
 
 void MainForm::WireControls() {

@@ -16,6 +16,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QVBoxLayout;
 
 namespace qtr::gui {
 
@@ -68,6 +69,9 @@ class MainForm : public MainFormView {
 
  private:
   void BuildControls();
+  QVBoxLayout* BuildLeftColumn();
+  QGroupBox* BuildFeatures();
+  QGroupBox* BuildScanOptions();
   QGroupBox* NewGroup(const char* name, int text);
   QComboBox* NewBox(const char* name, int minimumLength = 5);
   QCheckBox* NewCheck(const char* name, int text);
