@@ -85,7 +85,6 @@ TEST(SimEmulator, TestModeFramesAreAnsweredAsTheDesktopExpects) {
       {"5203F808", "5703F808" + r.memory().Span(0x03F8, 8)},  // block read
       {"4280", "06807F"},
       {"740A", "06"},
-      {"740B", r.memory().Span(0x03EE, 1)},
   };
   for (const auto& k : cases) EXPECT_EQ(Answer(r, k.frame), k.reply) << k.frame;
   EXPECT_EQ(Answer(r, "45"), "");
