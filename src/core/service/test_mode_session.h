@@ -21,6 +21,9 @@
 //   queued.
 // - Leave with Exit(): only a normal exit yields the image with the tuned values in its service data;
 //   after a failure the result carries no image change and the application's image stays as it was.
+//   Esc while an item is adjusted means Restore, then Exit; the session does not restore by itself.
+// - Keys that only change numbers use the helpers of adjust_items.h: NudgeValue (Left/Right with their
+//   wrap), StepSignalling (Up/Down in the signalling number), LimitValue (a typed value).
 #pragma once
 
 #include <optional>
@@ -183,7 +186,8 @@ class TestModeSession {
 };
 
 // The live value of a slider while its frames are under way: a value offered while one is being sent
-// waits, and a newer offer replaces it, so only the newest value follows the frame under way.
+// waits, and a newer offer replaces it, so only the newest value follows the frame under way. Used on
+// the window's thread only.
 class NewestValue {
  public:
   // True: send value now (nothing was under way; now it is). False: it waits for the frame under way.
