@@ -76,7 +76,8 @@ int ExitCodeFor(int message) {
   switch (message) {
     case 0: return kOk;
     case kMsgMismatch:
-    case kMsgNotServed: return kRefused;
+    case kMsgNotServed:
+    case kMsgOtherGeneration: return kRefused;
     case kMsgCancelled: return kInterrupted;  // only Ctrl-C cancels here
     default: return kLinkFailed;
   }

@@ -117,6 +117,7 @@ ordered_json ImageJson(const AppState& s) {
   }
   j["options"] = OptionsJson(image);
   j["scan"] = ScanJson(image, s.generation);
+  j["calibration"] = GetCalibration(image, s.generation);
   return j;
 }
 
@@ -142,6 +143,7 @@ void PrintText(const AppState& s, std::ostream& out) {
   }
   out << "options " << OptionsJson(image).dump() << "\n";
   out << "scan    " << ScanJson(image, s.generation).dump() << "\n";
+  out << "calibration " << ordered_json(GetCalibration(image, s.generation)).dump() << "\n";
 }
 
 int Show(Context& ctx) {

@@ -21,10 +21,13 @@ extern "C" void OnStop(int) { stopRequested = true; }
 constexpr const char* kUsage =
     "usage: qtrsim [--model F8] [--generation 1|2] [--image FILE] [--band HEX26]\n"
     "              [--pace] [--fault FAULT]... [--save FILE] [--link PATH] [-v]\n"
-    "-v: every frame received, on stderr as R:<hex> and the state it leaves: idle, programming, test\n"
+    "-v: every frame received, on stderr as R:<hex> and the state it leaves: idle, programming, test;\n"
+    "    and each calibration value as it changes, as \"calibration item I = V\"\n"
     "faults: silent, drop:read:N, drop:write:N, nak:write:N, garble:read:N, late:read:N:MS,\n"
-    "        late:write:N:MS, hangup:read:N, model:XX (N counts the block reads or writes served,\n"
-    "        from 1; a late reply still comes, MS later, and frames sent meanwhile are answered after it)\n";
+    "        late:write:N:MS, hangup:read:N, drop:service:N, nak:service:N, late:service:N:MS,\n"
+    "        model:XX (N counts the block reads, block writes or service frames served, from 1; service\n"
+    "        frames are the test-mode word and the test-mode frames other than block reads and 06; a late\n"
+    "        reply still comes, MS later, and frames sent meanwhile are answered after it)\n";
 
 int Usage(const std::string& why) {
   std::cerr << "qtrsim: " << why << "\n" << kUsage;
@@ -97,11 +100,15 @@ int main(int argc, char** argv) {
       std::cerr << "qtrsim: cannot save " << savePath << "\n";
   };
   radio.onWriteSession = save;
-  if (verbose)
+  if (verbose) {
     radio.onFrame = [](const Bytes& frame, sim::RadioEmulator::State after) {
       static const char* const kStates[] = {"idle", "programming", "test"};
       std::cerr << "R:" << BytesToHex(frame) << ' ' << kStates[static_cast<int>(after)] << std::endl;
     };
+    radio.onCalibration = [](int item, int value) {
+      std::cerr << "calibration item " << item << " = " << value << std::endl;
+    };
+  }
 
   sim::PtyServer server(radio, options);
   std::string error;

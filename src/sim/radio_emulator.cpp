@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "core/data/codecs.h"
+#include "core/data/memory_map.h"
 #include "core/data/models.h"
 #include "core/link/frame_link.h"
 #include "core/link/protocol.h"
+#include "core/service/adjust_items.h"
 
 namespace qtr::sim {
 
@@ -62,19 +64,30 @@ bool FaultPlan::Add(const std::string& fault, std::string& error) {
                                                                          {"garble", Fault::Garble},
                                                                          {"late", Fault::Late},
                                                                          {"hangup", Fault::Hangup}};
-  auto kind =
-      std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return !parts.empty() && k.first == parts[0]; });
+  static const std::vector<std::pair<std::string, Fault::On>> targets = {
+      {"read", Fault::On::Read}, {"write", Fault::On::Write}, {"service", Fault::On::Service}};
+  auto named = [&parts](const auto& table, size_t at) {
+    return std::find_if(table.begin(), table.end(),
+                        [&](const auto& k) { return parts.size() > at && k.first == parts[at]; });
+  };
+  auto kind = named(kinds, 0);
+  auto target = named(targets, 1);
   bool late = kind != kinds.end() && kind->second == Fault::Late;
-  if (kind == kinds.end() || parts.size() != (late ? 4u : 3u) || (parts[1] != "read" && parts[1] != "write")) {
+  if (kind == kinds.end() || target == targets.end() || parts.size() != (late ? 4u : 3u)) {
     error = "unknown fault " + fault;
     return false;
   }
   Fault f;
   f.kind = kind->second;
-  f.onWrite = parts[1] == "write";
+  f.on = target->second;
   f.n = ParseCount(parts[2]);
   f.ms = late ? ParseCount(parts[3]) : 0;
-  if (f.n < 1 || f.ms < 0 || (f.kind == Fault::Nak && !f.onWrite) || (f.kind == Fault::Garble && f.onWrite)) {
+  // What each kind of frame can suffer: a read is never refused, a write never garbled, and a service
+  // frame is only dropped, refused or late.
+  bool fits = f.on == Fault::On::Read    ? f.kind != Fault::Nak
+              : f.on == Fault::On::Write ? f.kind != Fault::Garble
+                                         : f.kind == Fault::Drop || f.kind == Fault::Nak || f.kind == Fault::Late;
+  if (f.n < 1 || f.ms < 0 || !fits) {
     error = "unknown fault " + fault;
     return false;
   }
@@ -94,10 +107,13 @@ RadioEmulator::RadioEmulator(RadioConfig config)
   text.resize(std::min(text.size(), static_cast<size_t>(kImageChars)));
   if (!memory_.IsWhole()) text += std::string(kImageChars - text.size(), 'F');
   if (!config.band.empty()) memory_.SetSpan(0x0250, ToUpper(config.band));
+  calibration_ = GetCalibration(memory_, generation_);
 }
 
 void RadioEmulator::Reset() {
   state_ = State::Idle;
+  mode_ = -1;
+  extra_ = false;
   awake_ = false;
   hungUp_ = false;
   sessionWrote_ = false;
@@ -119,8 +135,7 @@ RadioOutput RadioEmulator::Receive(const Bytes& chunk) {
     if (onFrame) onFrame(Bytes(pending_.begin(), pending_.begin() + static_cast<long>(used)), state_);
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(used));
   }
-  // Test-mode frames are told apart by their length on the line, so nothing carries over to the next read.
-  if (state_ == State::TestMode) pending_.clear();
+  NoteCalibration();
   return out;
 }
 
@@ -160,6 +175,7 @@ size_t RadioEmulator::ProgrammingFrame(const Bytes& in, RadioOutput& out) {
     }
     default: break;
   }
+  const Bytes& testWord = generation_ == 1 ? kTestWordGen1 : kTestWordGen2;
   for (const Bytes* word : {&kProgram, &kTestWordGen1, &kTestWordGen2}) {
     Match m = MatchWord(in, *word);
     if (m == Match::Partial) return 0;
@@ -174,58 +190,136 @@ size_t RadioEmulator::ProgrammingFrame(const Bytes& in, RadioOutput& out) {
         state_ = State::Idle;
         awake_ = false;
       }
-    } else {
-      state_ = State::TestMode;
-      out.replies.push_back({{kAck}, 0});
-    }
+    } else if (word == &testWord) {
+      Serve(*word, out);
+    }  // the other generation's word means nothing to this radio
     return word->size();
   }
   return 1;
 }
 
-size_t RadioEmulator::TestFrame(const Bytes& in, RadioOutput& out) {
+size_t RadioEmulator::TestFrameLength(const Bytes& in) const {
   const size_t n = in.size();
-  const std::uint8_t code = in[0];
-  auto ack = [&out] { out.replies.push_back({{kAck}, 0}); };
-  switch (code) {
-    case 0x4B: ack(); return std::min<size_t>(3, n);
-    case 0x43: ack(); return std::min<size_t>(2, n);
+  switch (in[0]) {
     case 0x06:
-    case 0x6E: ack(); return 1;
-    case 0x45: EndSession(); return 1;
-    case 0x02: out.replies.push_back({IdentReply(), 0}); return 1;
-    default: break;
+    case 0x02:
+    case 0x45:
+    case 0x6E: return 1;
+    case 0x43: return 2;
+    case 0x4B: return 3;
+    case 0x57: return n < 4 ? 4 : 4u + in[3];
+    // A generation-1 radio also has the value codes 52 and 53: their frames are two bytes on the line,
+    // a block read four and a signalling frame three.
+    case 0x52: return generation_ == 1 && n == 2 ? 2 : 4;
+    case 0x53: return generation_ == 1 && n == 2 ? 2 : 3;
+    default: return 2;  // a value frame: value code and one byte
   }
-  if (code == 0x52 && n >= 4) {
-    BlockRead(in[1] << 8 | in[2], out);
-    return 4;
-  }
-  if (code == 0x53 && n >= 3) {
-    ack();
-    return 3;
-  }
-  if (code == 0x57 && n >= 4 && n >= 4u + in[3]) {
-    BlockWrite(Bytes(in.begin(), in.begin() + 4 + in[3]), out);
-    return 4u + in[3];
-  }
-  if (n < 2) return 1;
-  // A value frame: value code and one byte.
-  const std::uint8_t value = in[1];
-  if (code == 0x42 || code == 0x4D || code == 0x6D) {
-    out.replies.push_back({{kAck, value, static_cast<std::uint8_t>(value ^ 0xFF)}, 0});
-  } else if (generation_ == 1 && (code == 0x74 || code == 0x75) && value == 0x0B) {
-    // The automatic measurement of a generation-1 radio answers with the measured value.
-    int b = memory_.Byte(code == 0x74 ? 0x03EE : 0x03EF);
-    out.replies.push_back({{static_cast<std::uint8_t>(b < 0 ? 0 : b)}, 0});
-  } else {
-    ack();
-  }
-  return 2;
 }
 
-Fault* RadioEmulator::Due(bool onWrite, int n) {
+size_t RadioEmulator::TestFrame(const Bytes& in, RadioOutput& out) {
+  // PROGRAM starts a new session from idle: the test mode ends with it.
+  if (in[0] == kProgram[0]) {
+    state_ = State::Idle;
+    awake_ = false;
+    return IdleFrame(in, out);
+  }
+  const size_t len = TestFrameLength(in);
+  if (in.size() < len) return 0;
+  const Bytes frame(in.begin(), in.begin() + static_cast<long>(len));
+  switch (frame[0]) {
+    case 0x06: out.replies.push_back({{kAck}, 0}); break;
+    case 0x45: EndSession(); break;
+    case 0x02: out.replies.push_back({IdentReply(), 0}); break;
+    case 0x57: BlockWrite(frame, out); break;
+    default:
+      if (frame[0] == 0x52 && len == 4)
+        BlockRead(frame[1] << 8 | frame[2], out);
+      else
+        Serve(frame, out);
+  }
+  return len;
+}
+
+void RadioEmulator::Serve(const Bytes& frame, RadioOutput& out) {
+  Fault* f = Due(Fault::On::Service, ++services_);
+  // A frame the radio did not hear, or refused, changes nothing.
+  if (f && f->kind == Fault::Drop) return;
+  if (f && f->kind == Fault::Nak) {
+    out.replies.push_back({{kNak}, 0});
+    return;
+  }
+  Bytes reply = ServiceReply(frame);
+  out.replies.push_back({reply, f && f->kind == Fault::Late ? f->ms : 0});
+}
+
+Bytes RadioEmulator::ServiceReply(const Bytes& frame) {
+  const std::uint8_t code = frame[0];
+  if (frame.size() == kTestWordGen1.size()) {
+    state_ = State::TestMode;
+    mode_ = -1;
+    extra_ = false;
+    return {kAck};
+  }
+  switch (code) {
+    case 0x4B:
+      if (frame[1] == 0x13 && frame[2] == 0x01) extra_ = false;  // the leave frames begin
+      mode_ = frame[1];
+      return {kAck};
+    case 0x43: extra_ = false; return {kAck};
+    case 0x6E: extra_ = true; return {kAck};
+    default: break;
+  }
+  if (frame.size() == 3) return {kAck};  // signalling
+  return ValueFrame(code, frame[1]);
+}
+
+Bytes RadioEmulator::ValueFrame(std::uint8_t code, std::uint8_t value) {
+  const std::string valueCode = IntToHex(code, 1);
+  for (const auto& item : AdjustItems(generation_, "", "")) {
+    if (item.valueCode != valueCode) continue;
+    if (item.measured) return Measurement(item.index, value);
+    if (static_cast<int>(HexToInt(item.modeCode)) != mode_ || item.extraSelect != extra_) continue;
+    // The frame carries the byte as the radio keeps it (inverted for items 7..9).
+    memory_.SetByte(item.address, value);
+    break;
+  }
+  if (code == 0x42 || code == 0x4D || code == 0x6D) return {kAck, value, static_cast<std::uint8_t>(value ^ 0xFF)};
+  return {kAck};
+}
+
+Bytes RadioEmulator::Measurement(int item, std::uint8_t command) {
+  // The measured value creeps towards what the radio's circuit reads, so the technician sees it settle.
+  static const int kTargets[] = {0xA0, 0x60};  // items 14 and 15
+  const int address = CalibrationAddr(item, generation_);
+  const int target = kTargets[item - 14];
+  if (command == 0x0A) {
+    measured_ = std::max(0, memory_.Byte(address));
+    return {kAck};
+  }
+  if (command == 0x0B) {
+    int step = (target - measured_) / 4;
+    measured_ += step != 0 ? step : (target > measured_) - (target < measured_);
+    return {static_cast<std::uint8_t>(measured_)};
+  }
+  // Store keeps what was measured; any other byte is a value put back.
+  memory_.SetByte(address, command == 0x06 ? measured_ : command);
+  return {kAck};
+}
+
+void RadioEmulator::NoteCalibration() {
+  std::vector<int> now = GetCalibration(memory_, generation_);
+  if (now == calibration_) return;
+  for (size_t i = 0; i < now.size(); ++i)
+    if (now[i] != calibration_[i]) {
+      sessionWrote_ = true;
+      if (onCalibration) onCalibration(static_cast<int>(i), now[i]);
+    }
+  calibration_ = std::move(now);
+}
+
+Fault* RadioEmulator::Due(Fault::On on, int n) {
   for (auto& f : faults_.faults)
-    if (!f.used && f.onWrite == onWrite && f.n == n) {
+    if (!f.used && f.on == on && f.n == n) {
       f.used = true;
       return &f;
     }
@@ -233,7 +327,7 @@ Fault* RadioEmulator::Due(bool onWrite, int n) {
 }
 
 void RadioEmulator::BlockRead(int address, RadioOutput& out) {
-  Fault* f = Due(false, ++reads_);
+  Fault* f = Due(Fault::On::Read, ++reads_);
   Bytes reply = {0x57, static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address), 0x08};
   for (int i = 0; i < 8; ++i) {
     int b = memory_.Byte(address + i);
@@ -256,7 +350,7 @@ void RadioEmulator::BlockRead(int address, RadioOutput& out) {
 }
 
 void RadioEmulator::BlockWrite(const Bytes& frame, RadioOutput& out) {
-  Fault* f = Due(true, ++writes_);
+  Fault* f = Due(Fault::On::Write, ++writes_);
   int delay = 0;
   if (f) switch (f->kind) {
       case Fault::Drop: return;

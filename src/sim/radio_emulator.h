@@ -11,11 +11,12 @@
 
 namespace qtr::sim {
 
-// One planned misbehaviour; N counts the block reads (or writes) the radio has served since it started,
-// from 1, including the band-descriptor reads.
+// One planned misbehaviour; N counts the block reads (or writes, or service frames) the radio has served
+// since it started, from 1, including the band-descriptor reads. Service frames are the test-mode word and
+// every test-mode frame but block reads and acknowledges.
 struct Fault {
   enum Kind { Drop, Nak, Garble, Late, Hangup } kind = Drop;
-  bool onWrite = false;
+  enum class On { Read, Write, Service } on = On::Read;
   int n = 0;
   int ms = 0;  // Late: how much later the reply comes
   bool used = false;
@@ -26,7 +27,8 @@ struct FaultPlan {
   std::string model;    // identification reports this code instead of the radio's own
   std::vector<Fault> faults;
   // Adds one fault: silent, drop:read:N, drop:write:N, nak:write:N, garble:read:N, late:read:N:MS,
-  // hangup:read:N, model:XX. False with the reason when it is not one of these.
+  // late:write:N:MS, hangup:read:N, drop:service:N, nak:service:N, late:service:N:MS, model:XX. False
+  // with the reason when it is not one of these.
   bool Add(const std::string& fault, std::string& error);
 };
 
@@ -71,15 +73,24 @@ class RadioEmulator {
   std::function<void(const RadioImage& memory)> onWriteSession;
   // Called for every frame taken from the line, with the state it left the radio in.
   std::function<void(const Bytes& frame, State after)> onFrame;
+  // Called when a calibration item's value changes (plain value, whatever changed it).
+  std::function<void(int item, int value)> onCalibration;
+  int serviceFrames() const { return services_; }
 
  private:
   size_t ProgrammingFrame(const Bytes& in, RadioOutput& out);
   size_t IdleFrame(const Bytes& in, RadioOutput& out);
   size_t TestFrame(const Bytes& in, RadioOutput& out);
+  size_t TestFrameLength(const Bytes& in) const;
+  Bytes ServiceReply(const Bytes& frame);
+  Bytes ValueFrame(std::uint8_t code, std::uint8_t value);
+  Bytes Measurement(int item, std::uint8_t command);
+  void Serve(const Bytes& frame, RadioOutput& out);
+  void NoteCalibration();
   void BlockRead(int address, RadioOutput& out);
   void BlockWrite(const Bytes& frame, RadioOutput& out);
   void EndSession();
-  Fault* Due(bool onWrite, int n);
+  Fault* Due(Fault::On on, int n);
   Bytes IdentReply() const;
 
   RadioImage memory_;
@@ -93,7 +104,14 @@ class RadioEmulator {
   bool keyReceived_ = false;
   int reads_ = 0;
   int writes_ = 0;
+  int services_ = 0;
   Bytes pending_;
+  // Test mode: the mode last selected (4B <mode> 01/02), 6E since the last leave or channel frame, and the
+  // radio's own measurement of a generation-1 item.
+  int mode_ = -1;
+  bool extra_ = false;
+  int measured_ = 0;
+  std::vector<int> calibration_;  // values last reported through onCalibration
 };
 
 // The identification reply of a model: its identity text, the model code, two zero bytes.

@@ -107,6 +107,27 @@ TEST_F(Cli, OpenBandImageShowsItsDescriptor) {
   EXPECT_EQ(nlohmann::json::parse(r.out)["band_descriptor"], "00003043000070449549FFFF00");
 }
 
+TEST_F(Cli, ShowListsTheCalibrationValuesInItemOrder) {
+  // Service bytes 03E8..03FF hold 16..39: each item shows the byte at its address, items 7..9 turned back.
+  struct Case {
+    int generation;
+    std::vector<int> values;
+  } cases[] = {
+      {1, {31, 35, 34, 27, 38, 37, 36, 231, 230, 229, 28, 29, 32, 33, 22, 23}},
+      {2, {31, 35, 34, 27, 38, 37, 36, 231, 230, 229, 28, 29, 32, 33, 20, 30, 21}},
+  };
+  for (const auto& c : cases) {
+    qtr::RadioImage image = qtr::DefaultImage("F8", "", c.generation);
+    for (int i = 0; i < 24; ++i) image.SetByte(0x03E8 + i, 16 + i);
+    std::string file = Put("cal" + std::to_string(c.generation) + ".dat", image.text());
+    Outcome r = Qtrprog({"show", "--json", file}, dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["generation"], c.generation);
+    EXPECT_EQ(j["calibration"].get<std::vector<int>>(), c.values);
+  }
+}
+
 TEST_F(Cli, BadInputGivesNumberedMessagesAndExitCodes) {
   std::string whole = qtr::DefaultImage("F8").text();
   struct Case {

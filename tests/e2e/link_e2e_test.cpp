@@ -463,3 +463,60 @@ TEST_F(LinkE2E, CtrlCStopsBetweenFramesAndLetsTheRadioGo) {
 }
 
 }  // namespace
+
+// A service area whose every calibration item differs from the default image's.
+qtr::RadioImage CalibratedImage(int generation) {
+  qtr::RadioImage image = qtr::DefaultImage("F8", "", generation);
+  for (int i = 0; i < qtr::kServiceDataBytes; ++i) image.SetByte(qtr::kServiceDataAddr + i, 0x30 + 3 * i);
+  return image;
+}
+
+TEST_F(LinkE2E, TestDataReachesARadioOfEitherGenerationAtLineRate) {
+  for (int generation : {1, 2}) {
+    SCOPED_TRACE(generation);
+    qtr::RadioImage image = CalibratedImage(generation);
+    ASSERT_EQ(qtr::SaveParameterFile(Path("mine.dat"), image), 0);
+    StartSim({"--generation", std::to_string(generation), "--pace", "-v"});
+    Outcome o = Qtrprog({"-v", "testdata", "--port", Radio(), Path("mine.dat")});
+    ASSERT_EQ(o.code, 0) << o.err;
+    EXPECT_NE(o.err.find(generation == 1 ? "S:5703F808" + image.Span(0x03F8, 8) : "S:4D4F5256414E45\nR:06"),
+              std::string::npos)
+        << o.err;
+    // A normal read afterwards finds the values in the radio's service bytes.
+    o = Qtrprog({"read", "--port", Radio(), "-o", Path("back.dat")});
+    ASSERT_EQ(o.code, 0) << o.err;
+    qtr::RadioImage back(Slurp(Path("back.dat")));
+    EXPECT_EQ(qtr::GetCalibration(back, generation), qtr::GetCalibration(image, generation));
+    if (generation == 1) {
+      EXPECT_EQ(back.Span(qtr::kServiceDataAddr, qtr::kServiceDataBytes),
+                image.Span(qtr::kServiceDataAddr, qtr::kServiceDataBytes));
+    }
+    StopSim();
+    // qtrsim -v told the new values as they came.
+    std::string said = Slurp(Path("sim.err"));
+    EXPECT_NE(said.find("calibration item 1 = " + std::to_string(image.Byte(0x03FB))), std::string::npos) << said;
+  }
+}
+
+TEST_F(LinkE2E, TestDataRefusesTheOtherGenerationAndFailsOnASilentServiceFrame) {
+  struct Case {
+    std::vector<std::string> sim;
+    int code;
+    std::string message;
+  } cases[] = {
+      {{"--generation", "1"}, 4, "[3042]"},
+      {{"--fault", "drop:service:1", "--fault", "drop:service:2", "--fault", "drop:service:3"}, 1, "[3009]"},
+  };
+  ASSERT_EQ(qtr::SaveParameterFile(Path("mine.dat"), CalibratedImage(2)), 0);
+  for (const auto& c : cases) {
+    std::vector<std::string> sim = c.sim;
+    sim.insert(sim.end(), {"--save", Path("saved.dat")});
+    StartSim(sim);
+    Outcome o = Qtrprog({"testdata", "--port", Radio(), Path("mine.dat")});
+    EXPECT_EQ(o.code, c.code) << o.err;
+    EXPECT_EQ(o.err.rfind("qtrprog: " + c.message, 0), 0u) << o.err;
+    StopSim();
+    qtr::RadioImage saved(Slurp(Path("saved.dat")));
+    EXPECT_NE(qtr::GetCalibration(saved, 2), qtr::GetCalibration(CalibratedImage(2), 2));
+  }
+}

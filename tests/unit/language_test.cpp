@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/data/editions.h"
+#include "core/service/adjust_items.h"
 #include "core/settings/profile.h"
 
 using namespace qtr;
@@ -19,7 +20,7 @@ namespace {
 const std::string kSource = QTR_SOURCE_DIR;
 
 // Text numbers the code asks for: literal arguments of the text and message calls in the sources,
-// the numbers listed for the team, and the numbers held in the edition table.
+// the numbers listed for the team, and the numbers held in the edition table and the calibration items.
 std::set<int> NumbersInUse() {
   std::set<int> numbers;
   std::regex call(R"((?:LoadText|Message|ShowAppMessage|Text|Msg|Ask)\(\s*(\d{1,6})\b)");
@@ -43,6 +44,8 @@ std::set<int> NumbersInUse() {
       for (const auto& row : ModelRowsFor(code, g))
         if (row.textNumber) numbers.insert(row.textNumber);
   }
+  for (int g : {1, 2})
+    for (const auto& item : AdjustItems(g, "", "")) numbers.insert(item.textNumber);
   return numbers;
 }
 

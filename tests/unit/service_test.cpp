@@ -4,6 +4,7 @@
 #include "core/data/models.h"
 #include "core/data/steps.h"
 #include "core/service/test_channels.h"
+#include "core/service/test_frequency_table.h"
 
 using namespace qtr;
 
@@ -65,4 +66,79 @@ TEST(BandRange, ApplyWritesIdentityAndDescriptor) {
   ASSERT_TRUE(ApplyBandRange(image, {300, 340, 45.05, false}, 2));
   EXPECT_EQ(image.Span(0x03D0, 8), "0000FF3730313350");
   EXPECT_EQ(image.Byte(0x025C), 0);
+}
+
+TEST(TestFrequencyTable, EnterOpensTheNextCellAndWrapsToTheFirst) {
+  TestFrequencyTable t(DefaultImage("F8"), 2, {400, 420});
+  EXPECT_EQ(t.row(), 0);
+  std::vector<std::pair<int, int>> walk;
+  for (int n = 0; n < 34; ++n) {
+    t.Enter(t.Cell(t.row(), t.column()));
+    walk.emplace_back(t.row(), t.column());
+  }
+  EXPECT_EQ(walk[0], std::make_pair(1, 1));
+  EXPECT_EQ(walk[1], std::make_pair(1, 2));
+  EXPECT_EQ(walk[2], std::make_pair(2, 1));
+  EXPECT_EQ(walk[31], std::make_pair(16, 2));
+  EXPECT_EQ(walk[32], std::make_pair(1, 1));
+  t.Open(5, 2, t.Cell(1, 1));
+  EXPECT_EQ(std::make_pair(t.row(), t.column()), std::make_pair(5, 2));
+}
+
+TEST(TestFrequencyTable, CommitSnapsCopiesALoneValueAndSaysWhatItChanged) {
+  struct Case {
+    std::string typed;
+    int generation;
+    std::string rx, tx;  // the row after the commit into its empty receive cell
+    int note;
+    std::string noteArg;
+  } cases[] = {
+      {"146.01", 1, "146.01000", "146.01000", 0, ""},
+      {"146.004", 1, "146.00000", "146.00000", kMsgSnappedToStep, "146.00000"},
+      {"430.0031", 2, "430.00250", "430.00250", kMsgSnappedToStep, "430.00250"},
+      {"abc", 2, "  0.00000", "  0.00000", kMsgNotANumber, "0.00000"},
+      {"146x", 2, "146.00000", "146.00000", kMsgNotANumber, "146.00000"},  // read as far as it is a number
+      {"1200", 2, "999.00000", "999.00000", kMsgFrequencyLimited, "999.00000"},
+      {"  ", 2, "", "", 0, ""},
+  };
+  RadioImage empty = DefaultImage("F8");
+  empty.SetSpan(0x0110, std::string(512, 'F'));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TestFrequencyTable t(empty, c.generation, {400, 420});
+    t.Enter("");
+    t.Commit(c.typed);
+    EXPECT_EQ(t.Cell(1, TestFrequencyTable::kRx), c.rx);
+    EXPECT_EQ(t.Cell(1, TestFrequencyTable::kTx), c.tx);
+    EXPECT_EQ(t.note(), c.note);
+    EXPECT_EQ(t.noteArg(), c.noteArg);
+  }
+}
+
+TEST(TestFrequencyTable, StoreWritesTheTableAndMarksOutOfBandValues) {
+  RadioImage image = DefaultImage("F8");
+  image.SetSpan(0x0110, std::string(512, 'F'));
+  RadioImage untouched = image;
+  TestFrequencyTable t(image, 1, {400, 420});
+  auto shown = [&t] { return t.Cell(t.row(), t.column()); };  // the editor left as it was
+  t.Open(1, 2, shown());
+  t.Enter("410");  // only a transmit value: the receive cell gets it too
+  t.Enter("421");  // row 2, out of band, kept; copied into the empty transmit cell
+  t.Enter("");     // and taken out of it again
+  t.Enter("x");    // row 3: not a number, stored as 0
+  t.Open(4, 1, shown());
+  t.Enter("415");
+  t.Open(4, 1, shown());
+  EXPECT_TRUE(t.OutOfBand(2, 1));
+  EXPECT_FALSE(t.OutOfBand(1, 1));
+  EXPECT_FALSE(t.OutOfBand(3, 1));  // 0 is never marked
+  EXPECT_EQ(image, untouched);      // nothing before OK
+  // OK commits the open cell first: row 4 loses its receive value and is stored empty.
+  ASSERT_TRUE(t.Store(image, ""));
+  EXPECT_EQ(t.Cell(4, 2), "415.00000");
+  EXPECT_EQ(image.Span(0x0110, 16), "0000004100000041FFFFFFFFFF0101FF");
+  EXPECT_EQ(image.Span(0x0120, 16), "00001042FFFFFFFFFFFFFFFFFF0100FF");
+  EXPECT_EQ(image.Span(0x0130, 16), "0000000000000000FFFFFFFFFF0101FF");
+  EXPECT_EQ(image.Span(0x0140, 16), std::string(32, 'F'));
+  EXPECT_EQ(image.Span(0x0150, 0xC0), std::string(0x180, 'F'));
 }

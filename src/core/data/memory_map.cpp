@@ -1,5 +1,6 @@
 #include "core/data/memory_map.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/data/codecs.h"
@@ -194,5 +195,39 @@ int Summary(const RadioImage& image, bool (Channel::*first)() const) {
 int BandwidthSummary(const RadioImage& image) { return Summary(image, &Channel::wide); }
 
 int PowerSummary(const RadioImage& image) { return Summary(image, &Channel::highPower); }
+
+int CalibrationItemCount(int generation) { return generation == 1 ? kCalibrationItemsGen1 : kCalibrationItemsGen2; }
+
+int CalibrationAddr(int item, int generation) {
+  // Items 14..16 moved when the second generation gained its seventeenth item.
+  static const int kShared[] = {0x03F7, 0x03FB, 0x03FA, 0x03F3, 0x03FE, 0x03FD, 0x03FC,
+                                0x03F0, 0x03F1, 0x03F2, 0x03F4, 0x03F5, 0x03F8, 0x03F9};
+  static const int kGen1[] = {0x03EE, 0x03EF};
+  static const int kGen2[] = {0x03EC, 0x03F6, 0x03ED};
+  if (item < 0 || item >= CalibrationItemCount(generation)) return -1;
+  if (item < 14) return kShared[item];
+  return generation == 1 ? kGen1[item - 14] : kGen2[item - 14];
+}
+
+bool CalibrationInverted(int item) { return item >= 7 && item <= 9; }
+
+std::vector<int> GetCalibration(const RadioImage& image, int generation) {
+  std::vector<int> values;
+  for (int item = 0; item < CalibrationItemCount(generation); ++item) {
+    int b = image.Byte(CalibrationAddr(item, generation));
+    if (b < 0) b = 0;
+    values.push_back(CalibrationInverted(item) ? 0xFF - b : b);
+  }
+  return values;
+}
+
+bool SetCalibration(RadioImage& image, int generation, const std::vector<int>& values) {
+  if (static_cast<int>(values.size()) < CalibrationItemCount(generation)) return false;
+  for (int item = 0; item < CalibrationItemCount(generation); ++item) {
+    int v = std::clamp(values[static_cast<size_t>(item)], 0, 0xFF);
+    if (!image.SetByte(CalibrationAddr(item, generation), CalibrationInverted(item) ? 0xFF - v : v)) return false;
+  }
+  return true;
+}
 
 }  // namespace qtr

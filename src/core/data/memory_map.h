@@ -14,6 +14,13 @@ constexpr int kChannelTableAddr = 0x0010;
 constexpr int kTestChannelTableAddr = 0x0110;
 constexpr int kScanListAddr = 0x0270;
 constexpr int kRecordBytes = 16;
+// Service (calibration) data: one byte a calibration item in 03E8..03FF, written only by the batch
+// write of test data and the test mode.
+constexpr int kServiceBlockAddrs[] = {0x03E8, 0x03F0, 0x03F8};
+constexpr int kServiceReadBackAddr = 0x03F8;                // the block the test mode reads before it leaves
+constexpr int kCalibrationUnusedGen2[] = {0x03EE, 0x03EF};  // stored as FF by a generation-2 radio
+constexpr int kCalibrationItemsGen1 = 16;
+constexpr int kCalibrationItemsGen2 = 17;
 
 // One 16-byte channel record, decoded.
 struct Channel {
@@ -106,6 +113,18 @@ struct BandDescriptor {
 BandDescriptor GetBandDescriptor(const RadioImage& image);
 // Writes the descriptor (edges as BCD, first IF in 10 kHz units, oscillator side).
 bool SetBandDescriptor(RadioImage& image, double low, double high, double firstIfMHz, bool highSide);
+
+// Calibration items of a generation: 16 in generation 1, 17 in generation 2.
+int CalibrationItemCount(int generation);
+// Address of a calibration item's service byte; -1 when the generation has no such item.
+int CalibrationAddr(int item, int generation);
+// Items 7..9 are stored as 255 minus the value.
+bool CalibrationInverted(int item);
+// The calibration values in item order, plain (the inverted items turned back); a byte that is not hex
+// reads as 0.
+std::vector<int> GetCalibration(const RadioImage& image, int generation);
+// Stores the plain values (0..255) of the generation's items, inverting items 7..9; no other byte changes.
+bool SetCalibration(RadioImage& image, int generation, const std::vector<int>& values);
 
 // Bandwidth summary over the used channels: 0 all wide, 1 all narrow, 2 mixed, -1 no used channel.
 int BandwidthSummary(const RadioImage& image);

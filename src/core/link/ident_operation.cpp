@@ -3,18 +3,15 @@
 namespace qtr {
 
 IdentResult IdentifyRadio(ISerialPort& port, const LinkCallbacks& callbacks) {
-  FrameLink comm(port);
-  Attach(comm, callbacks);
-  comm.Configure(kProgrammingSettings);
-  RadioIdentity id;
   IdentResult result;
-  result.message = WakeAndIdentify(comm, id);
-  result.generation = id.generation;
-  result.modelCode = id.model;
-  result.reply = id.reply;
-  if (IsPortOpenMessage(result.message)) result.messageArg = PortOpenArgument(comm);
-  if (id.programming) LeaveProgramming(comm);
-  comm.Close();
+  auto steps = [&result](FrameLink& comm, RadioIdentity& id) {
+    int message = WakeAndIdentify(comm, id);
+    result.generation = id.generation;
+    result.modelCode = id.model;
+    result.reply = id.reply;
+    return message;
+  };
+  result.message = RunSequence(port, callbacks, kProgrammingSettings, steps, result.messageArg);
   return result;
 }
 

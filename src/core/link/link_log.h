@@ -28,6 +28,11 @@ class LinkLog {
     text_.clear();
     if (onClear) onClear();
   }
+  // Clears the text (the user asked for an empty log).
+  void Clear() {
+    text_.clear();
+    if (onClear) onClear();
+  }
   const std::string& text() const { return text_; }
 
  private:

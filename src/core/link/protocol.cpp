@@ -33,7 +33,7 @@ int ExchangeFailureMessage(const FrameLink& comm, int fallback) {
   }
 }
 
-int WakeAndIdentify(FrameLink& comm, RadioIdentity& identity) {
+int WakeAndIdentify(FrameLink& comm, RadioIdentity& identity, int identTimeoutMs) {
   if (!comm.OpenForOperation()) return PortOpenMessage(comm);
   std::string reply;
   identity = RadioIdentity{};
@@ -51,7 +51,7 @@ int WakeAndIdentify(FrameLink& comm, RadioIdentity& identity) {
     identity.generation = 1;
   }
   identity.programming = true;
-  if (!comm.Exchange(kWakeFrame, reply, kIdentReplyBytes, 500, "", true))
+  if (!comm.Exchange(kWakeFrame, reply, kIdentReplyBytes, identTimeoutMs, "", true))
     return ExchangeFailureMessage(comm, kMsgNoIdent);
   identity.reply = reply;
   identity.model = ModelCodeFromId(reply);
@@ -77,6 +77,20 @@ void LeaveProgramming(FrameLink& comm) {
   std::string reply;
   comm.Exchange(kAckFrame, reply, 0, 300, "", false);
   comm.Exchange(kEndFrame, reply, 0, 300, "", false);
+}
+
+int RunSequence(ISerialPort& port, const LinkCallbacks& callbacks, const std::string& settings,
+                const std::function<int(FrameLink&, RadioIdentity&)>& steps, std::string& portArg) {
+  FrameLink comm(port);
+  Attach(comm, callbacks);
+  comm.Configure(settings);
+  RadioIdentity id;
+  int message = steps(comm, id);
+  if (IsPortOpenMessage(message)) portArg = PortOpenArgument(comm);
+  // Whether the sequence ended, failed or was cancelled, a radio in programming mode is let go.
+  if (id.programming) LeaveProgramming(comm);
+  comm.Close();
+  return message;
 }
 
 int BlockTransact(FrameLink& comm, const std::string& frame, int replyBytes, std::string& reply,

@@ -31,10 +31,11 @@ constexpr int kMsgPortMissing = 3036;  // there is no such port (%1 = port)
 constexpr int kMsgPortInUse = 3037;    // another program holds the port (%1 = port)
 constexpr int kMsgPortDenied = 3038;   // the user may not use the port (%1 = port)
 constexpr int kMsgCancelled = 3031;
-constexpr int kMsgSilent = 3032;         // nothing at all came back from the radio
-constexpr int kMsgNoPort = 3035;         // no communication port is chosen
-constexpr int kMsgPartlyWritten = 3040;  // a write stopped after its first block (%1 = blocks sent)
-constexpr int kMsgAskStopWrite = 3041;   // question: stop a running write?
+constexpr int kMsgSilent = 3032;           // nothing at all came back from the radio
+constexpr int kMsgNoPort = 3035;           // no communication port is chosen
+constexpr int kMsgPartlyWritten = 3040;    // a write stopped after its first block (%1 = blocks sent)
+constexpr int kMsgAskStopWrite = 3041;     // question: stop a running write?
+constexpr int kMsgOtherGeneration = 3042;  // the radio's generation (%1) differs from the data's
 
 // Progress, frame log and cancel of an operation; every member may be empty.
 struct LinkCallbacks {
@@ -64,13 +65,19 @@ std::string PortOpenArgument(const FrameLink& comm);
 // The message for a failed exchange: 3006 when the device failed, 3031 when cancelled, else fallback.
 int ExchangeFailureMessage(const FrameLink& comm, int fallback = kMsgNoAnswer);
 // Opens the port with the settings configured, wakes the radio and identifies it. 0, or the message
-// number; a port message (IsPortOpenMessage) when the port could not be opened.
-int WakeAndIdentify(FrameLink& comm, RadioIdentity& identity);
+// number; a port message (IsPortOpenMessage) when the port could not be opened. The service side waits
+// 300 ms for the identification, reading and writing 500 ms.
+int WakeAndIdentify(FrameLink& comm, RadioIdentity& identity, int identTimeoutMs = 500);
 // Reads the radio's 26-digit band descriptor (two block reads, each after an acknowledge).
 int ReadBandDescriptor(FrameLink& comm, std::string& descriptor);
 // Sends 06 and 45 without waiting, leaving programming mode; best effort, even after a cancel, and
 // nothing when the port is closed.
 void LeaveProgramming(FrameLink& comm);
+// Runs a sequence on a fresh link with the line settings: steps wakes the radio (through identity) and
+// does its work. Afterwards a radio in programming mode is let go, whatever happened, and the port is
+// closed. The message of steps; portArg gets the port's name for a port message.
+int RunSequence(ISerialPort& port, const LinkCallbacks& callbacks, const std::string& settings,
+                const std::function<int(FrameLink&, RadioIdentity&)>& steps, std::string& portArg);
 // One block frame of the main loops, logged: retried up to three attempts on a time-out or a reply
 // that fails accept, then 3009; a port fault gives 3006 at once, a cancel 3031.
 int BlockTransact(FrameLink& comm, const std::string& frame, int replyBytes, std::string& reply,

@@ -11,17 +11,10 @@ ReadOperation::ReadOperation(ISerialPort& port, std::string edition, RadioImage 
     : port_(port), edition_(std::move(edition)), current_(std::move(currentImage)), callbacks_(std::move(callbacks)) {}
 
 ReadResult ReadOperation::Run() {
-  FrameLink comm(port_);
-  Attach(comm, callbacks_);
-  comm.Configure(kProgrammingSettings);
   ReadResult result;
-  RadioIdentity id;
-  result.message = Steps(comm, id, result);
-  if (IsPortOpenMessage(result.message)) result.messageArg = PortOpenArgument(comm);
+  auto steps = [&](FrameLink& comm, RadioIdentity& id) { return Steps(comm, id, result); };
+  result.message = RunSequence(port_, callbacks_, kProgrammingSettings, steps, result.messageArg);
   if (!result.ok()) result.image = RadioImage();
-  // Whether the read ended, failed or was cancelled, a radio in programming mode is let go.
-  if (id.programming) LeaveProgramming(comm);
-  comm.Close();
   return result;
 }
 

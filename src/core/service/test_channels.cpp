@@ -22,6 +22,14 @@ double SnapLimit(double mhz, int generation) {
 
 double Round5(double mhz) { return ParseDouble(FormatDouble("%9.5f", mhz)); }
 
+// The table keeps what the technician typed, 0 and frequencies below 10 MHz included.
+std::string TestFrequencyBcd(double mhz) {
+  if (mhz < 0 || mhz >= 10.0) return TextToBcdFreq(mhz);
+  std::string digits = FormatDouble("%07.5f", mhz);
+  digits.erase(1, 1);
+  return ReverseGroups("00" + digits, 2);
+}
+
 }  // namespace
 
 std::vector<TestChannel> GetTestChannels(const RadioImage& image) {
@@ -39,13 +47,13 @@ std::string EncodeTestChannel(const TestChannel& row, int generation) {
   std::string rxText = TrimText(row.rx);
   if (rxText.empty()) return std::string(32, 'F');
   SnappedFrequency rx = SnapToStep(rxText, generation);
-  std::string rxBcd = TextToBcdFreq(rx.mhz());
+  std::string rxBcd = TestFrequencyBcd(rx.mhz());
   if (rxBcd.empty()) return std::string(32, 'F');
   std::string txBcd = "FFFFFFFF";
   int txFlag = 0;
   if (!TrimText(row.tx).empty()) {
     SnappedFrequency tx = SnapToStep(row.tx, generation);
-    std::string bcd = TextToBcdFreq(tx.mhz());
+    std::string bcd = TestFrequencyBcd(tx.mhz());
     if (!bcd.empty()) {
       txBcd = bcd;
       txFlag = tx.flag;
