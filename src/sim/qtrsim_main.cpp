@@ -23,8 +23,9 @@ constexpr const char* kUsage =
     "              [--pace] [--fault FAULT]... [--save FILE] [--link PATH] [-v]\n"
     "-v: every frame received, on stderr as R:<hex> and the state it leaves: idle, programming, test\n"
     "faults: silent, drop:read:N, drop:write:N, nak:write:N, garble:read:N, late:read:N:MS,\n"
-    "        late:write:N:MS, hangup:read:N, model:XX (N counts the block reads or writes served,\n"
-    "        from 1; a late reply still comes, MS later, and frames sent meanwhile are answered after it)\n";
+    "        late:write:N:MS, hangup:read:N, corrupt:write:N, model:XX (N counts the block reads or\n"
+    "        writes served, from 1; a late reply still comes, MS later, and frames sent meanwhile are\n"
+    "        answered after it; a corrupted block is acknowledged but stored with one byte changed)\n";
 
 int Usage(const std::string& why) {
   std::cerr << "qtrsim: " << why << "\n" << kUsage;

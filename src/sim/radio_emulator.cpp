@@ -57,11 +57,9 @@ bool FaultPlan::Add(const std::string& fault, std::string& error) {
     model = ToUpper(parts[1]);
     return true;
   }
-  static const std::vector<std::pair<std::string, Fault::Kind>> kinds = {{"drop", Fault::Drop},
-                                                                         {"nak", Fault::Nak},
-                                                                         {"garble", Fault::Garble},
-                                                                         {"late", Fault::Late},
-                                                                         {"hangup", Fault::Hangup}};
+  static const std::vector<std::pair<std::string, Fault::Kind>> kinds = {
+      {"drop", Fault::Drop}, {"nak", Fault::Nak},       {"garble", Fault::Garble},
+      {"late", Fault::Late}, {"hangup", Fault::Hangup}, {"corrupt", Fault::Corrupt}};
   auto kind =
       std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return !parts.empty() && k.first == parts[0]; });
   bool late = kind != kinds.end() && kind->second == Fault::Late;
@@ -74,7 +72,8 @@ bool FaultPlan::Add(const std::string& fault, std::string& error) {
   f.onWrite = parts[1] == "write";
   f.n = ParseCount(parts[2]);
   f.ms = late ? ParseCount(parts[3]) : 0;
-  if (f.n < 1 || f.ms < 0 || (f.kind == Fault::Nak && !f.onWrite) || (f.kind == Fault::Garble && f.onWrite)) {
+  if (f.n < 1 || f.ms < 0 || (f.kind == Fault::Nak && !f.onWrite) || (f.kind == Fault::Garble && f.onWrite) ||
+      (f.kind == Fault::Corrupt && !f.onWrite)) {
     error = "unknown fault " + fault;
     return false;
   }
@@ -250,7 +249,8 @@ void RadioEmulator::BlockRead(int address, RadioOutput& out) {
         for (auto& b : reply) b ^= 0x55;
         break;
       case Fault::Late: delay = f->ms; break;
-      case Fault::Nak: break;
+      case Fault::Nak:
+      case Fault::Corrupt: break;
     }
   out.replies.push_back({reply, delay});
 }
@@ -267,11 +267,16 @@ void RadioEmulator::BlockWrite(const Bytes& frame, RadioOutput& out) {
       case Fault::Nak: out.replies.push_back({{kNak}, 0}); return;
       case Fault::Late: delay = f->ms; break;
       case Fault::Garble: break;
+      case Fault::Corrupt: break;
     }
   int address = frame[1] << 8 | frame[2];
   Bytes data(frame.begin() + 4, frame.end());
   // The first block of a write unlocks the memory; its pattern is not stored.
-  if (address == 0 && data == kWriteKey) {
+  bool key = address == 0 && data == kWriteKey;
+  // A corrupted block is acknowledged as usual but stored with its first byte inverted; the key block
+  // stores nothing, so there is nothing to corrupt.
+  if (f && f->kind == Fault::Corrupt && !data.empty()) data[0] ^= 0xFF;
+  if (key) {
     keyReceived_ = true;
   } else {
     for (size_t i = 0; i < data.size(); ++i) memory_.SetByte(address + static_cast<int>(i), data[i]);

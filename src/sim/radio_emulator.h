@@ -14,7 +14,7 @@ namespace qtr::sim {
 // One planned misbehaviour; N counts the block reads (or writes) the radio has served since it started,
 // from 1, including the band-descriptor reads.
 struct Fault {
-  enum Kind { Drop, Nak, Garble, Late, Hangup } kind = Drop;
+  enum Kind { Drop, Nak, Garble, Late, Hangup, Corrupt } kind = Drop;
   bool onWrite = false;
   int n = 0;
   int ms = 0;  // Late: how much later the reply comes
@@ -26,7 +26,7 @@ struct FaultPlan {
   std::string model;    // identification reports this code instead of the radio's own
   std::vector<Fault> faults;
   // Adds one fault: silent, drop:read:N, drop:write:N, nak:write:N, garble:read:N, late:read:N:MS,
-  // hangup:read:N, model:XX. False with the reason when it is not one of these.
+  // hangup:read:N, corrupt:write:N, model:XX. False with the reason when it is not one of these.
   bool Add(const std::string& fault, std::string& error);
 };
 
