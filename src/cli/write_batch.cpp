@@ -22,11 +22,6 @@ constexpr int kMsgFailedWord = 3057;
 constexpr int kMsgSummary = 3058;
 constexpr int kMsgReportFailed = 3059;
 
-std::vector<std::string> MessageArgs(const WriteResult& r) {
-  if (r.message == kMsgVerifyFailed) return {IntToHex(r.firstDifference, 2), std::to_string(r.differingBytes)};
-  return {r.messageArg};
-}
-
 enum class Next { Go, Stop, Interrupted };
 
 // Asks on the terminal for the next radio: Enter goes on; q, the end of the input or Ctrl-C stop.
@@ -74,9 +69,9 @@ WriteResult WriteOnce(Context& ctx, const WriteRun& run) {
   bool yes = run.yes;
   r = WriteOperation(*port, snap, CliCallbacks(ctx), [yes] { return yes; }).Run();
   if (r.ok()) return r;
-  ctx.Message(r.message, MessageArgs(r));
+  ctx.Message(r.message, WriteMessageArgs(r));
   if (r.partlyWritten()) ctx.Message(kMsgPartlyWritten, std::to_string(r.blocksSent));
-  if (run.verify && r.verifyIncomplete()) ctx.Message(kMsgNotVerified);
+  if (r.verifyIncomplete()) ctx.Message(kMsgNotVerified);
   return r;
 }
 
@@ -104,7 +99,7 @@ int WriteBatch(Context& ctx, const WriteRun& run, const std::string& report) {
       if (!r.ok()) {
         char number[16];
         std::snprintf(number, sizeof number, "[%04d] ", r.message);
-        row.message = number + ctx.state.profile.MessageText(r.message, MessageArgs(r));
+        row.message = number + ctx.state.profile.MessageText(r.message, WriteMessageArgs(r));
       }
       if (!AppendBatchReport(report, row)) ctx.Message(kMsgReportFailed, report);
     }

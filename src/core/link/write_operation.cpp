@@ -29,6 +29,12 @@ std::string BlockFrame(int address, const std::string& data) { return "57" + Int
 
 }  // namespace
 
+std::vector<std::string> WriteMessageArgs(const WriteResult& result) {
+  if (result.message == kMsgVerifyFailed)
+    return {IntToHex(result.firstDifference, 2), std::to_string(result.differingBytes)};
+  return {result.messageArg};
+}
+
 WriteSnapshot SnapshotForWrite(const AppState& state) {
   return {state.edition, state.image, state.modelCode, state.generation, state.band};
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/data/models.h"
 #include "core/data/radio_image.h"
@@ -47,6 +48,9 @@ struct WriteResult {
   // The radio took every block, but they could not all be read back (a link failure or a cancel).
   bool verifyIncomplete() const { return !ok() && blocksDone && message != kMsgVerifyFailed; }
 };
+
+// The %1, %2, ... of a failed write's message.
+std::vector<std::string> WriteMessageArgs(const WriteResult& result);
 
 // Asked (on the operation's thread) when the radio's model or band differs from the data on an
 // edition that allows writing anyway; true means write anyway.
