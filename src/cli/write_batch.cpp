@@ -10,23 +10,17 @@
 #include "core/data/codecs.h"
 #include "core/files/backups.h"
 #include "core/files/batch_report.h"
+#include "core/link/write_batch.h"
 
 namespace qtr::cli {
 
 namespace {
 
-constexpr int kMsgPrompt = 3054;
-constexpr int kMsgRadioLine = 3055;
-constexpr int kMsgWrittenWord = 3056;
-constexpr int kMsgFailedWord = 3057;
-constexpr int kMsgSummary = 3058;
-constexpr int kMsgReportFailed = 3059;
-
 enum class Next { Go, Stop, Interrupted };
 
 // Asks on the terminal for the next radio: Enter goes on; q, the end of the input or Ctrl-C stop.
 Next AskForNextRadio(const Context& ctx) {
-  std::cerr << ctx.state.LoadText(kMsgPrompt) << ' ' << std::flush;
+  std::cerr << ctx.state.LoadText(kMsgNextRadioPrompt) << ' ' << std::flush;
   std::string line;
   for (;;) {
     if (Interrupted()) return Next::Interrupted;
@@ -86,23 +80,12 @@ int WriteBatch(Context& ctx, const WriteRun& run, const std::string& report) {
     return kFileError;
   }
   KeepWriteBackup(ctx);
-  BatchTally tally;
+  WriteBatchLog batch(ctx.state.profile, report);
   bool interrupted = false;
-  for (int radio = 1;; ++radio) {
+  for (;;) {
     WriteResult r = WriteOnce(ctx, run);
-    const char* word = tally.Count(r.ok(), r.verified);
-    int wordText = !r.ok() ? kMsgFailedWord : r.verified ? kMsgVerified : kMsgWrittenWord;
-    std::cout << ctx.state.profile.MessageText(kMsgRadioLine, {std::to_string(radio), ctx.state.LoadText(wordText)})
-              << std::endl;
-    if (!report.empty()) {
-      BatchRow row{std::time(nullptr), run.port, r.radioModel, r.radioGeneration, word, ""};
-      if (!r.ok()) {
-        char number[16];
-        std::snprintf(number, sizeof number, "[%04d] ", r.message);
-        row.message = number + ctx.state.profile.MessageText(r.message, WriteMessageArgs(r));
-      }
-      if (!AppendBatchReport(report, row)) ctx.Message(kMsgReportFailed, report);
-    }
+    std::cout << batch.Record(r, run.port) << std::endl;
+    if (batch.reportFailed()) ctx.Message(kMsgReportFailed, report);
     if (r.message == kMsgCancelled) {
       interrupted = true;
       break;
@@ -114,12 +97,9 @@ int WriteBatch(Context& ctx, const WriteRun& run, const std::string& report) {
       break;
     }
   }
-  std::cout << ctx.state.profile.MessageText(
-                   kMsgSummary,
-                   {std::to_string(tally.written), std::to_string(tally.verified), std::to_string(tally.failed)})
-            << std::endl;
+  std::cout << batch.Summary() << std::endl;
   if (interrupted) return kInterrupted;
-  return tally.allSucceeded() ? kOk : kLinkFailed;
+  return batch.tally().allSucceeded() ? kOk : kLinkFailed;
 }
 
 }  // namespace qtr::cli

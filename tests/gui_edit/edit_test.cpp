@@ -467,10 +467,11 @@ class EditTest : public QObject {
       QString message;
       QString progress;
     } steps[] = {
-        {"", true, "", QString::fromStdString(state_.LoadText(3053))},
+        {"", true, "", "Radio 1: verified"},
         {"corrupt:write:40", true,
-         QString::fromStdString(state_.profile.MessageText(3051, std::vector<std::string>{"0138", "1"})), "100%"},
-        {"corrupt:write:40", false, "", "100%"},
+         QString::fromStdString(state_.profile.MessageText(3051, std::vector<std::string>{"0138", "1"})),
+         "Radio 1: failed"},
+        {"corrupt:write:40", false, "", "Radio 1: written"},
     };
     for (const auto& step : steps) {
       WriteDialog write(state_, ui_, RadioWith(DefaultImage("F8"), "F8", 2, nullptr, step.fault));
@@ -487,6 +488,36 @@ class EditTest : public QObject {
       QVERIFY(!write.verifyBox()->isChecked());
       QCOMPARE(state_.profile.ReadSetting("option", "verify_after_write"), std::string("no"));
     }
+  }
+
+  // After a success the write dialog offers the next radio with its number; every radio of the batch, a
+  // failed one too, is a row of the report that system.ini names.
+  void writeNextRadioCountsTheBatchIntoTheReport() {
+    Reset();
+    QString report = dir_.filePath("report.csv");
+    QFile::remove(report);
+    state_.profile.WriteSetting("option", "batch_report", report.toStdString());
+    state_.SetImage(FullTable(), 2, "", false);
+    // One radio stands for all; the second write's seventh block (the 130th served) is stored otherwise.
+    WriteDialog write(state_, ui_, RadioWith(DefaultImage("F8"), "F8", 2, nullptr, "corrupt:write:130"));
+    QCOMPARE(write.actionButton()->text(), QString::fromStdString(state_.LoadText(3005)));
+    const QString results[] = {"verified", "failed", "verified"};
+    for (int radio = 1; radio <= 3; ++radio) {
+      ui_.messages.clear();
+      QTest::mouseClick(write.actionButton(), Qt::LeftButton);
+      write.WaitForOperation();
+      QCOMPARE(ui_.messages.size(), radio == 2 ? 1 : 0);
+      QCOMPARE(write.progress()->text(), QString("Radio %1: %2").arg(radio).arg(results[radio - 1]));
+      QCOMPARE(write.actionButton()->text(), QString("Write next radio (%1)").arg(radio + 1));
+    }
+    QFile file(report);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList rows = QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[0], QString("time,port,model,generation,result,message"));
+    for (int radio = 1; radio <= 3; ++radio)
+      QVERIFY2(rows[radio].mid(19).startsWith(",sim,F8,2," + results[radio - 1] + ","), qPrintable(rows[radio]));
+    QVERIFY(rows[2].contains(",\"[3051] "));
   }
 
   // Every read keeps the radio's memory and every write the image first, in backups beside system.ini; a

@@ -224,7 +224,8 @@ void ReadDialog::Start() {
 }
 
 WriteDialog::WriteDialog(AppState& state, UiServices& services, PortMaker ports, QWidget* parent)
-    : LinkDialog(state, services, std::move(ports), parent) {
+    : LinkDialog(state, services, std::move(ports), parent),
+      batch_(state.profile, state.profile.ReadSetting("option", "batch_report")) {
   setObjectName("WriteDialog");
   setWindowTitle(Text(3018));
   action_->setText(Text(3005));
@@ -289,12 +290,16 @@ void WriteDialog::Start() {
           emit imageChanged();
         }
         if (result->declined) return;
+        progress_->setFormat(QString::fromStdString(batch_.Record(*result, state_.port)));
         QString text = result->ok() ? QString() : MessageText(result->message, WriteMessageArgs(*result));
         if (result->partlyWritten())
           text += "\n\n" + MessageText(kMsgPartlyWritten, std::to_string(result->blocksSent));
         if (result->verifyIncomplete()) text += "\n\n" + Text(kMsgNotVerified);
         if (kept.message) text += (text.isEmpty() ? "" : "\n\n") + MessageText(kept.message, kept.path);
-        if (result->verified) progress_->setFormat(Text(kMsgVerified));
+        if (batch_.reportFailed())
+          text += (text.isEmpty() ? "" : "\n\n") + MessageText(kMsgReportFailed, batch_.report());
+        if (batch_.tally().written > 0)
+          action_->setText(MessageText(kMsgWriteNextRadio, std::to_string(batch_.radios() + 1)));
         Finish(text, true);
       });
 }

@@ -10,6 +10,7 @@
 #include "core/app/app_state.h"
 #include "core/link/protocol.h"
 #include "core/link/serial_port.h"
+#include "core/link/write_batch.h"
 #include "gui/app/ui_services.h"
 
 class QCheckBox;
@@ -99,6 +100,9 @@ class WriteDialog : public LinkDialog {
   QPushButton* testButton() const { return test_; }
   // Verify after writing: stored in system.ini, on unless switched off there.
   QCheckBox* verifyBox() const { return verify_; }
+  // Radio after radio: after a success the action button says "Write next radio (N)"; every write of this
+  // dialog is counted, and with [option] batch_report in system.ini it gets a row in that report.
+  const WriteBatchLog& batch() const { return batch_; }
   // The Test button: the frames of a write, logged with the reply 06; no port is touched.
   void DryRun();
 
@@ -111,6 +115,7 @@ class WriteDialog : public LinkDialog {
   bool AskMismatch();
   QPushButton* test_;
   QCheckBox* verify_;
+  WriteBatchLog batch_;
 };
 
 }  // namespace qtr::gui
