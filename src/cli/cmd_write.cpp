@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "cli/cmd_link.h"
-#include "cli/write_batch.h"
+#include "cli/write_runs.h"
 #include "core/data/codecs.h"
 #include "core/link/write_operation.h"
 

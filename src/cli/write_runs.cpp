@@ -1,4 +1,4 @@
-#include "cli/write_batch.h"
+#include "cli/write_runs.h"
 
 #include <poll.h>
 #include <unistd.h>
