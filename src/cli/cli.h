@@ -21,6 +21,8 @@ struct Context {
 
   // Prints "qtrprog: [NNNN] text" on stderr, with %1 replaced by arg.
   void Message(int number, const std::string& arg = "") const;
+  // The same with %1, %2, ... replaced by args.
+  void Message(int number, const std::vector<std::string>& args) const;
   // Value of an option ("--port X"); "" when absent. Marks it used; a second one is left over.
   std::string Option(const std::string& name);
   bool Flag(const std::string& name);

@@ -83,6 +83,8 @@ int ExitCodeFor(int message) {
   }
 }
 
+bool Interrupted() { return interrupted.load(); }
+
 int Fail(const Context& ctx, int message, const std::string& arg) {
   ctx.Message(message, arg);
   return ExitCodeFor(message);

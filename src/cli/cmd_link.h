@@ -22,5 +22,7 @@ LinkCallbacks CliCallbacks(const Context& ctx);
 int ExitCodeFor(int message);
 // Prints the message of a failed operation and gives its exit code.
 int Fail(const Context& ctx, int message, const std::string& arg);
+// Ctrl-C was pressed since the radio commands began to watch for it.
+bool Interrupted();
 
 }  // namespace qtr::cli

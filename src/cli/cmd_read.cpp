@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "cli/cmd_link.h"
+#include "core/files/backups.h"
 #include "core/link/read_operation.h"
 
 namespace qtr::cli {
@@ -51,6 +52,9 @@ int Read(Context& ctx) {
   if (!port) return kUsage;
   ReadResult r = ReadOperation(*port, ctx.state.edition, ctx.state.image, CliCallbacks(ctx)).Run();
   if (!r.ok()) return Fail(ctx, r.message, r.messageArg);
+  // A backup that cannot be kept is told, and the read still reaches its file.
+  BackupOutcome kept = KeepBackup(ctx.state.profile.appDir(), BackupKind::Read, r.modelCode, r.image);
+  if (kept.message) ctx.Message(kept.message, kept.path);
   // Only a whole read reaches the file, and the file is replaced in one step.
   return SaveOutput(ctx, out, r.image);
 }

@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "cli/cmd_link.h"
+#include "cli/write_runs.h"
 #include "core/data/codecs.h"
 #include "core/link/write_operation.h"
 
@@ -21,14 +22,20 @@ int DryRun(Context& ctx) {
 
 int Write(Context& ctx) {
   bool dryRun = ctx.Flag("--dry-run");
-  bool yes = ctx.Flag("--yes");
+  WriteRun run;
+  run.yes = ctx.Flag("--yes");
+  run.verify = ctx.Flag("--verify");
+  bool repeat = ctx.Flag("--repeat");
+  std::string report = ctx.Option("--report");
   std::string portOption = ctx.Option("--port");
   std::vector<std::string> pos;
   std::string error;
-  if (!ctx.Positionals(pos, error) || pos.size() != 1 || (dryRun && !portOption.empty())) {
-    ctx.Message(9001, !error.empty() ? error
-                      : dryRun       ? "write FILE --dry-run (no port)"
-                                     : "write --port PORT FILE [--yes]");
+  bool radioOptions = !portOption.empty() || run.verify || repeat;
+  if (!ctx.Positionals(pos, error) || pos.size() != 1 || (dryRun && radioOptions) || (!report.empty() && !repeat)) {
+    ctx.Message(9001, !error.empty()              ? error
+                      : dryRun                    ? "write FILE --dry-run (no port)"
+                      : !repeat && report.empty() ? "write --port PORT FILE [--yes] [--verify]"
+                                                  : "write --port PORT FILE --repeat [--verify] [--report FILE.csv]");
     return kUsage;
   }
   std::string name = portOption;
@@ -37,18 +44,20 @@ int Write(Context& ctx) {
   if (int code = LoadFile(ctx, pos[0])) return code;
   if (dryRun) return DryRun(ctx);
 
-  auto port = PortFor(ctx, name);
-  if (!port) return kUsage;
-  WriteResult r = WriteOperation(*port, SnapshotForWrite(ctx.state), CliCallbacks(ctx), [yes] { return yes; }).Run();
-  if (r.ok()) return kOk;
-  int code = Fail(ctx, r.message, r.messageArg);
-  if (r.partlyWritten()) ctx.Message(kMsgPartlyWritten, std::to_string(r.blocksSent));
-  return code;
+  run.port = name;
+  if (repeat) return WriteBatch(ctx, run, report);
+  KeepWriteBackup(ctx);
+  WriteResult r = WriteOnce(ctx, run);
+  if (r.verified) std::cout << ctx.state.LoadText(kMsgVerified) << std::endl;
+  return WriteExitCode(r);
 }
 
 Register reg("write",
              "write --port PORT FILE [--yes]   write a parameter or record file to the radio\n"
-             "  write FILE --dry-run             print the Test button's frames: the image's blocks (no port)",
+             "  write FILE --dry-run             print the Test button's frames: the image's blocks (no port)\n"
+             "  write --port PORT FILE --verify  write, then read back and compare\n"
+             "  write --port PORT FILE --repeat [--verify] [--report R.csv]\n"
+             "                                   program radio after radio (Enter: next, q: stop)",
              Write);
 
 }  // namespace

@@ -40,8 +40,10 @@ void Context::EnsureUsed() {
   if (used_.size() != args.size()) used_.assign(args.size(), false);
 }
 
-void Context::Message(int number, const std::string& arg) const {
-  std::string text = state.profile.MessageText(number, arg);
+void Context::Message(int number, const std::string& arg) const { Message(number, std::vector<std::string>{arg}); }
+
+void Context::Message(int number, const std::vector<std::string>& args) const {
+  std::string text = state.profile.MessageText(number, args);
   char num[16];
   std::snprintf(num, sizeof num, "%04d", number);
   std::cerr << "qtrprog: [" << num << "] " << text << std::endl;

@@ -24,10 +24,11 @@ constexpr const char* kUsage =
     "-v: every frame received, on stderr as R:<hex> and the state it leaves: idle, programming, test;\n"
     "    and each calibration value as it changes, as \"calibration item I = V\"\n"
     "faults: silent, drop:read:N, drop:write:N, nak:write:N, garble:read:N, late:read:N:MS,\n"
-    "        late:write:N:MS, hangup:read:N, drop:service:N, nak:service:N, late:service:N:MS,\n"
-    "        model:XX (N counts the block reads, block writes or service frames served, from 1; service\n"
-    "        frames are the test-mode word and the test-mode frames other than block reads and 06; a late\n"
-    "        reply still comes, MS later, and frames sent meanwhile are answered after it)\n";
+    "        late:write:N:MS, hangup:read:N, corrupt:write:N, drop:service:N, nak:service:N,\n"
+    "        late:service:N:MS, model:XX (N counts the block reads, block writes or service frames served,\n"
+    "        from 1; service frames are the test-mode word and the test-mode frames other than block reads\n"
+    "        and 06; a late reply still comes, MS later, and frames sent meanwhile are answered after it; a\n"
+    "        corrupted block is acknowledged but stored with one byte changed)\n";
 
 int Usage(const std::string& why) {
   std::cerr << "qtrsim: " << why << "\n" << kUsage;

@@ -59,11 +59,9 @@ bool FaultPlan::Add(const std::string& fault, std::string& error) {
     model = ToUpper(parts[1]);
     return true;
   }
-  static const std::vector<std::pair<std::string, Fault::Kind>> kinds = {{"drop", Fault::Drop},
-                                                                         {"nak", Fault::Nak},
-                                                                         {"garble", Fault::Garble},
-                                                                         {"late", Fault::Late},
-                                                                         {"hangup", Fault::Hangup}};
+  static const std::vector<std::pair<std::string, Fault::Kind>> kinds = {
+      {"drop", Fault::Drop}, {"nak", Fault::Nak},       {"garble", Fault::Garble},
+      {"late", Fault::Late}, {"hangup", Fault::Hangup}, {"corrupt", Fault::Corrupt}};
   static const std::vector<std::pair<std::string, Fault::On>> targets = {
       {"read", Fault::On::Read}, {"write", Fault::On::Write}, {"service", Fault::On::Service}};
   auto named = [&parts](const auto& table, size_t at) {
@@ -84,7 +82,7 @@ bool FaultPlan::Add(const std::string& fault, std::string& error) {
   f.ms = late ? ParseCount(parts[3]) : 0;
   // What each kind of frame can suffer: a read is never refused, a write never garbled, and a service
   // frame is only dropped, refused or late.
-  bool fits = f.on == Fault::On::Read    ? f.kind != Fault::Nak
+  bool fits = f.on == Fault::On::Read    ? f.kind != Fault::Nak && f.kind != Fault::Corrupt
               : f.on == Fault::On::Write ? f.kind != Fault::Garble
                                          : f.kind == Fault::Drop || f.kind == Fault::Nak || f.kind == Fault::Late;
   if (f.n < 1 || f.ms < 0 || !fits) {
@@ -344,7 +342,8 @@ void RadioEmulator::BlockRead(int address, RadioOutput& out) {
         for (auto& b : reply) b ^= 0x55;
         break;
       case Fault::Late: delay = f->ms; break;
-      case Fault::Nak: break;
+      case Fault::Nak:
+      case Fault::Corrupt: break;
     }
   out.replies.push_back({reply, delay});
 }
@@ -361,11 +360,16 @@ void RadioEmulator::BlockWrite(const Bytes& frame, RadioOutput& out) {
       case Fault::Nak: out.replies.push_back({{kNak}, 0}); return;
       case Fault::Late: delay = f->ms; break;
       case Fault::Garble: break;
+      case Fault::Corrupt: break;
     }
   int address = frame[1] << 8 | frame[2];
   Bytes data(frame.begin() + 4, frame.end());
   // The first block of a write unlocks the memory; its pattern is not stored.
-  if (address == 0 && data == kWriteKey) {
+  bool key = address == 0 && data == kWriteKey;
+  // A corrupted block is acknowledged as usual but stored with its first byte inverted; the key block
+  // stores nothing, so there is nothing to corrupt.
+  if (f && f->kind == Fault::Corrupt && !data.empty()) data[0] ^= 0xFF;
+  if (key) {
     keyReceived_ = true;
   } else {
     for (size_t i = 0; i < data.size(); ++i) memory_.SetByte(address + static_cast<int>(i), data[i]);

@@ -15,7 +15,7 @@ namespace qtr::sim {
 // since it started, from 1, including the band-descriptor reads. Service frames are the test-mode word and
 // every test-mode frame but block reads and acknowledges.
 struct Fault {
-  enum Kind { Drop, Nak, Garble, Late, Hangup } kind = Drop;
+  enum Kind { Drop, Nak, Garble, Late, Hangup, Corrupt } kind = Drop;
   enum class On { Read, Write, Service } on = On::Read;
   int n = 0;
   int ms = 0;  // Late: how much later the reply comes
@@ -27,7 +27,8 @@ struct FaultPlan {
   std::string model;    // identification reports this code instead of the radio's own
   std::vector<Fault> faults;
   // Adds one fault: silent, drop:read:N, drop:write:N, nak:write:N, garble:read:N, late:read:N:MS,
-  // late:write:N:MS, hangup:read:N, drop:service:N, nak:service:N, late:service:N:MS, model:XX. False
+  // late:write:N:MS, hangup:read:N, drop:service:N, nak:service:N, late:service:N:MS, corrupt:write:N,
+  // model:XX. False
   // with the reason when it is not one of these.
   bool Add(const std::string& fault, std::string& error);
 };

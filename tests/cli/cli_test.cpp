@@ -248,6 +248,11 @@ TEST_F(Cli, OptionMistakesAreNamed) {
       {{"--dir", (dir / "nowhere").string(), "show", file}, 2, "[2023]"},
       {{"--dir", file, "show", file}, 2, "[2023]"},
       {{"show", "--json", file, "--json"}, 0, ""},
+      {{"write", file, "--dry-run", "--verify"}, 2, "write FILE --dry-run (no port)"},
+      {{"write", "--port", "sim", file, "--report", "r.csv"}, 2, "--repeat [--verify] [--report FILE.csv]"},
+      {{"write", "--port", "sim", file, "--repeat", "--report"}, 2, "option --report needs a value"},
+      // A report that cannot be kept is found before the first radio.
+      {{"write", "--port", "sim", file, "--repeat", "--report", (dir / "no" / "r.csv").string()}, 3, "[3059]"},
   };
   for (const auto& c : cases) {
     Outcome r = Qtrprog(c.args, dir);
@@ -255,6 +260,7 @@ TEST_F(Cli, OptionMistakesAreNamed) {
     EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
   }
   EXPECT_EQ(fs::exists(dir / "b.dat") || fs::exists(dir / "c.dat"), false);
+  EXPECT_FALSE(fs::exists(dir / "backups"));  // nothing was written to a radio
 }
 
 TEST_F(Cli, OutputFilesAreReplacedOnlyWhenThatIsSafe) {

@@ -14,6 +14,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 
 #include "core/data/codecs.h"
@@ -48,6 +50,7 @@ struct Outcome {
 struct RunAs {
   bool ignoreInterrupt = false;
   bool unprivileged = false;
+  int input = -1;  // standard input (a pipe's end) instead of the test's own
 };
 
 class LinkE2E : public ::testing::Test {
@@ -108,6 +111,7 @@ class LinkE2E : public ::testing::Test {
     if (pid == 0) {
       if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(127);
       if (how.ignoreInterrupt) signal(SIGINT, SIG_IGN);
+      if (how.input >= 0 && dup2(how.input, 0) != 0) _exit(127);
       if (how.unprivileged && geteuid() == 0) {
         const passwd* nobody = getpwnam("nobody");
         if (!nobody || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
@@ -520,3 +524,177 @@ TEST_F(LinkE2E, TestDataRefusesTheOtherGenerationAndFailsOnASilentServiceFrame) 
     EXPECT_NE(qtr::GetCalibration(saved, 2), qtr::GetCalibration(CalibratedImage(2), 2));
   }
 }
+namespace {
+
+TEST_F(LinkE2E, VerifyCatchesABlockTheRadioStoredOtherwise) {
+  ASSERT_EQ(qtr::SaveParameterFile(Path("mine.dat"), Distinct("F8")), 0);
+  struct Case {
+    const char* what;
+    std::vector<std::string> sim;
+    bool verify;
+    int code;
+    std::string out, err;
+  } cases[] = {
+      {"clean, verified", {}, true, 0, "verified\n", ""},
+      {"corrupted, verified",
+       {"--fault", "corrupt:write:40"},
+       true,
+       1,
+       "",
+       "qtrprog: [3051] Verification failed: the radio holds other data than was written (first difference at "
+       "address 0138, differing bytes: 1). Write it again before using it.\n"},
+      {"corrupted, not verified", {"--fault", "corrupt:write:40"}, false, 0, "", ""},
+  };
+  for (const auto& c : cases) {
+    StartSim(c.sim);
+    std::vector<std::string> args = {"write", "--port", Radio(), Path("mine.dat")};
+    if (c.verify) args.push_back("--verify");
+    Outcome o = Qtrprog(args);
+    EXPECT_EQ(o.code, c.code) << c.what << "\n" << o.err;
+    EXPECT_EQ(o.out, c.out) << c.what;
+    EXPECT_EQ(o.err, c.err) << c.what;
+    StopSim();
+  }
+}
+
+TEST_F(LinkE2E, ReadsAndWritesKeepBackupsAndGoOnWhenTheyCannot) {
+  qtr::RadioImage memory = Distinct("F3");
+  ASSERT_EQ(qtr::SaveParameterFile(Path("radio.dat"), memory), 0);
+  ASSERT_EQ(qtr::SaveParameterFile(Path("mine.dat"), Distinct("F8")), 0);
+  for (bool blocked : {false, true}) {
+    fs::remove_all(Path("backups"));
+    if (blocked) std::ofstream(Path("backups")) << "not a folder";
+    StartSim({"--model", "F3", "--image", Path("radio.dat")});
+    Outcome read = Qtrprog({"read", "--port", Radio(), "-o", Path("out.dat")});
+    Outcome write = Qtrprog({"--edition", "qtr20-all", "write", "--port", Radio(), Path("mine.dat"), "--yes"});
+    StopSim();
+    EXPECT_EQ(read.code, 0) << read.err;
+    EXPECT_EQ(write.code, 0) << write.err;
+    EXPECT_EQ(Slurp(Path("out.dat")), memory.text());
+    if (blocked) {
+      std::string warning =
+          "qtrprog: [3050] No backup could be kept in " + Path("backups") + "; the operation goes on without one.\n";
+      EXPECT_EQ(read.err, warning);
+      EXPECT_EQ(write.err, warning);
+      continue;
+    }
+    std::map<std::string, std::string> kept;  // kind and model -> contents
+    for (const auto& e : fs::directory_iterator(Path("backups"))) {
+      std::string name = e.path().filename().string();
+      ASSERT_TRUE(std::regex_match(name, std::regex(R"(\d{8}-\d{6}-(read-F3|write-F8)\.dat)"))) << name;
+      kept[name.substr(16)] = Slurp(e.path());
+    }
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept["read-F3.dat"], memory.text());
+    EXPECT_EQ(kept["write-F8.dat"], Distinct("F8").text());
+  }
+}
+
+// Programming a batch: qtrprog's standard input is a pipe the test answers the prompts through, and a
+// different radio is put on the line before each answer.
+class BatchE2E : public LinkE2E {
+ protected:
+  int input[2] = {-1, -1};
+  pid_t program = -1;
+
+  void TearDown() override {
+    if (input[1] >= 0) close(input[1]);
+    if (program > 0) {
+      kill(program, SIGKILL);
+      waitpid(program, nullptr, 0);
+    }
+    LinkE2E::TearDown();
+  }
+  void Start(std::vector<std::string> args) {
+    ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+    fs::remove(Path("stdout.txt"));
+    fs::remove(Path("stderr.txt"));
+    RunAs how;
+    how.input = input[0];
+    program = Spawn(std::move(args), Path("stdout.txt"), Path("stderr.txt"), how);
+    close(input[0]);
+  }
+  // Waits up to 30 s until the program has asked for the next radio count times.
+  bool WaitForPrompt(size_t count) const {
+    const std::string prompt = "Connect the next radio and press Enter (q to stop): ";
+    for (int i = 0; i < 3000; ++i) {
+      std::string err = Slurp(Path("stderr.txt"));
+      size_t seen = 0;
+      for (size_t at = err.find(prompt); at != std::string::npos; at = err.find(prompt, at + 1)) ++seen;
+      if (seen >= count) return true;
+      usleep(10000);
+    }
+    return false;
+  }
+  void Answer(const std::string& line) { ASSERT_EQ(write(input[1], line.data(), line.size()), (ssize_t)line.size()); }
+  Outcome Finish() {
+    close(input[1]);
+    input[1] = -1;
+    Outcome o = Wait(program);
+    program = -1;
+    return o;
+  }
+};
+
+TEST_F(BatchE2E, TwoRadiosAtLineRateOneFailingVerifyWithAReport) {
+  qtr::RadioImage image = Distinct("F8");
+  ASSERT_EQ(qtr::SaveParameterFile(Path("mine.dat"), image), 0);
+  StartSim({"--pace", "--save", Path("first.dat")});
+  Start({"write", "--port", Radio(), Path("mine.dat"), "--repeat", "--verify", "--report", Path("report.csv")});
+  ASSERT_TRUE(WaitForPrompt(1)) << Slurp(Path("stderr.txt"));
+  StopSim();
+  // The next radio stores one block otherwise.
+  StartSim({"--pace", "--fault", "corrupt:write:60", "--save", Path("second.dat")});
+  Answer("\n");
+  ASSERT_TRUE(WaitForPrompt(2)) << Slurp(Path("stderr.txt"));
+  Answer("q\n");
+  Outcome o = Finish();
+  StopSim();
+
+  EXPECT_EQ(o.code, 1) << o.err;
+  EXPECT_EQ(o.out, "Radio 1: verified\nRadio 2: failed\nRadios written: 1, verified: 1, failed: 1\n");
+  EXPECT_NE(o.err.find("qtrprog: [3051] "), std::string::npos) << o.err;
+  EXPECT_EQ(qtr::RadioImage(Slurp(Path("first.dat"))).Span(qtr::kChannelTableAddr, 256),
+            image.Span(qtr::kChannelTableAddr, 256));
+  // One row per radio after the header, with what the radio said about itself.
+  std::vector<std::string> rows;
+  std::istringstream report(Slurp(Path("report.csv")));
+  for (std::string l; std::getline(report, l);) rows.push_back(l);
+  ASSERT_EQ(rows.size(), 3u) << Slurp(Path("report.csv"));
+  EXPECT_EQ(rows[0], "time,port,model,generation,result,message\r");
+  EXPECT_EQ(rows[1].substr(19), "," + Radio() + ",F8,2,verified,\r");
+  std::string failed = "," + Radio() + ",F8,2,failed,\"[3051] Verification failed";
+  EXPECT_EQ(rows[2].substr(19, failed.size()), failed);
+  // One backup of the image for the whole batch.
+  EXPECT_EQ(std::distance(fs::directory_iterator(Path("backups")), fs::directory_iterator()), 1);
+}
+
+TEST_F(BatchE2E, QEndOfInputOrCtrlCAtThePromptEndTheBatch) {
+  ASSERT_EQ(qtr::SaveParameterFile(Path("mine.dat"), Distinct("F8")), 0);
+  struct Case {
+    const char* what;
+    std::string answer;  // then the input is closed
+    bool interrupt;
+    int code;
+  } cases[] = {
+      {"end of input", "", false, 0},
+      {"q", "q\n", false, 0},
+      {"Ctrl-C", "", true, 130},
+  };
+  for (const auto& c : cases) {
+    StartSim({});
+    Start({"write", "--port", Radio(), Path("mine.dat"), "--repeat"});
+    ASSERT_TRUE(WaitForPrompt(1)) << c.what << "\n" << Slurp(Path("stderr.txt"));
+    if (c.interrupt) {
+      kill(program, SIGINT);
+      usleep(200000);  // the input stays open: only the signal can end the wait
+    }
+    if (!c.answer.empty()) Answer(c.answer);
+    Outcome o = Finish();
+    EXPECT_EQ(o.code, c.code) << c.what << "\n" << o.err;
+    EXPECT_EQ(o.out, "Radio 1: written\nRadios written: 1, verified: 0, failed: 0\n") << c.what;
+    StopSim();
+  }
+}
+
+}  // namespace

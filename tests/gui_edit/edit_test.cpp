@@ -21,6 +21,7 @@
 #include "core/data/codecs.h"
 #include "core/data/memory_map.h"
 #include "core/data/models.h"
+#include "core/files/backups.h"
 #include "core/files/param_file.h"
 #include "core/link/write_operation.h"
 #include "gui/app/application.h"
@@ -535,6 +536,109 @@ class EditTest : public QObject {
     QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
     std::lock_guard lock(radio->mutex);
     QCOMPARE(radio->radio.memory().Span(ChannelAddr(16), 16), state_.image.Span(ChannelAddr(16), 16));
+  }
+
+  // Verify after writing is on unless switched off, and a click on it is kept in system.ini; a verified
+  // write catches a block the radio stored otherwise, an unverified one does not notice.
+  void verifyAfterWritingIsKeptAndCatchesACorruptedBlock() {
+    Reset();
+    state_.SetImage(FullTable(), 2, "", false);
+    struct Step {
+      const char* fault;
+      bool checked;  // how the box comes up
+      QString message;
+      QString progress;
+    } steps[] = {
+        {"", true, "", "Radio 1: verified"},
+        {"corrupt:write:40", true,
+         QString::fromStdString(state_.profile.MessageText(3051, std::vector<std::string>{"0138", "1"})),
+         "Radio 1: failed"},
+        {"corrupt:write:40", false, "", "Radio 1: written"},
+    };
+    for (const auto& step : steps) {
+      WriteDialog write(state_, ui_, RadioWith(DefaultImage("F8"), "F8", 2, nullptr, step.fault));
+      write.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&write));
+      QCOMPARE(write.verifyBox()->isChecked(), step.checked);
+      ui_.messages.clear();
+      QTest::mouseClick(write.actionButton(), Qt::LeftButton);
+      write.WaitForOperation();
+      QCOMPARE(ui_.messages, step.message.isEmpty() ? QStringList() : QStringList{step.message});
+      QCOMPARE(write.progress()->text(), step.progress);
+      if (step.message.isEmpty()) continue;
+      QTest::mouseClick(write.verifyBox(), Qt::LeftButton, {}, QPoint(6, write.verifyBox()->height() / 2));
+      QVERIFY(!write.verifyBox()->isChecked());
+      QCOMPARE(state_.profile.ReadSetting("option", "verify_after_write"), std::string("no"));
+    }
+  }
+
+  // After a success the write dialog offers the next radio with its number; every radio of the batch, a
+  // failed one too, is a row of the report that system.ini names.
+  void writeNextRadioCountsTheBatchIntoTheReport() {
+    Reset();
+    QString report = dir_.filePath("report.csv");
+    QFile::remove(report);
+    state_.profile.WriteSetting("option", "batch_report", report.toStdString());
+    state_.SetImage(FullTable(), 2, "", false);
+    // One radio stands for all; the second write's seventh block (the 130th served) is stored otherwise.
+    WriteDialog write(state_, ui_, RadioWith(DefaultImage("F8"), "F8", 2, nullptr, "corrupt:write:130"));
+    QCOMPARE(write.actionButton()->text(), QString::fromStdString(state_.LoadText(3005)));
+    const QString results[] = {"verified", "failed", "verified"};
+    for (int radio = 1; radio <= 3; ++radio) {
+      ui_.messages.clear();
+      QTest::mouseClick(write.actionButton(), Qt::LeftButton);
+      write.WaitForOperation();
+      QCOMPARE(ui_.messages.size(), radio == 2 ? 1 : 0);
+      QCOMPARE(write.progress()->text(), QString("Radio %1: %2").arg(radio).arg(results[radio - 1]));
+      QCOMPARE(write.actionButton()->text(), QString("Write next radio (%1)").arg(radio + 1));
+    }
+    QFile file(report);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList rows = QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[0], QString("time,port,model,generation,result,message"));
+    for (int radio = 1; radio <= 3; ++radio)
+      QVERIFY2(rows[radio].mid(19).startsWith(",sim,F8,2," + results[radio - 1] + ","), qPrintable(rows[radio]));
+    QVERIFY(rows[2].contains(",\"[3051] "));
+  }
+
+  // Every read keeps the radio's memory and every write the image first, in backups beside system.ini; a
+  // backup that cannot be kept is told and the read or write is done all the same.
+  void readsAndWritesKeepBackups() {
+    Reset();
+    QDir(dir_.filePath("backups")).removeRecursively();
+    MainForm form(state_, ui_, nullptr);
+    RadioImage written = FullTable();
+    written.SetByte(kOptionByteAddr, 0x10);
+    state_.SetImage(written, 2, "", false);
+    for (bool blocked : {true, false}) {
+      if (blocked) QVERIFY(QFile(dir_.filePath("backups")).open(QIODevice::WriteOnly));
+      ui_.messages.clear();
+      WriteDialog write(state_, ui_, RadioWith(DefaultImage("F8")));
+      QTest::mouseClick(write.actionButton(), Qt::LeftButton);
+      write.WaitForOperation();
+      ReadDialog read(state_, ui_, RadioWith(DefaultImage("F3"), "F3"));
+      QTest::mouseClick(read.actionButton(), Qt::LeftButton);
+      read.WaitForOperation();
+      QCOMPARE(state_.image, DefaultImage("F3"));
+      if (blocked) {
+        QString told = QString::fromStdString(state_.profile.MessageText(3050, dir_.filePath("backups").toStdString()));
+        QCOMPARE(ui_.messages, (QStringList{told, told}));
+        QVERIFY(QFile::remove(dir_.filePath("backups")));
+        state_.SetImage(written, 2, "", false);
+        continue;
+      }
+      QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
+      std::vector<BackupEntry> kept = ListBackups(dir_.path().toStdString());
+      QCOMPARE(kept.size(), size_t(2));
+      QVERIFY(kept[0].kind == BackupKind::Read || kept[1].kind == BackupKind::Read);
+      for (const auto& k : kept) {
+        std::string text;
+        QVERIFY(ReadTextFile(k.path, text) > 0);
+        QCOMPARE(RadioImage(text), k.kind == BackupKind::Read ? DefaultImage("F3") : written);
+        QCOMPARE(k.model, std::string(k.kind == BackupKind::Read ? "F3" : "F8"));
+      }
+    }
   }
 
   // New and Open ask before unsaved data goes: Yes saves first, No drops it, Cancel keeps everything.

@@ -242,5 +242,72 @@ TEST(LinkWrite, DryRunLogsEveryBlockAnsweredWithoutAPort) {
   EXPECT_EQ(progress, kWriteBlocks);
 }
 
+TEST(LinkWrite, VerifyReadsTheWrittenRangeBackAndNamesTheFirstDifference) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> faults;
+    bool verify;
+    int message;
+    int firstDifference;
+    int readBack;  // block reads after the write
+  } cases[] = {
+      {"clean", {}, true, 0, -1, kWriteBlocks - 1},
+      {"block 40 stored otherwise", {"corrupt:write:40"}, true, 3051, 39 * kBlockBytes, kWriteBlocks - 1},
+      {"unverified write does not notice", {"corrupt:write:40"}, false, 0, -1, 0},
+      {"read-back fails", {"drop:read:5", "drop:read:6", "drop:read:7"}, true, 3009, -1, 7},
+  };
+  for (const auto& c : cases) {
+    WriteSnapshot snap = Snapshot("qtr20p", "F8");
+    snap.image.SetByte(kOptionByteAddr, 0x02);
+    snap.verify = c.verify;
+    int progress = 0, maximum = 0;
+    auto radio = std::make_shared<SharedRadio>(Radio("F8", 2, c.faults));
+    SimPort port(radio);
+    std::vector<std::string> log;
+    LinkCallbacks cb;
+    cb.logLine = [&](const std::string& l) { log.push_back(l); };
+    cb.progress = [&](int pos, int max) { progress = pos, maximum = max; };
+    WriteResult r = WriteOperation(port, snap, cb).Run();
+    EXPECT_EQ(r.message, c.message) << c.what;
+    EXPECT_TRUE(r.blocksDone) << c.what;
+    EXPECT_FALSE(r.partlyWritten()) << c.what;
+    EXPECT_EQ(r.verified, c.verify && c.message == 0) << c.what;
+    EXPECT_EQ(r.firstDifference, c.firstDifference) << c.what;
+    EXPECT_EQ(r.differingBytes, c.firstDifference < 0 ? 0 : 1) << c.what;
+    EXPECT_EQ(r.verifyIncomplete(), c.message == 3009) << c.what;
+    // Only a write that went through takes the option byte into the application image.
+    EXPECT_EQ(r.optionByteApplied, c.message == 0) << c.what;
+    EXPECT_EQ(radio->radio.blockReads(), c.readBack) << c.what;
+    if (c.message == 0) {
+      EXPECT_EQ(progress, maximum) << c.what;
+      EXPECT_EQ(maximum, c.verify ? 2 * kWriteBlocks - 1 : kWriteBlocks) << c.what;
+    }
+    // The key block is not read back; the first block read is the second written.
+    auto firstRead = std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("S:52", 0) == 0; });
+    if (c.readBack) {
+      ASSERT_NE(firstRead, log.end()) << c.what;
+      EXPECT_EQ(*firstRead, "S:52000808") << c.what;
+    }
+    // The radio is let go after the read-back as after any write.
+    std::vector<std::string> sent;
+    std::copy_if(log.begin(), log.end(), std::back_inserter(sent), [](const auto& l) { return l.rfind("S:", 0) == 0; });
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[sent.size() - 2], "S:06") << c.what;
+    EXPECT_EQ(sent.back(), "S:45") << c.what;
+  }
+}
+
+TEST(LinkWrite, CompareRangeIgnoresCaseAndCountsEveryDifference) {
+  RadioImage a = DefaultImage("F8");
+  RadioImage b(ToLower(a.text()));
+  EXPECT_EQ(CompareRange(a, b, 0, kImageBytes).count, 0);
+  b.SetByte(0x0010, a.Byte(0x0010) ^ 1);
+  b.SetByte(0x0200, a.Byte(0x0200) ^ 1);
+  b.SetByte(0x03F0, a.Byte(0x03F0) ^ 1);  // outside the range compared
+  ByteDifference d = CompareRange(a, b, kVerifyFrom, kWriteEnd);
+  EXPECT_EQ(d.first, 0x0010);
+  EXPECT_EQ(d.count, 2);
+}
+
 }  // namespace
 }  // namespace qtr

@@ -150,6 +150,15 @@ TEST_F(Settings, MissingTextsComeFromTheInstalledFile) {
   EXPECT_EQ(chinese.MessageText(2011), "Cannot open");  // English when the language has no text
 }
 
+TEST_F(Settings, MessagesTakeSeveralArgumentsInOnePass) {
+  Put("language.sys", "[language]\n203051=%2 bytes from %1 (%3)\n");
+  Profile p(dir.string());
+  p.setTextBase(kEnglishBase);
+  EXPECT_EQ(p.MessageText(3051, std::vector<std::string>{"0138", "5"}), "5 bytes from 0138 (%3)");
+  EXPECT_EQ(p.MessageText(3051, std::vector<std::string>{"%2", "x"}), "x bytes from %2 (%3)");
+  EXPECT_EQ(p.MessageText(3052, std::vector<std::string>{"a", "b"}), "message 3052: a, b");
+}
+
 TEST_F(Settings, OnlySmallRegularFilesAreRead) {
   // Each case in a child: the old reader hung on a FIFO and read /dev/zero until memory ran out.
   struct Case {

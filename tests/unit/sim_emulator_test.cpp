@@ -181,18 +181,20 @@ TEST(SimEmulator, ServiceFaultsFireOnTheirFrame) {
 TEST(SimEmulator, FaultPlanGrammar) {
   FaultPlan plan;
   std::string error;
-  for (const char* good : {"silent", "drop:read:3", "drop:write:1", "nak:write:2", "garble:read:4", "late:read:5:250",
-                           "hangup:read:9", "model:F1", "drop:service:1", "nak:service:2", "late:service:3:40"})
+  for (const char* good :
+       {"silent", "drop:read:3", "drop:write:1", "nak:write:2", "garble:read:4", "late:read:5:250", "hangup:read:9",
+        "model:F1", "drop:service:1", "nak:service:2", "late:service:3:40", "corrupt:write:7"})
     EXPECT_TRUE(plan.Add(good, error)) << good << ": " << error;
   EXPECT_TRUE(plan.silent);
   EXPECT_EQ(plan.model, "F1");
-  ASSERT_EQ(plan.faults.size(), 9u);
+  ASSERT_EQ(plan.faults.size(), 10u);
   EXPECT_EQ(plan.faults[4].ms, 250);
   EXPECT_EQ(plan.faults[8].on, Fault::On::Service);
   EXPECT_EQ(plan.faults[8].ms, 40);
-  for (const char* bad :
-       {"drop", "drop:read", "drop:read:0", "drop:read:x", "nak:read:1", "garble:write:1", "late:read:5", "model:F",
-        "hangup:sideways:1", "noise", "garble:service:1", "hangup:service:1", "late:service:1"})
+  EXPECT_EQ(plan.faults[9].kind, Fault::Corrupt);
+  for (const char* bad : {"drop", "drop:read", "drop:read:0", "drop:read:x", "nak:read:1", "garble:write:1",
+                          "late:read:5", "model:F", "hangup:sideways:1", "noise", "garble:service:1",
+                          "hangup:service:1", "late:service:1", "corrupt:read:1", "corrupt:service:1"})
     EXPECT_FALSE(plan.Add(bad, error)) << bad;
 }
 
@@ -225,6 +227,23 @@ TEST(SimEmulator, FaultsFireOnceAtTheirBlock) {
   quiet.faults.silent = true;
   RadioEmulator s(quiet);
   EXPECT_EQ(Answer(s, "48481B9341303A"), "");
+}
+
+TEST(SimEmulator, ACorruptedBlockIsAcknowledgedButStoredWithOneByteChanged) {
+  RadioConfig c;
+  std::string e;
+  ASSERT_TRUE(c.faults.Add("corrupt:write:1", e));  // the key block: nothing stored, nothing to corrupt
+  ASSERT_TRUE(c.faults.Add("corrupt:write:3", e));
+  RadioEmulator r(c);
+  Answer(r, "48481B9341303A");
+  EXPECT_EQ(Answer(r, "570000085A1C9E3B5A1C9E3B"), "06");
+  EXPECT_TRUE(r.keyReceived());
+  EXPECT_EQ(Answer(r, "570008081122334455667788"), "06");
+  EXPECT_EQ(Answer(r, "570010081122334455667788"), "06");
+  EXPECT_EQ(Answer(r, "570018081122334455667788"), "06");
+  EXPECT_EQ(r.memory().Span(0x0008, 8), "1122334455667788");
+  EXPECT_EQ(r.memory().Span(0x0010, 8), "EE22334455667788");
+  EXPECT_EQ(r.memory().Span(0x0018, 8), "1122334455667788");  // once only
 }
 
 }  // namespace

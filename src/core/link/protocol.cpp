@@ -104,4 +104,15 @@ int BlockTransact(FrameLink& comm, const std::string& frame, int replyBytes, std
   return kMsgNoAnswer;
 }
 
+int ReadBlock(FrameLink& comm, int address, std::string& data) {
+  std::string hexAddress = IntToHex(address, 2), reply;
+  // Without a checksum, the echoed header is the one sign that the reply belongs to this frame.
+  std::string header = "57" + hexAddress + "08";
+  auto sameBlock = [&header](const std::string& r) { return r.compare(0, header.size(), header) == 0; };
+  if (int msg = BlockTransact(comm, "52" + hexAddress + "08", kBlockReplyBytes, reply, sameBlock)) return msg;
+  data = reply.substr(8);
+  if (!comm.Exchange(kAckFrame, reply, 1, 300, "06", true)) return ExchangeFailureMessage(comm);
+  return 0;
+}
+
 }  // namespace qtr

@@ -36,6 +36,9 @@ constexpr int kMsgNoPort = 3035;           // no communication port is chosen
 constexpr int kMsgPartlyWritten = 3040;    // a write stopped after its first block (%1 = blocks sent)
 constexpr int kMsgAskStopWrite = 3041;     // question: stop a running write?
 constexpr int kMsgOtherGeneration = 3042;  // the radio's generation (%1) differs from the data's
+constexpr int kMsgVerifyFailed = 3051;     // read back otherwise (%1 = first address, %2 = bytes that differ)
+constexpr int kMsgNotVerified = 3052;      // every block taken, but reading them back failed
+constexpr int kMsgVerified = 3053;         // the text of a verified write
 
 // Progress, frame log and cancel of an operation; every member may be empty.
 struct LinkCallbacks {
@@ -82,5 +85,8 @@ int RunSequence(ISerialPort& port, const LinkCallbacks& callbacks, const std::st
 // that fails accept, then 3009; a port fault gives 3006 at once, a cancel 3031.
 int BlockTransact(FrameLink& comm, const std::string& frame, int replyBytes, std::string& reply,
                   const std::function<bool(const std::string&)>& accept = {});
+// One block read of the main loops: the 8 bytes at address as hex, then the acknowledge the radio waits
+// for before the next frame. 0, or the message number.
+int ReadBlock(FrameLink& comm, int address, std::string& data);
 
 }  // namespace qtr

@@ -32,18 +32,12 @@ int ReadOperation::Steps(FrameLink& comm, RadioIdentity& id, ReadResult& result)
   std::string reply;
   if (!comm.Exchange(kAckFrame, reply, 1, 500, "06", true)) return ExchangeFailureMessage(comm);
 
-  std::string memory;
+  std::string memory, data;
   memory.reserve(kImageChars);
   for (int n = 1; n <= kReadBlocks; ++n) {
     if (callbacks_.progress) callbacks_.progress(n, kReadBlocks);
-    std::string address = IntToHex((n - 1) * kBlockBytes, 2);
-    std::string frame = "52" + address + "08";
-    // Without a checksum, the echoed header is the one sign that the reply belongs to this frame.
-    std::string header = "57" + address + "08";
-    auto sameBlock = [&header](const std::string& r) { return r.compare(0, header.size(), header) == 0; };
-    if (int msg = BlockTransact(comm, frame, kBlockReplyBytes, reply, sameBlock)) return msg;
-    memory += reply.substr(8);
-    if (!comm.Exchange(kAckFrame, reply, 1, 300, "06", true)) return ExchangeFailureMessage(comm);
+    if (int msg = ReadBlock(comm, (n - 1) * kBlockBytes, data)) return msg;
+    memory += data;
   }
   result.image = RadioImage(memory);
   return 0;

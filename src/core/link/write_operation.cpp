@@ -29,6 +29,12 @@ std::string BlockFrame(int address, const std::string& data) { return "57" + Int
 
 }  // namespace
 
+std::vector<std::string> WriteMessageArgs(const WriteResult& result) {
+  if (result.message == kMsgVerifyFailed)
+    return {IntToHex(result.firstDifference, 2), std::to_string(result.differingBytes)};
+  return {result.messageArg};
+}
+
 WriteSnapshot SnapshotForWrite(const AppState& state) {
   return {state.edition, state.image, state.modelCode, state.generation, state.band};
 }
@@ -118,6 +124,8 @@ WriteOperation::Pass WriteOperation::OnePass(FrameLink& comm, bool checkModel, R
   result.sent = working;
 
   if ((result.message = SendBlocks(comm, working, result))) return Pass::Done;
+  result.blocksDone = true;
+  if (snap_.verify && (result.message = VerifyBlocks(comm, working, result))) return Pass::Done;
   result.image = snap_.image;
   result.optionByteApplied = ApplyOptionByteRule(result.image, snap_.edition, snap_.band);
   return Pass::Done;
@@ -126,7 +134,7 @@ WriteOperation::Pass WriteOperation::OnePass(FrameLink& comm, bool checkModel, R
 int WriteOperation::SendBlocks(FrameLink& comm, const RadioImage& working, WriteResult& result) {
   std::string reply;
   for (int n = 1; n <= kWriteBlocks; ++n) {
-    if (callbacks_.progress) callbacks_.progress(n, kWriteBlocks);
+    if (callbacks_.progress) callbacks_.progress(n, ProgressMaximum());
     // Polled before the block is counted as sent; a cancel in between errs on the side of "partly written".
     if (comm.Cancelled()) return kMsgCancelled;
     int address = (n - 1) * kBlockBytes;
@@ -136,6 +144,34 @@ int WriteOperation::SendBlocks(FrameLink& comm, const RadioImage& working, Write
     if (reply != "06") return kMsgNotAcked;
   }
   return 0;
+}
+
+int WriteOperation::VerifyBlocks(FrameLink& comm, const RadioImage& working, WriteResult& result) {
+  RadioImage readBack = working;
+  std::string data;
+  for (int address = kVerifyFrom; address < kWriteEnd; address += kBlockBytes) {
+    if (callbacks_.progress) callbacks_.progress(kWriteBlocks + address / kBlockBytes, ProgressMaximum());
+    if (int msg = ReadBlock(comm, address, data)) return msg;
+    readBack.SetSpan(address, data);
+  }
+  ByteDifference d = CompareRange(working, readBack, kVerifyFrom, kWriteEnd);
+  result.firstDifference = d.first;
+  result.differingBytes = d.count;
+  result.verified = d.count == 0;
+  return result.verified ? 0 : kMsgVerifyFailed;
+}
+
+// The blocks written, then, with verify, the blocks read back.
+int WriteOperation::ProgressMaximum() const { return snap_.verify ? 2 * kWriteBlocks - 1 : kWriteBlocks; }
+
+ByteDifference CompareRange(const RadioImage& a, const RadioImage& b, int from, int to) {
+  ByteDifference d;
+  for (int address = from; address < to; ++address) {
+    if (a.Byte(address) == b.Byte(address)) continue;
+    if (d.first < 0) d.first = address;
+    ++d.count;
+  }
+  return d;
 }
 
 WriteResult DryRunWrite(const WriteSnapshot& snapshot, const LinkCallbacks& callbacks) {

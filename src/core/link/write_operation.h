@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/data/models.h"
 #include "core/data/radio_image.h"
@@ -21,6 +22,7 @@ struct WriteSnapshot {
   std::string modelCode;  // modelCode
   int generation = 2;     // generation: the generation the image belongs to
   BandLimits band;        // band limits of the current model (option-byte rule)
+  bool verify = false;    // read the written blocks back and compare them with what was sent
 };
 WriteSnapshot SnapshotForWrite(const AppState& state);
 
@@ -35,17 +37,28 @@ struct WriteResult {
   RadioImage sent;          // the working copy the blocks were taken from
   int radioGeneration = 0;  // 0 until the radio answered
   std::string radioModel;
-  int blocksSent = 0;  // block frames that went out, the fixed first block included
+  int blocksSent = 0;        // block frames that went out, the fixed first block included
+  bool blocksDone = false;   // the radio acknowledged every block
+  bool verified = false;     // the blocks were read back and hold what was sent
+  int firstDifference = -1;  // verify: address of the first byte that reads back otherwise
+  int differingBytes = 0;    // verify: how many bytes of the written range read back otherwise
   bool ok() const { return message == 0; }
   // The write stopped once the radio had begun to take blocks: its memory mixes old and new data.
-  bool partlyWritten() const { return !ok() && blocksSent > 0; }
+  bool partlyWritten() const { return !ok() && blocksSent > 0 && !blocksDone; }
+  // The radio took every block, but they could not all be read back (a link failure or a cancel).
+  bool verifyIncomplete() const { return !ok() && blocksDone && message != kMsgVerifyFailed; }
 };
+
+// The %1, %2, ... of a failed write's message.
+std::vector<std::string> WriteMessageArgs(const WriteResult& result);
 
 // Asked (on the operation's thread) when the radio's model or band differs from the data on an
 // edition that allows writing anyway; true means write anyway.
 using MismatchQuestion = std::function<bool()>;
 
 constexpr int kWriteBlocks = kWriteEnd / kBlockBytes;  // 123
+// The verified range: the first block carries the fixed key, which the radio does not store.
+constexpr int kVerifyFrom = kBlockBytes;
 
 // A blocking write on one port; never changes application state. The port is closed afterwards.
 class WriteOperation {
@@ -57,6 +70,8 @@ class WriteOperation {
   enum class Pass { Done, Restart };
   Pass OnePass(FrameLink& comm, bool checkModel, RadioIdentity& id, WriteResult& result);
   int SendBlocks(FrameLink& comm, const RadioImage& working, WriteResult& result);
+  int VerifyBlocks(FrameLink& comm, const RadioImage& working, WriteResult& result);
+  int ProgressMaximum() const;
 
   ISerialPort& port_;
   WriteSnapshot snap_;
@@ -67,6 +82,13 @@ class WriteOperation {
 // The Test button: the frames of a write from the image after the option-byte rule, each logged with
 // the reply 06; no port is touched and block 1 carries the image's own data.
 WriteResult DryRunWrite(const WriteSnapshot& snapshot, const LinkCallbacks& callbacks = {});
+
+// Bytes of two images that differ in [from, to), whatever the case of their hex digits.
+struct ByteDifference {
+  int first = -1;  // address of the first differing byte; -1 when none differs
+  int count = 0;
+};
+ByteDifference CompareRange(const RadioImage& a, const RadioImage& b, int from, int to);
 
 // Puts every used channel's receive and transmit frequency onto the channel-step grids of the
 // generation and sets the channel's step flags to the grid used; the image keeps its length.

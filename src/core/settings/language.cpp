@@ -40,12 +40,30 @@ std::string Profile::LoadText(int n, int base) const {
 }
 
 std::string Profile::MessageText(int n, const std::string& arg) const {
+  return MessageText(n, std::vector<std::string>{arg});
+}
+
+std::string Profile::MessageText(int n, const std::vector<std::string>& args) const {
   std::string text = LoadText(n);
   if (text.empty()) text = LoadText(n, kEnglishBase);
-  if (text.empty()) return "message " + std::to_string(n) + (arg.empty() ? "" : ": " + arg);
-  for (size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + arg.size()))
-    text.replace(at, 2, arg);
-  return text;
+  if (text.empty()) {
+    std::string shown = "message " + std::to_string(n);
+    for (size_t i = 0; i < args.size(); ++i)
+      if (!args[i].empty()) shown += (i ? ", " : ": ") + args[i];
+    return shown;
+  }
+  // One pass, so that an argument holding "%2" is not taken for a placeholder.
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    size_t k = i + 1 < text.size() ? static_cast<size_t>(text[i + 1] - '1') : args.size();
+    if (text[i] == '%' && k < args.size() && k < 9) {
+      out += args[k];
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
 }
 
 }  // namespace qtr

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/files/atomic_file.h"
 
@@ -40,6 +41,8 @@ class Profile {
   // Text of message n with every %1 replaced by arg: the current language, else English, else
   // "message n" and the arg, so that a message is never shown as a bare number.
   std::string MessageText(int n, const std::string& arg = "") const;
+  // The same with %1, %2, ... (up to %9) replaced by the arguments in order.
+  std::string MessageText(int n, const std::vector<std::string>& args) const;
 
  private:
   std::string appDir_;

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "core/files/backups.h"
 #include "core/link/port_names.h"
 #include "core/link/protocol.h"
 #include "core/link/read_operation.h"
@@ -20,6 +21,10 @@
 #include "sim/port_factory.h"
 
 namespace qtr::gui {
+
+namespace {
+constexpr int kMsgVerifyOption = 3060;  // the check box "Verify after writing"
+}  // namespace
 
 PortMaker DefaultPortMaker() {
   return [](const std::string& name, const std::string& edition) { return sim::MakePort(name, edition); };
@@ -56,10 +61,11 @@ LinkDialog::LinkDialog(AppState& state, UiServices& services, PortMaker ports, Q
 
 LinkDialog::~LinkDialog() { WaitForOperation(); }
 
-void LinkDialog::LayOut(QPushButton* extra) {
+void LinkDialog::LayOut(QPushButton* extra, QCheckBox* option) {
   extra_ = extra;
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(autoClose_);
+  if (option) buttons->addWidget(option);
   buttons->addStretch();
   if (extra) buttons->addWidget(extra);
   buttons->addWidget(action_);
@@ -126,6 +132,10 @@ void LinkDialog::WaitForOperation() {
 
 QString LinkDialog::MessageText(int message, const std::string& arg) const {
   return QString::fromStdString(state_.profile.MessageText(message, arg));
+}
+
+QString LinkDialog::MessageText(int message, const std::vector<std::string>& args) const {
+  return QString::fromStdString(state_.profile.MessageText(message, args));
 }
 
 void LinkDialog::Finish(int message, const std::string& arg, bool close) {
@@ -199,16 +209,23 @@ void ReadDialog::Start() {
         *result = ReadOperation(*p, edition, current, cb).Run();
       },
       [this, result] {
+        int message = result->message;
+        std::string arg = result->messageArg;
         if (result->ok()) {
           ApplyReadResult(state_, *result);
           emit imageChanged();
+          // A backup that cannot be kept is told; the read is taken all the same.
+          BackupOutcome kept = KeepBackup(state_.profile.appDir(), BackupKind::Read, result->modelCode, result->image);
+          message = kept.message;
+          arg = kept.path;
         }
-        Finish(result->message, result->messageArg, true);
+        Finish(message, arg, true);
       });
 }
 
 WriteDialog::WriteDialog(AppState& state, UiServices& services, PortMaker ports, QWidget* parent)
-    : LinkDialog(state, services, std::move(ports), parent) {
+    : LinkDialog(state, services, std::move(ports), parent),
+      batch_(state.profile, state.profile.ReadSetting("option", "batch_report")) {
   setObjectName("WriteDialog");
   setWindowTitle(Text(3018));
   action_->setText(Text(3005));
@@ -217,7 +234,12 @@ WriteDialog::WriteDialog(AppState& state, UiServices& services, PortMaker ports,
   test_->setAutoDefault(false);
   test_->setVisible(state_.serviceMarker);
   connect(test_, &QPushButton::clicked, this, &WriteDialog::DryRun);
-  LayOut(test_);
+  verify_ = new QCheckBox(Text(kMsgVerifyOption), this);
+  verify_->setObjectName("verifyAfterWriting");
+  verify_->setChecked(state_.profile.ReadSetting("option", "verify_after_write") != "no");
+  connect(verify_, &QCheckBox::toggled, this,
+          [this](bool on) { state_.profile.WriteSetting("option", "verify_after_write", on ? "yes" : "no"); });
+  LayOut(test_, verify_);
 }
 
 bool WriteDialog::AskMismatch() {
@@ -238,6 +260,11 @@ void WriteDialog::Start() {
   auto result = std::make_shared<WriteResult>();
   std::string port = state_.port;
   WriteSnapshot snap = SnapshotForWrite(state_);
+  snap.verify = verify_->isChecked();
+  progress_->resetFormat();
+  // The image is kept before it overwrites the radio's memory; a backup that cannot be kept is told at the
+  // end and the write goes on.
+  BackupOutcome kept = KeepBackup(state_.profile.appDir(), BackupKind::Write, state_.modelCode, state_.image);
   LinkCallbacks cb = Callbacks();
   // The question is asked on the GUI thread while the worker waits for the answer.
   MismatchQuestion ask = [this] {
@@ -256,16 +283,23 @@ void WriteDialog::Start() {
         }
         *result = WriteOperation(*p, snap, cb, ask).Run();
       },
-      [this, result] {
+      [this, result, kept] {
         // Only a whole write takes the option byte into the application image.
         if (result->ok() && result->optionByteApplied && result->image != state_.image) {
           state_.image = result->image;
           emit imageChanged();
         }
         if (result->declined) return;
-        QString text = result->ok() ? QString() : MessageText(result->message, result->messageArg);
+        progress_->setFormat(QString::fromStdString(batch_.Record(*result, state_.port)));
+        QString text = result->ok() ? QString() : MessageText(result->message, WriteMessageArgs(*result));
         if (result->partlyWritten())
           text += "\n\n" + MessageText(kMsgPartlyWritten, std::to_string(result->blocksSent));
+        if (result->verifyIncomplete()) text += "\n\n" + Text(kMsgNotVerified);
+        if (kept.message) text += (text.isEmpty() ? "" : "\n\n") + MessageText(kept.message, kept.path);
+        if (batch_.reportFailed())
+          text += (text.isEmpty() ? "" : "\n\n") + MessageText(kMsgReportFailed, batch_.report());
+        if (batch_.tally().written > 0)
+          action_->setText(MessageText(kMsgWriteNextRadio, std::to_string(batch_.radios() + 1)));
         Finish(text, true);
       });
 }

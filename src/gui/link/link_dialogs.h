@@ -10,6 +10,7 @@
 #include "core/app/app_state.h"
 #include "core/link/protocol.h"
 #include "core/link/serial_port.h"
+#include "core/link/write_batch.h"
 #include "gui/app/ui_services.h"
 
 class QCheckBox;
@@ -52,13 +53,14 @@ class LinkDialog : public QDialog {
   void Finish(const QString& text, bool close);
   // Text of a message with %1 filled in.
   QString MessageText(int message, const std::string& arg) const;
+  QString MessageText(int message, const std::vector<std::string>& args) const;
   // False (with a message) while no port is chosen in the settings.
   bool PortChosen();
   // Cancel and closing the window while an operation runs: asks it to stop between frames.
   virtual void RequestCancel();
   // Progress bar, then the buttons (with an extra one before the action, idle like it while an
-  // operation runs), then the log.
-  void LayOut(QPushButton* extra = nullptr);
+  // operation runs, and an option box after the auto-close box), then the log.
+  void LayOut(QPushButton* extra = nullptr, QCheckBox* option = nullptr);
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void done(int result) override;
@@ -96,6 +98,11 @@ class WriteDialog : public LinkDialog {
  public:
   WriteDialog(AppState& state, UiServices& services, PortMaker ports = DefaultPortMaker(), QWidget* parent = nullptr);
   QPushButton* testButton() const { return test_; }
+  // Verify after writing: stored in system.ini, on unless switched off there.
+  QCheckBox* verifyBox() const { return verify_; }
+  // Radio after radio: after a success the action button says "Write next radio (N)"; every write of this
+  // dialog is counted, and with [option] batch_report in system.ini it gets a row in that report.
+  const WriteBatchLog& batch() const { return batch_; }
   // The Test button: the frames of a write, logged with the reply 06; no port is touched.
   void DryRun();
 
@@ -107,6 +114,8 @@ class WriteDialog : public LinkDialog {
  private:
   bool AskMismatch();
   QPushButton* test_;
+  QCheckBox* verify_;
+  WriteBatchLog batch_;
 };
 
 }  // namespace qtr::gui

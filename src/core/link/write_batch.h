@@ -1,0 +1,45 @@
+// Programming radio after radio with one image: the tally, each radio's line and its report row; shared by
+// qtrprog write --repeat and the desktop's Write next radio.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "core/files/batch_report.h"
+#include "core/link/write_operation.h"
+#include "core/settings/language.h"
+
+namespace qtr {
+
+constexpr int kMsgNextRadioPrompt = 3054;  // Enter for the next radio, q to stop
+constexpr int kMsgRadioLine = 3055;        // "Radio %1: %2"
+constexpr int kMsgWrittenWord = 3056;
+constexpr int kMsgFailedWord = 3057;
+constexpr int kMsgBatchSummary = 3058;  // radios written %1, verified %2, failed %3
+constexpr int kMsgReportFailed = 3059;  // the report %1 cannot be written
+constexpr int kMsgWriteNextRadio = 3061;
+
+class WriteBatchLog {
+ public:
+  // texts gives the messages in the chosen language; report is the CSV file that takes a row per radio
+  // ("" for none).
+  WriteBatchLog(const Profile& texts, std::string report = "");
+
+  // Counts one radio's write and appends its row to the report; gives the radio's line ("Radio 2: verified").
+  std::string Record(const WriteResult& result, const std::string& port, std::time_t when = std::time(nullptr));
+  // The last Record could not append its row.
+  bool reportFailed() const { return reportFailed_; }
+  // "Radios written: 29, verified: 29, failed: 1".
+  std::string Summary() const;
+  const BatchTally& tally() const { return tally_; }
+  int radios() const { return tally_.written + tally_.failed; }
+  const std::string& report() const { return report_; }
+
+ private:
+  const Profile& texts_;
+  std::string report_;
+  BatchTally tally_;
+  bool reportFailed_ = false;
+};
+
+}  // namespace qtr
