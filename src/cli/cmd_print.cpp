@@ -1,11 +1,8 @@
 // qtrprog print: the printed configuration of a parameter or record file, as PDF.
-#include "cli/cli.h"
-
-#ifdef HAVE_QTR_PRINT
-
 #include <QGuiApplication>
 #include <memory>
 
+#include "cli/cli.h"
 #include "print/config_printout.h"
 
 namespace qtr::cli {
@@ -46,5 +43,3 @@ Register reg("print", "print FILE -o OUT.pdf            the printed configuratio
 }  // namespace
 
 }  // namespace qtr::cli
-
-#endif

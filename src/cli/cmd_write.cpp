@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "cli/cmd_link.h"
+#include "core/app/link_state.h"
 #include "core/data/codecs.h"
 #include "core/link/write_operation.h"
 

@@ -11,63 +11,32 @@
 #include <regex>
 #include <sstream>
 
-#include "../support/child_process.h"
-#include "../support/comma_locale.h"
 #include "core/data/models.h"
+#include "support/child_process.h"
+#include "support/comma_locale.h"
+#include "support/programs.h"
+#include "support/temp_dir_test.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int code = -1;
-  std::string out, err;
-};
+using qtr::test::Outcome;
 
-// Runs qtrprog with a shell-free argument list and collects both streams; as an ordinary user when
-// asked (exit code 77 when the switch is not possible).
+// Runs qtrprog in dir with a shell-free argument list and collects both streams; as an ordinary user
+// when asked (exit code 77 when the switch is not possible).
 Outcome Qtrprog(const std::vector<std::string>& args, const fs::path& dir, bool ordinaryUser = false) {
-  fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> argv;
-    std::string prog = QTRPROG;
-    argv.push_back(prog.data());
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(127);
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    if (ordinaryUser && !qtr::test::BecomeOrdinaryUser()) _exit(qtr::test::kChildCannotRun);
-    execv(prog.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  auto slurp = [](const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  };
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+  std::vector<std::string> argv = args;
+  argv.insert(argv.begin(), qtr::test::kQtrprog);
+  qtr::test::RunOptions options;
+  options.workingDir = dir.string();
+  options.outPath = (dir / "stdout.txt").string();
+  options.errPath = (dir / "stderr.txt").string();
+  options.ordinaryUser = ordinaryUser;
+  return qtr::test::Run(argv, options);
 }
 
-class Cli : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("qtr_cli_" + std::to_string(getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string Put(const std::string& name, const std::string& content) {
-    std::ofstream(dir / name, std::ios::binary) << content;
-    return (dir / name).string();
-  }
-  fs::path dir;
-};
+class Cli : public TempDirTest {};
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "core/data/editions.h"
-#include "core/settings/profile.h"
+#include "core/settings/ini_file.h"
 
 using namespace qtr;
 namespace fs = std::filesystem;

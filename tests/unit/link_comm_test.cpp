@@ -9,7 +9,7 @@
 #include "core/link/port_choices.h"
 #include "core/link/port_names.h"
 #include "core/link/protocol.h"
-#include "core/link/scripted_port.h"
+#include "support/scripted_port.h"
 
 namespace qtr {
 namespace {

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/app/version.h"
 #include "core/data/models.h"
 #include "core/data/radio_image.h"
-#include "core/settings/language.h"
+#include "core/settings/profile.h"
 
 namespace qtr {
 
@@ -23,7 +24,7 @@ struct AppState {
   bool fromRadio = false;
   std::string filePath;
   std::string edition;
-  std::string version = "2.47a";
+  std::string version = kVersion;
   std::string appDir;
   std::string port;
   int textBase = kChineseBase;

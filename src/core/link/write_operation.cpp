@@ -1,6 +1,5 @@
 #include "core/link/write_operation.h"
 
-#include "core/app/app_state.h"
 #include "core/data/codecs.h"
 #include "core/data/editions.h"
 #include "core/data/memory_map.h"
@@ -28,10 +27,6 @@ void SnapField(RadioImage& image, int freqAddr, int flagAddr, int generation) {
 std::string BlockFrame(int address, const std::string& data) { return "57" + IntToHex(address, 2) + "08" + data; }
 
 }  // namespace
-
-WriteSnapshot SnapshotForWrite(const AppState& state) {
-  return {state.edition, state.image, state.modelCode, state.generation, state.band};
-}
 
 void PrepareForGeneration(RadioImage& image, int generation) {
   for (int n = 1; n <= kChannelCount; ++n) {

@@ -12,8 +12,6 @@
 
 namespace qtr {
 
-struct AppState;
-
 // What a write needs of the application, copied when it starts.
 struct WriteSnapshot {
   std::string edition;
@@ -22,7 +20,6 @@ struct WriteSnapshot {
   int generation = 2;     // generation: the generation the image belongs to
   BandLimits band;        // band limits of the current model (option-byte rule)
 };
-WriteSnapshot SnapshotForWrite(const AppState& state);
 
 struct WriteResult {
   int message = 0;         // 0 success, else the number of the message to show

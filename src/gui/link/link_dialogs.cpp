@@ -13,16 +13,18 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "core/app/link_state.h"
+#include "core/link/port_factory.h"
 #include "core/link/port_names.h"
 #include "core/link/protocol.h"
 #include "core/link/read_operation.h"
 #include "core/link/write_operation.h"
-#include "sim/port_factory.h"
+#include "sim/built_in_radio.h"
 
 namespace qtr::gui {
 
 PortMaker DefaultPortMaker() {
-  return [](const std::string& name, const std::string& edition) { return sim::MakePort(name, edition); };
+  return [](const std::string& name, const std::string& edition) { return MakePort(name, sim::BuiltInPorts(edition)); };
 }
 
 LinkDialog::LinkDialog(AppState& state, UiServices& services, PortMaker ports, QWidget* parent)

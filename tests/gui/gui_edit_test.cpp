@@ -8,7 +8,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -28,36 +27,16 @@
 #include "gui/form/main_form.h"
 #include "gui/link/link_dialogs.h"
 #include "gui/service/band_range_dialog.h"
-#include "sim/port_factory.h"
+#include "sim/built_in_radio.h"
 #include "sim/sim_port.h"
+#include "support/gui_test_support.h"
 
 using namespace qtr;
 using namespace qtr::gui;
+using qtr::gui::test::FakeServices;
+using qtr::gui::test::Workspace;
 
 namespace {
-
-// Answers the questions from a queue and runs a modal dialog through a callback.
-class ScriptedUi : public UiServices {
- public:
-  std::deque<Answer> answers;
-  QStringList asked, messages;
-  std::function<int(QDialog&)> onExec;
-  QString saveName, openName;
-
-  void Message(QWidget*, const QString& text, const QString&) override { messages << text; }
-  Answer Ask(QWidget*, const QString& text, const QString&, Buttons, QMessageBox::Icon) override {
-    asked << text;
-    if (answers.empty()) return Answer::Cancel;
-    Answer a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  int Exec(QDialog& dialog) override { return onExec ? onExec(dialog) : QDialog::Rejected; }
-  QString SaveFileName(QWidget*, const QString&, const QString&) override { return saveName; }
-  QString OpenFileName(QWidget*, const QString&, const QString&) override { return openName; }
-  bool StartProgram(const QString&, const QStringList&, const QString&) override { return true; }
-  bool OpenDocument(const QString&) override { return true; }
-};
 
 // A radio whose memory holds the given image, reached through the in-process port.
 PortMaker RadioWith(const RadioImage& memory, const std::string& model = "F8", int generation = 2,
@@ -126,31 +105,28 @@ class EditTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir_;
+  Workspace ws_;
   AppState state_;
-  ScriptedUi ui_;
+  FakeServices ui_;
 
   void Reset(const std::string& edition = "qtr20p", bool english = true) {
-    QFile::copy(QString(QTR_SOURCE_DIR) + "/res/language.sys", dir_.filePath("language.sys"));
-    QFile::remove(dir_.filePath("system.ini"));
-    std::ofstream(dir_.filePath("system.ini").toStdString())
+    QFile::remove(ws_.file("system.ini"));
+    std::ofstream(ws_.file("system.ini").toStdString())
         << "[language]\nlanguage=" << (english ? "200000" : "100000") << "\n[computer]\ncom=sim\n";
-    state_ = StartUp(edition, dir_.path().toStdString());
-    ui_ = ScriptedUi();
+    state_ = StartUp(edition, ws_.dir());
+    ui_ = FakeServices();
   }
 
   // The desktop program in the test's folder, hidden and without splash.
   StartOptions Options() {
     StartOptions options;
     options.edition = "qtr20p";
-    options.appDir = dir_.path().toStdString();
+    options.appDir = ws_.dir();
     options.splash = options.show = false;
     return options;
   }
 
  private slots:
-  void initTestCase() { QVERIFY(dir_.isValid()); }
-
   void readFillsFormAndGrid() {
     Reset();
     MainForm form(state_, ui_, nullptr);
@@ -158,7 +134,7 @@ class EditTest : public QObject {
     QObject::connect(&read, &LinkDialog::imageChanged, &form, &MainForm::RefreshFromImage);
     QTest::mouseClick(read.actionButton(), Qt::LeftButton);
     read.WaitForOperation();
-    QVERIFY(ui_.messages.isEmpty());
+    QVERIFY(ui_.messageTexts().empty());
     QCOMPARE(state_.image, FullTable());
     QVERIFY(state_.fromRadio);
     QCOMPARE(form.grid()->CellText(16, ChannelGrid::kRx), QString("416.01250"));
@@ -177,22 +153,22 @@ class EditTest : public QObject {
     ReadDialog bad(state_, ui_);
     QTest::mouseClick(bad.actionButton(), Qt::LeftButton);
     bad.WaitForOperation();
-    QCOMPARE(ui_.messages.size(), 1);
-    QCOMPARE(ui_.messages[0], QString::fromStdString(state_.LoadText(3036)).replace("%1", "/dev/qtr-none"));
+    QCOMPARE(ui_.messageTexts().size(), 1);
+    QCOMPARE(ui_.messageTexts()[0], QString::fromStdString(state_.LoadText(3036)).replace("%1", "/dev/qtr-none"));
     QVERIFY(bad.log()->toPlainText().startsWith("# /dev/qtr-none: cannot open: "));  // the system's words
     // No port chosen at all: a message saying so, not a silent radio.
     state_.port.clear();
     ReadDialog none(state_, ui_);
     QTest::mouseClick(none.actionButton(), Qt::LeftButton);
     QVERIFY(!none.running());
-    QCOMPARE(ui_.messages.size(), 2);
-    QCOMPARE(ui_.messages[1], QString::fromStdString(state_.LoadText(3035)));
+    QCOMPARE(ui_.messageTexts().size(), 2);
+    QCOMPARE(ui_.messageTexts()[1], QString::fromStdString(state_.LoadText(3035)));
     // A blank name is no name either.
     state_.port = " \t";
     QTest::mouseClick(none.actionButton(), Qt::LeftButton);
     QVERIFY(!none.running());
-    QCOMPARE(ui_.messages.size(), 3);
-    QCOMPARE(ui_.messages[2], QString::fromStdString(state_.LoadText(3035)));
+    QCOMPARE(ui_.messageTexts().size(), 3);
+    QCOMPARE(ui_.messageTexts()[2], QString::fromStdString(state_.LoadText(3035)));
     ui_.messages.clear();
     state_.port = "sim";
     // A read cancelled while the radio keeps silent.
@@ -200,8 +176,8 @@ class EditTest : public QObject {
     QTest::mouseClick(read.actionButton(), Qt::LeftButton);
     QTest::mouseClick(read.cancelButton(), Qt::LeftButton);
     read.WaitForOperation();
-    QCOMPARE(ui_.messages.size(), 1);
-    QCOMPARE(ui_.messages[0], QString::fromStdString(state_.LoadText(3031)));
+    QCOMPARE(ui_.messageTexts().size(), 1);
+    QCOMPARE(ui_.messageTexts()[0], QString::fromStdString(state_.LoadText(3031)));
     QCOMPARE(state_.image, before.image);
     QCOMPARE(state_.filePath, before.filePath);
     QCOMPARE(state_.generation, before.generation);
@@ -279,7 +255,7 @@ class EditTest : public QObject {
     QCOMPARE(state_.image, edited);
     // The user-defined row opens the band range dialog; its values make the new band.
     ui_.answers = {UiServices::Answer::Yes, UiServices::Answer::No};
-    ui_.onExec = [](QDialog& d) {
+    ui_.onDialog = [](QDialog& d) {
       auto& band = static_cast<BandRangeDialog&>(d);
       band.lowEdit()->setText("300");
       band.LeaveLow();
@@ -380,7 +356,7 @@ class EditTest : public QObject {
     if (answer >= 0) {
       ui_.answers = {UiServices::Answer(answer)};
       QTest::mouseClick(write.cancelButton(), Qt::LeftButton);
-      QCOMPARE(ui_.asked, QStringList{QString::fromStdString(state_.LoadText(3041))});
+      QCOMPARE(ui_.questionTexts(), QStringList{QString::fromStdString(state_.LoadText(3041))});
     }
     gate->open = true;
     write.WaitForOperation();
@@ -389,14 +365,14 @@ class EditTest : public QObject {
     std::lock_guard lock(radio->mutex);
     QCOMPARE(radio->radio.state(), sim::RadioEmulator::State::Idle);  // let go with 06 and 45
     if (message == 0) {
-      QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
+      QVERIFY2(ui_.messageTexts().empty(), qPrintable(ui_.messageTexts().join(";")));
       QCOMPARE(radio->radio.blockWrites(), kWriteBlocks);
       QCOMPARE(state_.image.Byte(kOptionByteAddr), 0x10);
       return;
     }
     QCOMPARE(radio->radio.blockWrites(), 30);
     QString partly = QString::fromStdString(state_.LoadText(3040)).replace("%1", "30");
-    QCOMPARE(ui_.messages, QStringList{QString::fromStdString(state_.LoadText(message)) + "\n\n" + partly});
+    QCOMPARE(ui_.messageTexts(), QStringList{QString::fromStdString(state_.LoadText(message)) + "\n\n" + partly});
     QCOMPARE(state_.image, image);
     QVERIFY(!state_.IsModified());
   }
@@ -438,7 +414,7 @@ class EditTest : public QObject {
     QObject::connect(&read, &LinkDialog::imageChanged, &form, &MainForm::RefreshFromImage);
     QTest::mouseClick(read.actionButton(), Qt::LeftButton);
     read.WaitForOperation();
-    QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
+    QVERIFY2(ui_.messageTexts().empty(), qPrintable(ui_.messageTexts().join(";")));
     QCOMPARE(state_.modelCode, std::string("F4"));
     QCOMPARE(form.combo(1032)->currentText(), QString("RQ710-02 (450-470MHz)"));
   }
@@ -450,7 +426,7 @@ class EditTest : public QObject {
     WriteDialog write(state_, ui_, RadioWith(DefaultImage("F8"), "F8", 2, &radio));
     QTest::mouseClick(write.actionButton(), Qt::LeftButton);
     write.WaitForOperation();
-    QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
+    QVERIFY2(ui_.messageTexts().empty(), qPrintable(ui_.messageTexts().join(";")));
     std::lock_guard lock(radio->mutex);
     QCOMPARE(radio->radio.memory().Span(ChannelAddr(16), 16), state_.image.Span(ChannelAddr(16), 16));
   }
@@ -470,18 +446,18 @@ class EditTest : public QObject {
     Reset();
     DesktopApp app(Options(), ui_);
     AppState& s = app.state();
-    QString other = dir_.filePath("other.dat");
+    QString other = ws_.file("other.dat");
     QVERIFY(SaveParameterFile(other.toStdString(), DefaultImage("F4")) == 0);
-    QString target = dir_.filePath(QString("saved-%1-%2.dat").arg(command).arg(answer));
+    QString target = ws_.file(QString("saved-%1-%2.dat").arg(command).arg(answer));
     QFile::remove(target);
     s.image.SetByte(0x03C1, 7);
     RadioImage edited = s.image;
     ui_.answers = {UiServices::Answer(answer)};
-    ui_.saveName = target;
-    ui_.openName = other;
+    ui_.saveFileName = target;
+    ui_.openFileName = other;
     QVERIFY(app.frame().RunCommand(command));
-    QCOMPARE(ui_.asked.size(), 1);
-    QVERIFY(ui_.asked[0].endsWith(QString::fromStdString(s.LoadText(2004))));
+    QCOMPARE(ui_.questionTexts().size(), 1);
+    QVERIFY(ui_.questionTexts()[0].endsWith(QString::fromStdString(s.LoadText(2004))));
     bool cancelled = UiServices::Answer(answer) == UiServices::Answer::Cancel;
     QCOMPARE(QFile::exists(target), UiServices::Answer(answer) == UiServices::Answer::Yes);
     if (cancelled) {
@@ -499,17 +475,17 @@ class EditTest : public QObject {
     DesktopApp app(Options(), ui_);
     AppState& s = app.state();
     s.SetImage(FullTable(), 2, "", true);  // as if read from a radio
-    ui_.saveName = dir_.filePath("round.dat");
+    ui_.saveFileName = ws_.file("round.dat");
     QVERIFY(app.frame().RunCommand(57604));
-    QCOMPARE(s.filePath, ui_.saveName.toStdString());
+    QCOMPARE(s.filePath, ui_.saveFileName.toStdString());
     QVERIFY(!s.fromRadio);
     QVERIFY(app.frame().RunCommand(57600));  // nothing unsaved: no question
-    QVERIFY(ui_.asked.isEmpty());
+    QVERIFY(ui_.questions.empty());
     QCOMPARE(s.filePath, std::string());
-    ui_.openName = ui_.saveName;
+    ui_.openFileName = ui_.saveFileName;
     QVERIFY(app.frame().RunCommand(57601));
     QCOMPARE(s.image, FullTable());
-    QVERIFY(ui_.asked.isEmpty());
+    QVERIFY(ui_.questions.empty());
     QCOMPARE(app.frame().mainForm()->findChild<ChannelGrid*>()->CellText(16, ChannelGrid::kRx), QString("416.01250"));
   }
 
@@ -528,7 +504,7 @@ class EditTest : public QObject {
     auto* form = qobject_cast<MainForm*>(frame.mainForm());
     QVERIFY(form);
     // The frame's dialogs reach the built-in radio ("sim"); they are driven through the buttons a user presses.
-    ui_.onExec = [&](QDialog& d) {
+    ui_.onDialog = [&](QDialog& d) {
       auto* link = qobject_cast<LinkDialog*>(&d);
       if (!link) return int(QDialog::Rejected);
       QTest::mouseClick(link->actionButton(), Qt::LeftButton);
@@ -536,11 +512,11 @@ class EditTest : public QObject {
       return int(QDialog::Accepted);
     };
     QVERIFY(frame.RunCommand(207));
-    QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
+    QVERIFY2(ui_.messageTexts().empty(), qPrintable(ui_.messageTexts().join(";")));
     QVERIFY(s.fromRadio);
     RadioImage fromRadio = s.image;
 
-    ui_.onExec = [&](QDialog& d) {
+    ui_.onDialog = [&](QDialog& d) {
       auto& edit = static_cast<ChannelEditDialog&>(d);
       edit.edit(1051)->setText(english ? "406.5" : "405.5");  // the built-in radio keeps the last write
       edit.CommitRx();
@@ -554,24 +530,24 @@ class EditTest : public QObject {
     RadioImage edited = s.image;
     QVERIFY(edited != fromRadio);
 
-    ui_.saveName = dir_.filePath(english ? "journey-en.dat" : "journey-zh.dat");
+    ui_.saveFileName = ws_.file(english ? "journey-en.dat" : "journey-zh.dat");
     QVERIFY(frame.RunCommand(57604));
     QVERIFY(!s.IsModified());
     QVERIFY(frame.RunCommand(57600));
     QVERIFY(s.image != edited);
-    ui_.openName = ui_.saveName;
+    ui_.openFileName = ui_.saveFileName;
     QVERIFY(frame.RunCommand(57601));
     QCOMPARE(s.image, edited);
     QCOMPARE(form->grid()->CellText(3, ChannelGrid::kRxTone), QString("D023N"));
 
-    ui_.onExec = [&](QDialog& d) {
+    ui_.onDialog = [&](QDialog& d) {
       auto* link = qobject_cast<LinkDialog*>(&d);
       QTest::mouseClick(link->actionButton(), Qt::LeftButton);
       link->WaitForOperation();
       return int(QDialog::Accepted);
     };
     QVERIFY(frame.RunCommand(208));
-    QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
+    QVERIFY2(ui_.messageTexts().empty(), qPrintable(ui_.messageTexts().join(";")));
     auto builtIn = sim::BuiltInRadio("qtr20p");
     std::lock_guard lock(builtIn->mutex);
     QCOMPARE(builtIn->radio.memory().Span(ChannelAddr(3), 12), s.image.Span(ChannelAddr(3), 12));
@@ -601,14 +577,13 @@ class Screenshots : public QObject {
   void grab() {
     QString out = qEnvironmentVariable("QTR_SCREENSHOT_DIR");
     if (out.isEmpty()) QSKIP("QTR_SCREENSHOT_DIR not set");
-    QTemporaryDir dir;
-    QFile::copy(QString(QTR_SOURCE_DIR) + "/res/language.sys", dir.filePath("language.sys"));
+    Workspace ws;
     for (const char* lang : {"zh", "en"}) {
-      std::ofstream(dir.filePath("system.ini").toStdString())
+      std::ofstream(ws.file("system.ini").toStdString())
           << "[language]\nlanguage=" << (std::string(lang) == "en" ? "200000" : "100000") << "\n";
-      AppState state = StartUp("qtr20p", dir.path().toStdString());
+      AppState state = StartUp("qtr20p", ws.dir());
       state.SetImage(FullTable(), 2, "", true);
-      ScriptedUi ui;
+      FakeServices ui;
       MainForm form(state, ui, nullptr);
       form.resize(1000, 640);
       form.show();
@@ -630,4 +605,4 @@ int main(int argc, char** argv) {
   EditTest edit;
   return QTest::qExec(&edit, argc, argv) + QTest::qExec(&shots, argc, argv);
 }
-#include "edit_test.moc"
+#include "gui_edit_test.moc"
