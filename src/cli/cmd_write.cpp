@@ -20,16 +20,18 @@ int DryRun(Context& ctx) {
   return kOk;
 }
 
-int Write(Context& ctx) {
+}  // namespace
+
+int RunWrite(Context& ctx) {
   bool dryRun = ctx.Flag("--dry-run");
   bool yes = ctx.Flag("--yes");
   std::string portOption = ctx.Option("--port");
   std::vector<std::string> pos;
   std::string error;
   if (!ctx.Positionals(pos, error) || pos.size() != 1 || (dryRun && !portOption.empty())) {
-    ctx.Message(9001, !error.empty() ? error
-                      : dryRun       ? "write FILE --dry-run (no port)"
-                                     : "write --port PORT FILE [--yes]");
+    ctx.Message(kMsgUsage, !error.empty() ? error
+                           : dryRun       ? "write FILE --dry-run (no port)"
+                                          : "write --port PORT FILE [--yes]");
     return kUsage;
   }
   std::string name = portOption;
@@ -46,12 +48,5 @@ int Write(Context& ctx) {
   if (r.partlyWritten()) ctx.Message(kMsgPartlyWritten, std::to_string(r.blocksSent));
   return code;
 }
-
-Register reg("write",
-             "write --port PORT FILE [--yes]   write a parameter or record file to the radio\n"
-             "  write FILE --dry-run             print the Test button's frames: the image's blocks (no port)",
-             Write);
-
-}  // namespace
 
 }  // namespace qtr::cli

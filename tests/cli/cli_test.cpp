@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 
+#include "core/app/app_state.h"
 #include "core/data/models.h"
 #include "support/child_process.h"
 #include "support/comma_locale.h"
@@ -23,15 +24,21 @@ namespace {
 
 using qtr::test::Outcome;
 
+// A run in dir, its output collected in dir.
+qtr::test::RunOptions InDir(const fs::path& dir) {
+  qtr::test::RunOptions options;
+  options.workingDir = dir.string();
+  options.outPath = (dir / "stdout.txt").string();
+  options.errPath = (dir / "stderr.txt").string();
+  return options;
+}
+
 // Runs qtrprog in dir with a shell-free argument list and collects both streams; as an ordinary user
 // when asked (exit code 77 when the switch is not possible).
 Outcome Qtrprog(const std::vector<std::string>& args, const fs::path& dir, bool ordinaryUser = false) {
   std::vector<std::string> argv = args;
   argv.insert(argv.begin(), qtr::test::kQtrprog);
-  qtr::test::RunOptions options;
-  options.workingDir = dir.string();
-  options.outPath = (dir / "stdout.txt").string();
-  options.errPath = (dir / "stderr.txt").string();
+  qtr::test::RunOptions options = InDir(dir);
   options.ordinaryUser = ordinaryUser;
   return qtr::test::Run(argv, options);
 }
@@ -196,6 +203,13 @@ TEST_F(Cli, OptionMistakesAreNamed) {
       {{"--dir", (dir / "nowhere").string(), "show", file}, 2, "[2023]"},
       {{"--dir", file, "show", file}, 2, "[2023]"},
       {{"show", "--json", file, "--json"}, 0, ""},
+      {{"show", "--json=yes", file}, 2, "unknown option --json=yes"},
+      // Options are read in order: what stands first decides.
+      {{"new", "-x", "--model", "F8", "--model", "F4", "-o", "b.dat"}, 2, "unknown option -x"},
+      {{"new", "--model", "F8", "--model", "F4", "-x", "-o", "b.dat"}, 2, "option --model given twice"},
+      {{"--lang", "en", "-x", "--lang", "zh", "show", file}, 2, "unknown command -x"},
+      {{"-h", "--dir", ".", "--dir", "."}, 0, ""},
+      {{"--dir", ".", "--dir", ".", "-h"}, 2, "option --dir given twice"},
   };
   for (const auto& c : cases) {
     Outcome r = Qtrprog(c.args, dir);
@@ -203,6 +217,52 @@ TEST_F(Cli, OptionMistakesAreNamed) {
     EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
   }
   EXPECT_EQ(fs::exists(dir / "b.dat") || fs::exists(dir / "c.dat"), false);
+}
+
+TEST_F(Cli, ValuesMayBeJoinedAndDashesEndTheOptions) {
+  std::string file = Put("-odd.dat", qtr::DefaultImage("F4").text());
+  Outcome r = Qtrprog({"--lang=en", "new", "--model=F8", "-o", "joined.dat"}, dir);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(qtr::RadioImage(Get("joined.dat")), qtr::DefaultImage("F8"));
+  r = Qtrprog({"show", "--json", "--", "-odd.dat"}, dir);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out)["model_code"], "F4");
+}
+
+// qtrprog, qtrsim and the About box show the one version of the build.
+TEST_F(Cli, VersionIsTheBuildsOwn) {
+  std::string version = qtr::AppState().version;
+  ASSERT_FALSE(version.empty());
+  Outcome r = Qtrprog({"--version"}, dir);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "qtrprog " + version + "\n");
+  r = qtr::test::Run({qtr::test::kQtrsim, "--version"}, InDir(dir));
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "qtrsim " + version + "\n");
+}
+
+TEST_F(Cli, QtrsimNamesWhatItCannotTake) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string said;
+  } cases[] = {
+      {{"--model", "E0"}, "qtrsim: --model takes a code F0..FF\n"},
+      {{"--generation", "3"}, "qtrsim: --generation takes 1 or 2\n"},
+      {{"--band", "12"}, "qtrsim: --band takes 26 hex digits\n"},
+      {{"--fault", "nope", "--bogus", "x"}, "qtrsim: unknown fault nope\n"},
+      {{"--bogus", "x", "--fault", "nope"}, "qtrsim: unknown option --bogus\n"},
+      {{"extra", "--pace"}, "qtrsim: unknown option extra\n"},
+      {{"--pace=1", "--pace"}, "qtrsim: unknown option --pace=1\n"},
+      {{"--pace", "--model"}, "qtrsim: missing value or unknown option --model\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> argv = c.args;
+    argv.insert(argv.begin(), qtr::test::kQtrsim);
+    Outcome r = qtr::test::Run(argv, InDir(dir));
+    EXPECT_EQ(r.code, 2) << c.said;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), c.said);
+    EXPECT_EQ(r.err.find("usage: qtrsim"), r.err.find('\n') + 1) << r.err;
+  }
 }
 
 TEST_F(Cli, OutputFilesAreReplacedOnlyWhenThatIsSafe) {
