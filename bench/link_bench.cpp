@@ -1,11 +1,7 @@
 // Times a whole read and a whole write of qtrprog against qtrsim --pace and sets them beside the time
 // their bytes need on the line. Run by hand: link_bench [RUNS]
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +13,8 @@
 
 #include "core/data/models.h"
 #include "core/files/param_file.h"
+#include "support/programs.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -32,25 +30,12 @@ struct Timing {
   double cpuS = 0;
 };
 
-std::vector<char*> Argv(std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  return argv;
-}
-
 // Runs a program with stdout to /dev/null and stderr to errPath; wall time and the child's own CPU time.
 Timing Run(std::vector<std::string> args, const std::string& errPath) {
   auto start = std::chrono::steady_clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    int null = open("/dev/null", O_WRONLY);
-    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(null, 1);
-    dup2(err, 2);
-    execv(args[0].c_str(), Argv(args).data());
-    _exit(127);
-  }
+  qtr::test::RunOptions options;
+  options.errPath = errPath;
+  pid_t pid = qtr::test::Spawn(args, options);
   int status = 0;
   rusage ru{};
   wait4(pid, &status, 0, &ru);
@@ -70,39 +55,20 @@ long WireBytes(const std::string& logPath) {
   return bytes;
 }
 
-pid_t StartSim(const fs::path& dir, std::string& device) {
-  int out[2];
-  if (pipe(out) != 0) return -1;
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    close(out[0]);
-    std::vector<std::string> args = {QTRSIM, "--pace", "--model", "F8"};
-    execv(QTRSIM, Argv(args).data());
-    _exit(127);
-  }
-  close(out[1]);
-  char c;
-  pollfd p{out[0], POLLIN, 0};
-  while (poll(&p, 1, 5000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') device += c;
-  close(out[0]);
-  (void)dir;
-  return pid;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  fs::path dir = fs::temp_directory_path() / ("qtr_bench_" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  qtr::test::TempDir temp("qtr_bench");
+  const fs::path& dir = temp.path();
   std::string image = (dir / "bench.dat").string(), out = (dir / "out.dat").string(), err = (dir / "err.txt").string();
   qtr::SaveParameterFile(image, qtr::DefaultImage("F8"));
 
-  std::string device;
-  pid_t sim = StartSim(dir, device);
-  if (sim < 0 || device.empty()) {
+  qtr::test::SimProcess sim = qtr::test::StartSim({"--pace", "--model", "F8"});
+  const std::string& device = sim.device;
+  if (device.empty()) {
     std::fprintf(stderr, "link_bench: qtrsim did not start\n");
+    qtr::test::StopSim(sim);
     return 1;
   }
 
@@ -119,7 +85,7 @@ int main(int argc, char** argv) {
               "cpu/wall");
   int failures = 0;
   for (auto& op : ops) {
-    std::vector<std::string> base = {QTRPROG, "--dir", dir.string()};
+    std::vector<std::string> base = {qtr::test::kQtrprog, "--dir", dir.string()};
     std::vector<std::string> verbose = base;
     verbose.push_back("-v");
     verbose.insert(verbose.end(), op.args.begin(), op.args.end());
@@ -147,9 +113,7 @@ int main(int argc, char** argv) {
     for (double w : walls) std::printf(" %.3f", w);
     std::printf("\n");
   }
-  kill(sim, SIGTERM);
-  waitpid(sim, nullptr, 0);
-  fs::remove_all(dir);
+  qtr::test::StopSim(sim);
   std::printf("goal: (wall-0.1)/wire <= 1.03 and cpu/wall < 2%%\n");
   return failures ? 1 : 0;
 }

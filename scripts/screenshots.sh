@@ -9,7 +9,7 @@ if [ -f "$build/CMakeCache.txt" ]; then
 else
   cmake -S . -B "$build" -G Ninja >/dev/null
 fi
-cmake --build "$build" --target qtr_screenshot gui_edit_tests --parallel 2
+cmake --build "$build" --target qtr_screenshot gui_edit_test --parallel 2
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
@@ -21,5 +21,5 @@ shot() {
 shot --lang zh --menu 1 -o docs/screenshot-zh.png
 shot --lang en --menu 0 -o docs/screenshot-en.png
 # The main form with a full channel table and the channel edit dialog, in both languages.
-QTR_SCREENSHOT_DIR="$PWD/docs" "$build/tests/gui_edit/gui_edit_tests" 2> >(grep -v 'This plugin does not support' >&2) >/dev/null
+QTR_SCREENSHOT_DIR="$PWD/docs" "$build/tests/gui/gui_edit_test" 2> >(grep -v 'This plugin does not support' >&2) >/dev/null
 echo "wrote docs/main-form-*.png and docs/channel-dialog-*.png"

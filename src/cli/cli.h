@@ -1,7 +1,6 @@
-// Shared pieces of the qtrprog commands: context, messages, registration.
+// Shared pieces of the qtrprog commands: the command table, the parsed command line, messages.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -13,39 +12,67 @@ namespace qtr::cli {
 
 enum ExitCode { kOk = 0, kLinkFailed = 1, kUsage = 2, kFileError = 3, kRefused = 4, kInterrupted = 130 };
 
+// Message numbers of the command line.
+constexpr int kMsgUsage = 9001;         // usage error; %1 says what is wrong
+constexpr int kMsgUnknownModel = 9002;  // %1: the model code
+constexpr int kMsgUnknownBand = 9003;   // %1: the band key
+constexpr int kMsgCannotSave = 2014;    // the output file cannot be written
+constexpr int kMsgNoFolder = 2023;      // %1: the --dir folder that does not exist
+constexpr int kMsgBandOfModel = 2026;   // %1: a model whose band is fixed (--band is for FF only)
+
+// An option as it is typed ("-o", "--port"), and whether a value follows it.
+struct OptionSpec {
+  const char* name;
+  bool takesValue;
+};
+
+// The options, arguments and first mistake of a command line, as the parser found them.
+struct ParsedArgs {
+  std::map<std::string, std::vector<std::string>> values;  // by the name as typed, in order
+  std::set<std::string> flags;
+  std::vector<std::string> positionals;
+  std::string mistake;   // an unknown option, one given twice or one without its value; "" when none
+  size_t mistakeAt = 0;  // the mistake's place among the arguments (their count when there is none)
+};
+
 struct Context {
   explicit Context(AppState s) : state(std::move(s)) {}
   AppState state;
-  std::vector<std::string> args;  // the command's own arguments
+  ParsedArgs args;  // the command's own arguments
   bool verbose = false;
 
   // Prints "qtrprog: [NNNN] text" on stderr, with %1 replaced by arg.
   void Message(int number, const std::string& arg = "") const;
   // The same with %1, %2, ... replaced by args.
   void Message(int number, const std::vector<std::string>& args) const;
-  // Value of an option ("--port X"); "" when absent. Marks it used; a second one is left over.
-  std::string Option(const std::string& name);
-  bool Flag(const std::string& name);
-  // Positional arguments left after the options were taken; a leftover option is a usage error
-  // (unknown, given twice, or without its value).
+  // Value of an option ("--port X"); "" when absent. A second one is a mistake that Positionals reports.
+  std::string Option(const std::string& name) const;
+  bool Flag(const std::string& name) const;
+  // The positional arguments; false with the usage error when the command line has a mistake.
   bool Positionals(std::vector<std::string>& out, std::string& error) const;
-
- private:
-  std::vector<bool> used_;
-  std::set<std::string> valueOptions_;  // options asked for with a value
-  void EnsureUsed();
 };
 
-using Command = std::function<int(Context&)>;
-// Registers a command at static initialisation (one per source file).
-struct Register {
-  Register(const std::string& name, const std::string& usage, Command fn);
+using Handler = int (*)(Context&);
+
+// One command of qtrprog.
+struct CommandSpec {
+  const char* name;
+  const char* usage;  // its lines of the help
+  std::vector<OptionSpec> options;
+  Handler run;
 };
-struct CommandEntry {
-  std::string usage;
-  Command fn;
-};
-std::map<std::string, CommandEntry>& Commands();
+
+// Every command, in the order of the help.
+const std::vector<CommandSpec>& CommandTable();
+
+// The handlers, one source file each.
+int RunIdent(Context& ctx);
+int RunNew(Context& ctx);
+int RunPrint(Context& ctx);
+int RunRead(Context& ctx);
+int RunShow(Context& ctx);
+int RunTestData(Context& ctx);
+int RunWrite(Context& ctx);
 
 // Writes an image to an output file atomically; exit code 3 and a message when that fails.
 int SaveOutput(Context& ctx, const std::string& path, const RadioImage& image);

@@ -6,15 +6,13 @@
 
 namespace qtr::cli {
 
-namespace {
-
-int Ident(Context& ctx) {
+int RunIdent(Context& ctx) {
   std::string name = PortArgument(ctx);
   std::vector<std::string> pos;
   std::string error;
   if (name.empty()) return kUsage;
   if (!ctx.Positionals(pos, error) || !pos.empty()) {
-    ctx.Message(9001, error.empty() ? "ident --port PORT" : error);
+    ctx.Message(kMsgUsage, error.empty() ? "ident --port PORT" : error);
     return kUsage;
   }
   auto port = PortFor(ctx, name);
@@ -24,9 +22,5 @@ int Ident(Context& ctx) {
   std::cout << "model " << r.modelCode << " generation " << r.generation << std::endl;
   return kOk;
 }
-
-Register reg("ident", "ident --port PORT                wake and identify the radio", Ident);
-
-}  // namespace
 
 }  // namespace qtr::cli

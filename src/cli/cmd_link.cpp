@@ -8,8 +8,9 @@
 #include <clocale>
 #include <iostream>
 
+#include "core/link/port_factory.h"
 #include "core/link/port_names.h"
-#include "sim/port_factory.h"
+#include "sim/built_in_radio.h"
 
 namespace qtr::cli {
 
@@ -53,14 +54,14 @@ std::string PortArgument(Context& ctx) {
   std::string port = ctx.Option("--port");
   if (!NamesAPort(port)) port = ctx.state.port;
   if (NamesAPort(port)) return port;
-  ctx.Message(9001, kNoPortUsage);
+  ctx.Message(kMsgUsage, kNoPortUsage);
   return "";
 }
 
 std::unique_ptr<ISerialPort> PortFor(const Context& ctx, const std::string& name) {
   EnsureQtCore();
-  auto port = sim::MakePort(name, ctx.state.edition);
-  if (!port) ctx.Message(9001, kNoPortUsage);
+  auto port = MakePort(name, sim::BuiltInPorts(ctx.state.edition));
+  if (!port) ctx.Message(kMsgUsage, kNoPortUsage);
   return port;
 }
 

@@ -5,34 +5,28 @@
 
 namespace qtr::cli {
 
-namespace {
-
-int New(Context& ctx) {
+int RunNew(Context& ctx) {
   std::string model = ToUpper(ctx.Option("--model")), band = ctx.Option("--band"), out = ctx.Option("-o");
   std::vector<std::string> pos;
   std::string error;
   if (!ctx.Positionals(pos, error) || !pos.empty() || model.empty() || out.empty()) {
-    ctx.Message(9001, error.empty() ? "new --model CODE [--band KEY] -o FILE" : error);
+    ctx.Message(kMsgUsage, error.empty() ? "new --model CODE [--band KEY] -o FILE" : error);
     return kUsage;
   }
   if (model.size() != 2 || !IsHexText(model) || HexToInt(model) < 0xF0) {
-    ctx.Message(9002, model);
+    ctx.Message(kMsgUnknownModel, model);
     return kUsage;
   }
   if (!band.empty() && DescriptorForKey(band).empty()) {
-    ctx.Message(9003, band);
+    ctx.Message(kMsgUnknownBand, band);
     return kUsage;
   }
   // Every other code fixes its band; a key would only put a foreign descriptor into its image.
   if (!band.empty() && !IsOpenCode(model, 2)) {
-    ctx.Message(2026, model);
+    ctx.Message(kMsgBandOfModel, model);
     return kUsage;
   }
   return SaveOutput(ctx, out, DefaultImage(model, band));
 }
-
-Register reg("new", "new --model CODE [--band KEY] -o FILE   the default image of a model code", New);
-
-}  // namespace
 
 }  // namespace qtr::cli

@@ -1,11 +1,8 @@
 // qtrprog print: the printed configuration of a parameter or record file, as PDF.
-#include "cli/cli.h"
-
-#ifdef HAVE_QTR_PRINT
-
 #include <QGuiApplication>
 #include <memory>
 
+#include "cli/cli.h"
 #include "print/config_printout.h"
 
 namespace qtr::cli {
@@ -24,12 +21,14 @@ std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
   return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-int Print(Context& ctx) {
+}  // namespace
+
+int RunPrint(Context& ctx) {
   std::string out = ctx.Option("-o");
   std::vector<std::string> pos;
   std::string error;
   if (!ctx.Positionals(pos, error) || pos.size() != 1 || out.empty()) {
-    ctx.Message(9001, error.empty() ? "print FILE -o OUT.pdf" : error);
+    ctx.Message(kMsgUsage, error.empty() ? "print FILE -o OUT.pdf" : error);
     return kUsage;
   }
   if (int rc = LoadFile(ctx, pos[0])) return rc;
@@ -41,10 +40,4 @@ int Print(Context& ctx) {
   return kOk;
 }
 
-Register reg("print", "print FILE -o OUT.pdf            the printed configuration as PDF", Print);
-
-}  // namespace
-
 }  // namespace qtr::cli
-
-#endif

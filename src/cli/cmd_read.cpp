@@ -12,8 +12,6 @@ namespace qtr::cli {
 
 namespace {
 
-constexpr int kMsgCannotSave = 2014;
-
 // Whether the output can take the file: a folder we may create files in, and no existing target that is
 // not a file or that we may not replace. A read takes seconds of the radio's time; a path that cannot take
 // its result is refused before the radio is woken.
@@ -34,14 +32,16 @@ bool OutputWritable(const std::string& path) {
   return S_ISREG(st.st_mode) && access(target.c_str(), W_OK) == 0;
 }
 
-int Read(Context& ctx) {
+}  // namespace
+
+int RunRead(Context& ctx) {
   std::string out = ctx.Option("-o");
   std::string name = PortArgument(ctx);
   std::vector<std::string> pos;
   std::string error;
   if (name.empty()) return kUsage;
   if (!ctx.Positionals(pos, error) || !pos.empty() || out.empty()) {
-    ctx.Message(9001, error.empty() ? "read --port PORT -o FILE" : error);
+    ctx.Message(kMsgUsage, error.empty() ? "read --port PORT -o FILE" : error);
     return kUsage;
   }
   if (!OutputWritable(out)) {
@@ -58,9 +58,5 @@ int Read(Context& ctx) {
   // Only a whole read reaches the file, and the file is replaced in one step.
   return SaveOutput(ctx, out, r.image);
 }
-
-Register reg("read", "read --port PORT -o FILE         read the whole radio into a parameter file", Read);
-
-}  // namespace
 
 }  // namespace qtr::cli

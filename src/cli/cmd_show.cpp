@@ -146,12 +146,14 @@ void PrintText(const AppState& s, std::ostream& out) {
   out << "calibration " << ordered_json(GetCalibration(image, s.generation)).dump() << "\n";
 }
 
-int Show(Context& ctx) {
+}  // namespace
+
+int RunShow(Context& ctx) {
   bool json = ctx.Flag("--json");
   std::vector<std::string> pos;
   std::string error;
   if (!ctx.Positionals(pos, error) || pos.size() != 1) {
-    ctx.Message(9001, error.empty() ? "show FILE [--json]" : error);
+    ctx.Message(kMsgUsage, error.empty() ? "show FILE [--json]" : error);
     return kUsage;
   }
   if (int rc = LoadFile(ctx, pos[0])) return rc;
@@ -161,9 +163,5 @@ int Show(Context& ctx) {
     PrintText(ctx.state, std::cout);
   return kOk;
 }
-
-Register reg("show", "show FILE [--json]              decode a parameter or record file", Show);
-
-}  // namespace
 
 }  // namespace qtr::cli

@@ -1,18 +1,17 @@
 // qtrprog testdata: the batch write of test data, the calibration values of a file into a radio.
 #include "cli/cmd_link.h"
+#include "core/app/link_state.h"
 #include "core/link/test_data_operation.h"
 
 namespace qtr::cli {
 
-namespace {
-
-int TestData(Context& ctx) {
+int RunTestData(Context& ctx) {
   std::string name = PortArgument(ctx);
   std::vector<std::string> pos;
   std::string error;
   if (name.empty()) return kUsage;
   if (!ctx.Positionals(pos, error) || pos.size() != 1) {
-    ctx.Message(9001, error.empty() ? "testdata --port PORT FILE" : error);
+    ctx.Message(kMsgUsage, error.empty() ? "testdata --port PORT FILE" : error);
     return kUsage;
   }
   if (int code = LoadFile(ctx, pos[0])) return code;
@@ -21,10 +20,5 @@ int TestData(Context& ctx) {
   TestDataResult r = TestDataOperation(*port, SnapshotForTestData(ctx.state), CliCallbacks(ctx)).Run();
   return r.ok() ? kOk : Fail(ctx, r.message, r.messageArg);
 }
-
-Register reg("testdata", "testdata --port PORT FILE        batch write of the test (calibration) data of FILE",
-             TestData);
-
-}  // namespace
 
 }  // namespace qtr::cli

@@ -3,6 +3,7 @@
 
 #include "cli/cmd_link.h"
 #include "cli/write_runs.h"
+#include "core/app/link_state.h"
 #include "core/data/codecs.h"
 #include "core/link/write_operation.h"
 
@@ -20,7 +21,9 @@ int DryRun(Context& ctx) {
   return kOk;
 }
 
-int Write(Context& ctx) {
+}  // namespace
+
+int RunWrite(Context& ctx) {
   bool dryRun = ctx.Flag("--dry-run");
   WriteRun run;
   run.yes = ctx.Flag("--yes");
@@ -32,10 +35,11 @@ int Write(Context& ctx) {
   std::string error;
   bool radioOptions = !portOption.empty() || run.verify || repeat;
   if (!ctx.Positionals(pos, error) || pos.size() != 1 || (dryRun && radioOptions) || (!report.empty() && !repeat)) {
-    ctx.Message(9001, !error.empty()              ? error
-                      : dryRun                    ? "write FILE --dry-run (no port)"
-                      : !repeat && report.empty() ? "write --port PORT FILE [--yes] [--verify]"
-                                                  : "write --port PORT FILE --repeat [--verify] [--report FILE.csv]");
+    ctx.Message(kMsgUsage, !error.empty() ? error
+                           : dryRun       ? "write FILE --dry-run (no port)"
+                           : !repeat && report.empty()
+                               ? "write --port PORT FILE [--yes] [--verify]"
+                               : "write --port PORT FILE --repeat [--verify] [--report FILE.csv]");
     return kUsage;
   }
   std::string name = portOption;
@@ -51,15 +55,5 @@ int Write(Context& ctx) {
   if (r.verified) std::cout << ctx.state.LoadText(kMsgVerified) << std::endl;
   return WriteExitCode(r);
 }
-
-Register reg("write",
-             "write --port PORT FILE [--yes]   write a parameter or record file to the radio\n"
-             "  write FILE --dry-run             print the Test button's frames: the image's blocks (no port)\n"
-             "  write --port PORT FILE --verify  write, then read back and compare\n"
-             "  write --port PORT FILE --repeat [--verify] [--report R.csv]\n"
-             "                                   program radio after radio (Enter: next, q: stop)",
-             Write);
-
-}  // namespace
 
 }  // namespace qtr::cli

@@ -1,9 +1,11 @@
 // qtrprog: command-line programmer on the same core as the desktop application.
+#include <QCommandLineParser>
+#include <QStringList>
 #include <filesystem>
 #include <iostream>
-#include <set>
 
 #include "cli/cli.h"
+#include "core/app/version.h"
 #include "core/data/codecs.h"
 #include "core/data/editions.h"
 #include "core/files/param_file.h"
@@ -14,17 +16,123 @@
 
 namespace qtr::cli {
 
-namespace {
-
-void PrintUsage(std::ostream& out) {
-  out << "usage: qtrprog [--edition CODE] [--lang en|zh] [--dir DIR] [-v] COMMAND ...\n";
-  for (const auto& [name, entry] : Commands()) out << "  " << entry.usage << "\n";
+const std::vector<CommandSpec>& CommandTable() {
+  // clang-format off
+  static const std::vector<CommandSpec> table = {
+      {"ident", "ident --port PORT                wake and identify the radio",
+       {{"--port", true}}, RunIdent},
+      {"new", "new --model CODE [--band KEY] -o FILE   the default image of a model code",
+       {{"--model", true}, {"--band", true}, {"-o", true}}, RunNew},
+      {"print", "print FILE -o OUT.pdf            the printed configuration as PDF",
+       {{"-o", true}}, RunPrint},
+      {"read", "read --port PORT -o FILE         read the whole radio into a parameter file",
+       {{"--port", true}, {"-o", true}}, RunRead},
+      {"show", "show FILE [--json]              decode a parameter or record file",
+       {{"--json", false}}, RunShow},
+      {"testdata", "testdata --port PORT FILE        batch write of the test (calibration) data of FILE",
+       {{"--port", true}}, RunTestData},
+      {"write", "write --port PORT FILE [--yes]   write a parameter or record file to the radio\n"
+                "  write FILE --dry-run             print the Test button's frames: the image's blocks (no port)\n"
+                "  write --port PORT FILE --verify  write, then read back and compare\n"
+                "  write --port PORT FILE --repeat [--verify] [--report R.csv]\n"
+                "                                   program radio after radio (Enter: next, q: stop)",
+       {{"--port", true}, {"--yes", false}, {"--dry-run", false}, {"--verify", false}, {"--repeat", false},
+        {"--report", true}}, RunWrite},
+  };
+  // clang-format on
+  return table;
 }
 
-// Why an option was left over: a second value, a missing value, or a name no command knows.
-std::string OptionError(const std::string& name, bool takesValue, bool taken) {
-  if (!takesValue) return "unknown option " + name;
-  return "option " + name + (taken ? " given twice" : " needs a value");
+namespace {
+
+// Options before the command.
+const std::vector<OptionSpec> kGlobalOptions = {{"--edition", true}, {"--lang", true}, {"--dir", true},
+                                                {"-v", false},       {"-h", false},    {"--help", false},
+                                                {"--version", false}};
+
+void PrintUsage(std::ostream& out) {
+  out << "usage: qtrprog [--edition CODE] [--lang en|zh] [--dir DIR] [-v] COMMAND ...\n"
+         "       qtrprog --version\n";
+  for (const CommandSpec& c : CommandTable()) out << "  " << c.usage << "\n";
+}
+
+// Arguments travel through the parser as Latin-1, one character a byte, so that a file name that is
+// not valid UTF-8 comes back byte for byte.
+QString ToQt(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+std::string FromQt(const QString& text) { return text.toLatin1().toStdString(); }
+
+// The parser's name of an option: without its dashes, and without a value joined by '='.
+QString ParserName(const QString& typed) {
+  qsizetype dashes = typed.startsWith(QLatin1String("--")) ? 2 : 1;
+  return typed.mid(dashes).section(QLatin1Char('='), 0, 0);
+}
+
+// The place of the nth (from 1) argument that is the option name; args.size() when there is none.
+qsizetype PlaceOf(const QStringList& args, const QString& name, int nth) {
+  for (qsizetype i = 0; i < args.size(); ++i)
+    if (args[i].size() > 1 && args[i].startsWith(QLatin1Char('-')) && ParserName(args[i]) == name && --nth == 0)
+      return i;
+  return args.size();
+}
+
+// Parses args against the options. The first mistake by its place in args is kept: an option given
+// twice or without its value, and an unknown option unless unknown takes them (in order). With
+// commandFirst, everything from the first positional argument on is positional.
+ParsedArgs Parse(const QStringList& args, const std::vector<OptionSpec>& options, bool commandFirst,
+                 QStringList* unknown = nullptr) {
+  QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  if (commandFirst) parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+  for (const OptionSpec& o : options) {
+    QCommandLineOption option(ParserName(QLatin1String(o.name)));
+    if (o.takesValue) option.setValueName(QStringLiteral("value"));
+    parser.addOption(option);
+  }
+  // A failed parse still sorts out everything it could; the mistakes are told below in our words.
+  parser.parse(QStringList{QStringLiteral("qtrprog")} + args);
+
+  ParsedArgs out;
+  out.mistakeAt = static_cast<size_t>(args.size());
+  auto mistake = [&](qsizetype at, const std::string& text) {
+    if (static_cast<size_t>(at) >= out.mistakeAt && !out.mistake.empty()) return;
+    out.mistakeAt = static_cast<size_t>(at);
+    out.mistake = text;
+  };
+  for (const QString& name : parser.unknownOptionNames()) {
+    qsizetype at = PlaceOf(args, name, 1);
+    QString token = at < args.size() ? args[at] : QLatin1String("-") + name;
+    if (unknown)
+      *unknown << token;
+    else
+      mistake(at, "unknown option " + FromQt(token));
+  }
+  for (const OptionSpec& o : options) {
+    QString name = ParserName(QLatin1String(o.name));
+    if (!parser.isSet(name)) continue;
+    if (!o.takesValue) {
+      out.flags.insert(o.name);
+      // "--json=1": a flag takes no value.
+      for (qsizetype at = 0; at < args.size(); ++at)
+        if (args[at].startsWith(QLatin1Char('-')) && ParserName(args[at]) == name &&
+            args[at].contains(QLatin1Char('=')))
+          mistake(at, "unknown option " + FromQt(args[at]));
+      continue;
+    }
+    QStringList values = parser.values(name);
+    qsizetype given = parser.optionNames().count(name);
+    if (given > 1)
+      mistake(PlaceOf(args, name, 2), std::string("option ") + o.name + " given twice");
+    else if (values.isEmpty())
+      mistake(PlaceOf(args, name, 1), std::string("option ") + o.name + " needs a value");
+    for (const QString& v : values) out.values[o.name].push_back(FromQt(v));
+  }
+  for (const QString& p : parser.positionalArguments()) out.positionals.push_back(FromQt(p));
+  return out;
+}
+
+std::string FirstValue(const ParsedArgs& args, const std::string& name, const std::string& fallback = "") {
+  auto it = args.values.find(name);
+  return it == args.values.end() || it->second.empty() ? fallback : it->second.front();
 }
 
 std::string ProgramDir(const char* argv0) {
@@ -36,10 +144,6 @@ std::string ProgramDir(const char* argv0) {
 
 }  // namespace
 
-void Context::EnsureUsed() {
-  if (used_.size() != args.size()) used_.assign(args.size(), false);
-}
-
 void Context::Message(int number, const std::string& arg) const { Message(number, std::vector<std::string>{arg}); }
 
 void Context::Message(int number, const std::vector<std::string>& args) const {
@@ -49,48 +153,14 @@ void Context::Message(int number, const std::vector<std::string>& args) const {
   std::cerr << "qtrprog: [" << num << "] " << text << std::endl;
 }
 
-std::string Context::Option(const std::string& name) {
-  EnsureUsed();
-  valueOptions_.insert(name);
-  for (size_t i = 0; i + 1 < args.size(); ++i)
-    if (args[i] == name && !used_[i]) {
-      used_[i] = used_[i + 1] = true;
-      return args[i + 1];
-    }
-  return "";
-}
+std::string Context::Option(const std::string& name) const { return FirstValue(args, name); }
 
-bool Context::Flag(const std::string& name) {
-  EnsureUsed();
-  // A flag said twice means the same as once.
-  bool given = false;
-  for (size_t i = 0; i < args.size(); ++i)
-    if (args[i] == name && !used_[i]) used_[i] = given = true;
-  return given;
-}
+bool Context::Flag(const std::string& name) const { return args.flags.count(name) != 0; }
 
 bool Context::Positionals(std::vector<std::string>& out, std::string& error) const {
-  out.clear();
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (i < used_.size() && used_[i]) continue;
-    if (args[i].size() > 1 && args[i][0] == '-') {
-      bool taken = false;
-      for (size_t j = 0; j < args.size(); ++j) taken = taken || (args[j] == args[i] && j < used_.size() && used_[j]);
-      error = OptionError(args[i], valueOptions_.count(args[i]) != 0, taken);
-      return false;
-    }
-    out.push_back(args[i]);
-  }
-  return true;
-}
-
-std::map<std::string, CommandEntry>& Commands() {
-  static std::map<std::string, CommandEntry> commands;
-  return commands;
-}
-
-Register::Register(const std::string& name, const std::string& usage, Command fn) {
-  Commands()[name] = {usage, std::move(fn)};
+  out = args.positionals;
+  error = args.mistake;
+  return error.empty();
 }
 
 int SaveOutput(Context& ctx, const std::string& path, const RadioImage& image) {
@@ -112,11 +182,16 @@ int LoadFile(Context& ctx, const std::string& path) {
 }
 
 int Main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::string edition = QTR_EDITION, lang, dir;
-  bool verbose = false;
-  size_t i = 0;
-  auto usage = [&](const std::string& why, int message = 9001) {
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << ToQt(argv[i]);
+  // An unknown option before the command stands where the command should: it is named as the command.
+  QStringList unknown;
+  ParsedArgs global = Parse(args, kGlobalOptions, true, &unknown);
+  // The options are read up to the command, and an unknown option is taken for the command.
+  if (!unknown.isEmpty()) global = Parse(args.mid(0, args.indexOf(unknown.front())), kGlobalOptions, true);
+  std::string edition = FirstValue(global, "--edition", QTR_EDITION), lang = FirstValue(global, "--lang"),
+              dir = FirstValue(global, "--dir");
+  auto usage = [&](const std::string& why, int message = kMsgUsage) {
     AppState s = StartUp(edition, dir.empty() ? "." : dir, ProgramDir(argv[0]));
     if (lang == "en") s.profile.setTextBase(kEnglishBase);
     Context ctx{s};
@@ -124,46 +199,47 @@ int Main(int argc, char** argv) {
     PrintUsage(std::cerr);
     return kUsage;
   };
-  std::map<std::string, std::string*> globals{{"--edition", &edition}, {"--lang", &lang}, {"--dir", &dir}};
-  std::set<std::string> given;
-  for (; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (auto g = globals.find(a); g != globals.end()) {
-      if (given.count(a) || i + 1 >= args.size()) return usage(OptionError(a, true, given.count(a) != 0));
-      given.insert(a);
-      *g->second = args[++i];
-    } else if (a == "-v") {
-      verbose = true;
-    } else if (a == "-h" || a == "--help") {
-      PrintUsage(std::cout);
-      return kOk;
-    } else {
-      break;
-    }
+  // As the options are read in order, help and version asked for before a mistake win over it.
+  auto asked = [&](const char* flag) {
+    return global.flags.count(flag) != 0 &&
+           static_cast<size_t>(PlaceOf(args, ParserName(QLatin1String(flag)), 1)) < global.mistakeAt;
+  };
+  if (asked("-h") || asked("--help")) {
+    PrintUsage(std::cout);
+    return kOk;
   }
+  if (asked("--version")) {
+    std::cout << "qtrprog " << kVersion << "\n";
+    return kOk;
+  }
+  if (!global.mistake.empty()) return usage(global.mistake);
   // A mistyped folder would silently read as empty settings.
   std::error_code ec;
   if (!dir.empty() && !std::filesystem::is_directory(dir, ec)) {
     std::string missing = dir;
     dir.clear();
-    return usage(missing, 2023);
+    return usage(missing, kMsgNoFolder);
   }
-  if (i >= args.size()) return usage("no command given");
+  if (unknown.isEmpty() && global.positionals.empty()) return usage("no command given");
   if (lang != "" && lang != "en" && lang != "zh") return usage("--lang takes en or zh");
   const auto& editions = EditionCodes();
   if (std::find(editions.begin(), editions.end(), edition) == editions.end())
     return usage("unknown edition " + edition);
-  auto cmd = Commands().find(args[i]);
-  if (cmd == Commands().end()) return usage("unknown command " + args[i]);
+  std::string name = unknown.isEmpty() ? global.positionals.front() : FromQt(unknown.front());
+  const auto& table = CommandTable();
+  auto command = std::find_if(table.begin(), table.end(), [&](const CommandSpec& c) { return name == c.name; });
+  if (command == table.end()) return usage("unknown command " + name);
 
   Context ctx{StartUp(edition, dir.empty() ? "." : dir, ProgramDir(argv[0]))};
   if (!lang.empty()) {
     ctx.state.textBase = lang == "en" ? kEnglishBase : kChineseBase;
     ctx.state.profile.setTextBase(ctx.state.textBase);
   }
-  ctx.verbose = verbose;
-  ctx.args.assign(args.begin() + static_cast<long>(i) + 1, args.end());
-  return cmd->second.fn(ctx);
+  ctx.verbose = global.flags.count("-v") != 0;
+  QStringList own;  // everything after the command is its own
+  for (size_t i = 1; i < global.positionals.size(); ++i) own << ToQt(global.positionals[i]);
+  ctx.args = Parse(own, command->options, false);
+  return command->run(ctx);
 }
 
 }  // namespace qtr::cli

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "cli/cmd_link.h"
+#include "core/app/link_state.h"
 #include "core/data/codecs.h"
 #include "core/files/backups.h"
 #include "core/files/batch_report.h"

@@ -1,10 +1,13 @@
 // qtrsim: a simulated radio on a pseudo-terminal, so every program can run without hardware.
+#include <QCommandLineParser>
+#include <QStringList>
 #include <atomic>
 #include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "core/app/version.h"
 #include "core/data/codecs.h"
 #include "core/data/models.h"
 #include "core/files/param_file.h"
@@ -21,6 +24,7 @@ extern "C" void OnStop(int) { stopRequested = true; }
 constexpr const char* kUsage =
     "usage: qtrsim [--model F8] [--generation 1|2] [--image FILE] [--band HEX26]\n"
     "              [--pace] [--fault FAULT]... [--save FILE] [--link PATH] [-v]\n"
+    "       qtrsim --version\n"
     "-v: every frame received, on stderr as R:<hex> and the state it leaves: idle, programming, test;\n"
     "    and each calibration value as it changes, as \"calibration item I = V\"\n"
     "faults: silent, drop:read:N, drop:write:N, nak:write:N, garble:read:N, late:read:N:MS,\n"
@@ -35,45 +39,68 @@ int Usage(const std::string& why) {
   return 2;
 }
 
+// What the parser calls an option: its name without dashes, and without a value joined by '='.
+QString ParserName(const QString& token) {
+  return token.mid(token.startsWith(QLatin1String("--")) ? 2 : 1).section(QLatin1Char('='), 0, 0);
+}
+
+// The place of the first argument the parser could not take: an unknown option, a flag with a value,
+// a stray argument, or an option without its value; args.size() when there is none.
+qsizetype FirstMistake(const QCommandLineParser& parser, const QStringList& args, const QStringList& flags) {
+  QStringList unknown = parser.unknownOptionNames(), stray = parser.positionalArguments();
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    bool option = a.size() > 1 && a.startsWith(QLatin1Char('-'));
+    if (option && unknown.contains(ParserName(a))) return i;
+    if (option && flags.contains(ParserName(a)) && a.contains(QLatin1Char('='))) return i;
+    if (!option && stray.contains(a)) return i;
+  }
+  // What is left is a last option whose value is missing.
+  return parser.errorText().isEmpty() ? args.size() : args.size() - 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace qtr;
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::string model, generation, imagePath, band, savePath;
-  sim::PtyOptions options;
-  sim::FaultPlan faults;
-  bool verbose = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    bool more = i + 1 < args.size();
-    std::string error;
-    if (a == "--pace")
-      options.pace = true;
-    else if (a == "-v")
-      verbose = true;
-    else if (a == "-h" || a == "--help") {
-      std::cout << kUsage;
-      return 0;
-    } else if (!more)
-      return Usage("missing value or unknown option " + a);
-    else if (a == "--model")
-      model = ToUpper(args[++i]);
-    else if (a == "--generation")
-      generation = args[++i];
-    else if (a == "--image")
-      imagePath = args[++i];
-    else if (a == "--band")
-      band = ToUpper(args[++i]);
-    else if (a == "--save")
-      savePath = args[++i];
-    else if (a == "--link")
-      options.linkPath = args[++i];
-    else if (a == "--fault") {
-      if (!faults.Add(args[++i], error)) return Usage(error);
-    } else
-      return Usage("unknown option " + a);
+  QStringList args;
+  // Latin-1 carries every byte of an argument through the parser unchanged.
+  for (int i = 1; i < argc; ++i) args << QString::fromLatin1(argv[i]);
+  const QStringList flags = {"pace", "v", "h", "help", "version"};
+  QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  for (const QString& name : flags) parser.addOption(QCommandLineOption(name));
+  for (const char* name : {"model", "generation", "image", "band", "save", "link", "fault"})
+    parser.addOption(QCommandLineOption(QLatin1String(name), QString(), QStringLiteral("value")));
+  parser.parse(QStringList{QStringLiteral("qtrsim")} + args);
+  if (parser.isSet("h") || parser.isSet("help")) {
+    std::cout << kUsage;
+    return 0;
   }
+  if (parser.isSet("version")) {
+    std::cout << "qtrsim " << kVersion << "\n";
+    return 0;
+  }
+  // The arguments are judged in order: a bad fault before a wrong argument is told first.
+  sim::FaultPlan faults;
+  std::string faultError;
+  qsizetype faultAt = args.size();
+  for (const QString& fault : parser.values("fault")) {
+    if (faults.Add(fault.toLatin1().toStdString(), faultError)) continue;
+    faultAt = args.indexOf(fault);
+    break;
+  }
+  if (qsizetype at = FirstMistake(parser, args, flags); at < faultAt)
+    return Usage((at == args.size() - 1 ? "missing value or unknown option " : "unknown option ") +
+                 args[at].toLatin1().toStdString());
+  if (!faultError.empty()) return Usage(faultError);
+  auto value = [&parser](const char* name) { return parser.value(QLatin1String(name)).toLatin1().toStdString(); };
+  std::string model = ToUpper(value("model")), generation = value("generation"), imagePath = value("image"),
+              band = ToUpper(value("band")), savePath = value("save");
+  sim::PtyOptions options;
+  options.pace = parser.isSet("pace");
+  options.linkPath = value("link");
+  bool verbose = parser.isSet("v");
   if (!model.empty() && (model.size() != 2 || !IsHexText(model) || HexToInt(model) < 0xF0))
     return Usage("--model takes a code F0..FF");
   if (!generation.empty() && generation != "1" && generation != "2") return Usage("--generation takes 1 or 2");

@@ -11,63 +11,39 @@
 #include <regex>
 #include <sstream>
 
-#include "../support/child_process.h"
-#include "../support/comma_locale.h"
+#include "core/app/app_state.h"
 #include "core/data/models.h"
+#include "support/child_process.h"
+#include "support/comma_locale.h"
+#include "support/programs.h"
+#include "support/temp_dir_test.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int code = -1;
-  std::string out, err;
-};
+using qtr::test::Outcome;
 
-// Runs qtrprog with a shell-free argument list and collects both streams; as an ordinary user when
-// asked (exit code 77 when the switch is not possible).
-Outcome Qtrprog(const std::vector<std::string>& args, const fs::path& dir, bool ordinaryUser = false) {
-  fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> argv;
-    std::string prog = QTRPROG;
-    argv.push_back(prog.data());
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(127);
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    if (ordinaryUser && !qtr::test::BecomeOrdinaryUser()) _exit(qtr::test::kChildCannotRun);
-    execv(prog.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  auto slurp = [](const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  };
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+// A run in dir, its output collected in dir.
+qtr::test::RunOptions InDir(const fs::path& dir) {
+  qtr::test::RunOptions options;
+  options.workingDir = dir.string();
+  options.outPath = (dir / "stdout.txt").string();
+  options.errPath = (dir / "stderr.txt").string();
+  return options;
 }
 
-class Cli : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("qtr_cli_" + std::to_string(getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string Put(const std::string& name, const std::string& content) {
-    std::ofstream(dir / name, std::ios::binary) << content;
-    return (dir / name).string();
-  }
-  fs::path dir;
-};
+// Runs qtrprog in dir with a shell-free argument list and collects both streams; as an ordinary user
+// when asked (exit code 77 when the switch is not possible).
+Outcome Qtrprog(const std::vector<std::string>& args, const fs::path& dir, bool ordinaryUser = false) {
+  std::vector<std::string> argv = args;
+  argv.insert(argv.begin(), qtr::test::kQtrprog);
+  qtr::test::RunOptions options = InDir(dir);
+  options.ordinaryUser = ordinaryUser;
+  return qtr::test::Run(argv, options);
+}
+
+class Cli : public TempDirTest {};
 
 }  // namespace
 
@@ -253,6 +229,13 @@ TEST_F(Cli, OptionMistakesAreNamed) {
       {{"write", "--port", "sim", file, "--repeat", "--report"}, 2, "option --report needs a value"},
       // A report that cannot be kept is found before the first radio.
       {{"write", "--port", "sim", file, "--repeat", "--report", (dir / "no" / "r.csv").string()}, 3, "[3059]"},
+      {{"show", "--json=yes", file}, 2, "unknown option --json=yes"},
+      // Options are read in order: what stands first decides.
+      {{"new", "-x", "--model", "F8", "--model", "F4", "-o", "b.dat"}, 2, "unknown option -x"},
+      {{"new", "--model", "F8", "--model", "F4", "-x", "-o", "b.dat"}, 2, "option --model given twice"},
+      {{"--lang", "en", "-x", "--lang", "zh", "show", file}, 2, "unknown command -x"},
+      {{"-h", "--dir", ".", "--dir", "."}, 0, ""},
+      {{"--dir", ".", "--dir", ".", "-h"}, 2, "option --dir given twice"},
   };
   for (const auto& c : cases) {
     Outcome r = Qtrprog(c.args, dir);
@@ -261,6 +244,52 @@ TEST_F(Cli, OptionMistakesAreNamed) {
   }
   EXPECT_EQ(fs::exists(dir / "b.dat") || fs::exists(dir / "c.dat"), false);
   EXPECT_FALSE(fs::exists(dir / "backups"));  // nothing was written to a radio
+}
+
+TEST_F(Cli, ValuesMayBeJoinedAndDashesEndTheOptions) {
+  std::string file = Put("-odd.dat", qtr::DefaultImage("F4").text());
+  Outcome r = Qtrprog({"--lang=en", "new", "--model=F8", "-o", "joined.dat"}, dir);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(qtr::RadioImage(Get("joined.dat")), qtr::DefaultImage("F8"));
+  r = Qtrprog({"show", "--json", "--", "-odd.dat"}, dir);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out)["model_code"], "F4");
+}
+
+// qtrprog, qtrsim and the About box show the one version of the build.
+TEST_F(Cli, VersionIsTheBuildsOwn) {
+  std::string version = qtr::AppState().version;
+  ASSERT_FALSE(version.empty());
+  Outcome r = Qtrprog({"--version"}, dir);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "qtrprog " + version + "\n");
+  r = qtr::test::Run({qtr::test::kQtrsim, "--version"}, InDir(dir));
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "qtrsim " + version + "\n");
+}
+
+TEST_F(Cli, QtrsimNamesWhatItCannotTake) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string said;
+  } cases[] = {
+      {{"--model", "E0"}, "qtrsim: --model takes a code F0..FF\n"},
+      {{"--generation", "3"}, "qtrsim: --generation takes 1 or 2\n"},
+      {{"--band", "12"}, "qtrsim: --band takes 26 hex digits\n"},
+      {{"--fault", "nope", "--bogus", "x"}, "qtrsim: unknown fault nope\n"},
+      {{"--bogus", "x", "--fault", "nope"}, "qtrsim: unknown option --bogus\n"},
+      {{"extra", "--pace"}, "qtrsim: unknown option extra\n"},
+      {{"--pace=1", "--pace"}, "qtrsim: unknown option --pace=1\n"},
+      {{"--pace", "--model"}, "qtrsim: missing value or unknown option --model\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> argv = c.args;
+    argv.insert(argv.begin(), qtr::test::kQtrsim);
+    Outcome r = qtr::test::Run(argv, InDir(dir));
+    EXPECT_EQ(r.code, 2) << c.said;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), c.said);
+    EXPECT_EQ(r.err.find("usage: qtrsim"), r.err.find('\n') + 1) << r.err;
+  }
 }
 
 TEST_F(Cli, OutputFilesAreReplacedOnlyWhenThatIsSafe) {

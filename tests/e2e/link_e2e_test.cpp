@@ -22,105 +22,48 @@
 #include "core/data/memory_map.h"
 #include "core/data/models.h"
 #include "core/files/param_file.h"
+#include "support/programs.h"
+#include "support/temp_dir_test.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using qtr::test::Outcome;
+using qtr::test::Slurp;
 
-std::vector<char*> Argv(std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  return argv;
-}
-
-struct Outcome {
-  int code = -1;
-  std::string out, err;
-};
-
-// How Spawn starts qtrprog.
-struct RunAs {
-  bool ignoreInterrupt = false;
-  bool unprivileged = false;
-  int input = -1;  // standard input (a pipe's end) instead of the test's own
-};
-
-class LinkE2E : public ::testing::Test {
+class LinkE2E : public TempDirTest {
  protected:
-  fs::path dir;
-  pid_t sim = -1;
+  qtr::test::SimProcess sim;
 
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("qtr_e2e_" + std::to_string(getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
   void TearDown() override {
     StopSim();
-    fs::remove_all(dir);
+    TempDirTest::TearDown();
   }
 
-  // Starts qtrsim with the arguments; its device is reachable as dir/radio. Returns the device path.
+  // Starts qtrsim with the arguments; its device is reachable as dir/radio, its stderr is in sim.err.
+  // Returns the device path.
   std::string StartSim(std::vector<std::string> args) {
-    int out[2];
-    if (pipe(out) != 0) return "";
-    args.insert(args.begin(), QTRSIM);
     args.push_back("--link");
-    args.push_back((dir / "radio").string());
-    sim = fork();
-    if (sim == 0) {
-      dup2(out[1], 1);
-      close(out[0]);
-      int err = open((dir / "sim.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(err, 2);
-      execv(QTRSIM, Argv(args).data());
-      _exit(127);
-    }
-    close(out[1]);
-    std::string line;
-    char c;
-    pollfd p{out[0], POLLIN, 0};
-    while (poll(&p, 1, 5000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    close(out[0]);
-    return line;
+    args.push_back(Radio());
+    sim = qtr::test::StartSim(args, Path("sim.err"));
+    return sim.device;
   }
   // Stops qtrsim (it saves its memory with --save) and gives its exit status.
-  int StopSim() {
-    if (sim <= 0) return -1;
-    kill(sim, SIGTERM);
-    int status = 0;
-    waitpid(sim, &status, 0);
-    sim = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  int StopSim() { return qtr::test::StopSim(sim); }
 
   // Starts qtrprog without waiting for it, its output in files: with SIGINT ignored when asked (as a shell
   // starts a job in the background); as root, an unprivileged run is made as nobody.
-  pid_t Spawn(std::vector<std::string> args, const fs::path& out, const fs::path& err, RunAs how = {}) {
-    args.insert(args.begin(), {QTRPROG, "--lang", "en", "--dir", dir.string()});
-    pid_t pid = fork();
-    if (pid == 0) {
-      if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(127);
-      if (how.ignoreInterrupt) signal(SIGINT, SIG_IGN);
-      if (how.input >= 0 && dup2(how.input, 0) != 0) _exit(127);
-      if (how.unprivileged && geteuid() == 0) {
-        const passwd* nobody = getpwnam("nobody");
-        if (!nobody || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
-          _exit(126);
-      }
-      execv(QTRPROG, Argv(args).data());
-      _exit(127);
-    }
-    return pid;
+  pid_t Spawn(std::vector<std::string> args, const fs::path& out, const fs::path& err, bool ignoreInterrupt = false,
+              bool unprivileged = false, int input = -1) {
+    args.insert(args.begin(), {qtr::test::kQtrprog, "--lang", "en", "--dir", dir.string()});
+    qtr::test::RunOptions options;
+    options.outPath = out.string();
+    options.errPath = err.string();
+    options.ignoreInterrupt = ignoreInterrupt;
+    options.ordinaryUser = unprivileged;
+    options.input = input;
+    return qtr::test::Spawn(args, options);
   }
   Outcome Qtrprog(std::vector<std::string> args, bool unprivileged = false) {
     // Nothing of an earlier run may be taken for this one's output.
@@ -133,13 +76,9 @@ class LinkE2E : public ::testing::Test {
       chmod(Path("stdout.txt").c_str(), 0666);
       chmod(Path("stderr.txt").c_str(), 0666);
     }
-    return Wait(Spawn(std::move(args), Path("stdout.txt"), Path("stderr.txt"), {false, unprivileged}));
+    return Wait(Spawn(std::move(args), Path("stdout.txt"), Path("stderr.txt"), false, unprivileged));
   }
-  Outcome Wait(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(Path("stdout.txt")), Slurp(Path("stderr.txt"))};
-  }
+  Outcome Wait(pid_t pid) { return {qtr::test::WaitExit(pid), Slurp(Path("stdout.txt")), Slurp(Path("stderr.txt"))}; }
   // Lines of a file that start with prefix.
   std::vector<std::string> Lines(const std::string& name, const std::string& prefix) const {
     std::istringstream in(Slurp(Path(name)));
@@ -158,7 +97,6 @@ class LinkE2E : public ::testing::Test {
   }
 
   std::string Radio() const { return (dir / "radio").string(); }
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
 
   // A radio memory that differs from every default image in its channels.
   qtr::RadioImage Distinct(const std::string& model) {
@@ -280,9 +218,7 @@ TEST_F(LinkE2E, APortInUseByAnotherProgramIsToldApartAndLeftAlone) {
       << second.err;
   EXPECT_EQ(second.err.find("dialout"), std::string::npos);
   EXPECT_EQ(second.err.rfind("# " + Radio() + ": cannot open: ", 0), 0u) << second.err;  // the system's words
-  int status = 0;
-  waitpid(first, &status, 0);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << Slurp(Path("first.err"));
+  EXPECT_EQ(qtr::test::WaitExit(first), 0) << Slurp(Path("first.err"));
   EXPECT_EQ(Slurp(Path("first.dat")), memory.text());
 }
 
@@ -435,7 +371,7 @@ TEST_F(LinkE2E, CtrlCStopsBetweenFramesAndLetsTheRadioGo) {
     if (c.write) args = {"-v", "write", "--port", Radio(), Path("mine.dat")};
     fs::remove(Path("stdout.txt"));
     fs::remove(Path("stderr.txt"));
-    pid_t pid = Spawn(args, Path("stdout.txt"), Path("stderr.txt"), {c.ignoreInterrupt, false});
+    pid_t pid = Spawn(args, Path("stdout.txt"), Path("stderr.txt"), c.ignoreInterrupt);
     // At line rate a whole write takes about 2 s: the signal comes in the middle of the blocks.
     bool started = WaitForLines("stderr.txt", c.write ? "S:57" : "S:52", 20);
     kill(pid, SIGINT);
@@ -609,9 +545,7 @@ class BatchE2E : public LinkE2E {
     ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
     fs::remove(Path("stdout.txt"));
     fs::remove(Path("stderr.txt"));
-    RunAs how;
-    how.input = input[0];
-    program = Spawn(std::move(args), Path("stdout.txt"), Path("stderr.txt"), how);
+    program = Spawn(std::move(args), Path("stdout.txt"), Path("stderr.txt"), false, false, input[0]);
     close(input[0]);
   }
   // Waits up to 30 s until the program has asked for the next radio count times.

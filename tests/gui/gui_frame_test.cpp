@@ -34,7 +34,7 @@
 #include "gui/service/hex_view_dialog.h"
 #include "gui/service/service_password_dialog.h"
 #include "gui/views/options_dialog.h"
-#include "gui_test_support.h"
+#include "support/gui_test_support.h"
 
 using namespace qtr;
 using namespace qtr::gui;

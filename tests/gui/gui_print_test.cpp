@@ -13,8 +13,9 @@
 #include "core/data/memory_map.h"
 #include "core/data/tones.h"
 #include "core/files/param_file.h"
-#include "gui_test_support.h"
 #include "print/config_printout.h"
+#include "support/gui_test_support.h"
+#include "support/programs.h"
 
 using namespace qtr;
 using namespace qtr::gui;
@@ -143,9 +144,6 @@ void PrintTest::printCommandAndPreviewMakeTheSamePages() {
 }
 
 void PrintTest::commandLinePrintsWithoutDisplay() {
-#ifndef QTRPROG_PATH
-  QSKIP("qtrprog is not built");
-#else
   Workspace ws;
   ws.touch("qmwrtplk57.txt");
   AppState s = StartUp("qtr20p", ws.dir());
@@ -159,14 +157,14 @@ void PrintTest::commandLinePrintsWithoutDisplay() {
   QCOMPARE(WriteConfigPdf(s, reference, kPrintedAt), 0);
 
   auto qtrprog = [&](const QStringList& args, QString* err = nullptr) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(QTRPROG_PATH), QStringList{"--dir", ws.path()} + args);
-    p.waitForFinished(60000);
-    if (err) *err = QString::fromUtf8(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    std::vector<std::string> argv = {qtr::test::kQtrprog, "--dir", ws.dir()};
+    for (const QString& a : args) argv.push_back(a.toStdString());
+    qtr::test::RunOptions options;
+    options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    options.errPath = ws.file("qtrprog.err").toStdString();
+    qtr::test::Outcome o = qtr::test::Run(argv, options);
+    if (err) *err = QString::fromStdString(o.err);
+    return o.code;
   };
   QString out = ws.file("cli.pdf");
   QCOMPARE(qtrprog({"--lang", "en", "print", dat, "-o", out}), 0);
@@ -183,7 +181,6 @@ void PrintTest::commandLinePrintsWithoutDisplay() {
   QCOMPARE(qtrprog({"print", dat}, &err), 2);
   QCOMPARE(qtrprog({"--lang", "en", "print", dat, "-o", "/nonexistent-dir/x.pdf"}, &err), 3);
   QVERIFY2(err.contains("[8058]") && err.contains("/nonexistent-dir/x.pdf"), qPrintable(err));
-#endif
 }
 
 QTEST_MAIN(PrintTest)

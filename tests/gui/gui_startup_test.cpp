@@ -13,7 +13,7 @@
 #include "core/app/commands.h"
 #include "core/data/editions.h"
 #include "gui/form/main_form.h"
-#include "gui_test_support.h"
+#include "support/gui_test_support.h"
 
 using namespace qtr;
 using namespace qtr::gui;

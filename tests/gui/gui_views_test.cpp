@@ -16,7 +16,7 @@
 #include "gui/views/key_assign_view.h"
 #include "gui/views/optional_features_view.h"
 #include "gui/views/options_dialog.h"
-#include "gui_test_support.h"
+#include "support/gui_test_support.h"
 
 using namespace qtr;
 using namespace qtr::gui;

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/temp_dir.h"
+
 namespace qtr::test {
 
 constexpr const char* kCommaLocale = "de_DE.UTF-8";
@@ -17,20 +19,15 @@ constexpr const char* kCommaLocale = "de_DE.UTF-8";
 // The LOCPATH folder that holds kCommaLocale; "" when it could not be built.
 inline std::string CommaLocalePath() {
   struct Built {
-    std::filesystem::path dir;
+    TempDir temp{"qtr_locale"};
+    std::filesystem::path dir = temp.path();
     bool ok = false;
     Built() {
-      dir = std::filesystem::temp_directory_path() / ("qtr_locale_" + std::to_string(::getpid()));
-      std::filesystem::create_directories(dir);
       std::string command = "localedef -i de_DE -f UTF-8 '" + (dir / kCommaLocale).string() + "' >/dev/null 2>&1";
       // localedef exits non-zero on mere warnings; the compiled numeric category is what counts.
       int rc = std::system(command.c_str());
       (void)rc;
       ok = std::filesystem::exists(dir / kCommaLocale / "LC_NUMERIC");
-    }
-    ~Built() {
-      std::error_code ec;
-      std::filesystem::remove_all(dir, ec);
     }
   };
   static const Built built;

@@ -8,11 +8,11 @@
 
 #include <filesystem>
 
-#include "../support/child_process.h"
 #include "core/data/models.h"
 #include "core/files/param_file.h"
-#include "core/settings/profile.h"
-#include "temp_dir.h"
+#include "core/settings/ini_file.h"
+#include "support/child_process.h"
+#include "support/temp_dir_test.h"
 
 using namespace qtr;
 using namespace qtr::test;

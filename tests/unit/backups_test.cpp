@@ -7,7 +7,7 @@
 #include <set>
 
 #include "core/data/models.h"
-#include "temp_dir.h"
+#include "support/temp_dir_test.h"
 
 namespace qtr {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <clocale>
 
-#include "../support/comma_locale.h"
 #include "core/data/memory_map.h"
 #include "core/data/models.h"
 #include "core/data/radio_image.h"
 #include "core/service/test_channels.h"
+#include "support/comma_locale.h"
 
 using namespace qtr;
 

@@ -7,7 +7,7 @@
 #include "core/files/param_file.h"
 #include "core/link/write_operation.h"
 #include "sim/sim_port.h"
-#include "temp_dir.h"
+#include "support/temp_dir_test.h"
 
 namespace qtr {
 namespace {

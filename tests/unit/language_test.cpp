@@ -10,6 +10,7 @@
 
 #include "core/data/editions.h"
 #include "core/service/adjust_items.h"
+#include "core/settings/ini_file.h"
 #include "core/settings/profile.h"
 
 using namespace qtr;

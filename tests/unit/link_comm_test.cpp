@@ -9,7 +9,7 @@
 #include "core/link/port_choices.h"
 #include "core/link/port_names.h"
 #include "core/link/protocol.h"
-#include "core/link/scripted_port.h"
+#include "support/scripted_port.h"
 
 namespace qtr {
 namespace {
@@ -135,7 +135,7 @@ TEST_F(Comm, OpeningSettlesOnlyWhenItReallyOpensAndDropsWaitingInput) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kSettleMs));
   EXPECT_EQ(port.opens, 1);
   std::string out;
-  EXPECT_EQ(comm.ReceiveHex(out, 1, 10), kLinkTimeout);
+  EXPECT_EQ(comm.ReceiveHex(out, 1, 10), LinkCode::Timeout);
   EXPECT_EQ(out, "");
 
   comm.Close();
@@ -152,44 +152,44 @@ TEST_F(Comm, AnUnopenablePortSaysWhyAndLogsTheSystemsWords) {
   EXPECT_EQ(comm.openFailure(), OpenFailure::InUse);
   EXPECT_EQ(comm.log().text(), "# test: No such file or directory\r\n");
   std::string r;
-  EXPECT_EQ(comm.Transact("06", r, 1, 10), kLinkPortFault);
+  EXPECT_EQ(comm.Transact("06", r, 1, 10), LinkCode::PortFault);
 }
 
 TEST_F(Comm, ReceiveJoinsChunksCutsLongRepliesAndKeepsPartialOnTimeout) {
   std::string out;
-  EXPECT_EQ(comm.ReceiveHex(out, 0, 1000), kLinkOk);  // nothing awaited: at once
+  EXPECT_EQ(comm.ReceiveHex(out, 0, 1000), LinkCode::Ok);  // nothing awaited: at once
 
   port.Inject({0x57, 0x00});
   port.Inject({0x10, 0x08, 0x01});
-  EXPECT_EQ(comm.ReceiveHex(out, 4, 100), kLinkOk);
+  EXPECT_EQ(comm.ReceiveHex(out, 4, 100), LinkCode::Ok);
   EXPECT_EQ(out, "57001008");
 
   port.Inject({0x06, 0x06, 0x06});
-  EXPECT_EQ(comm.ReceiveHex(out, 1, 100), kLinkOk);
+  EXPECT_EQ(comm.ReceiveHex(out, 1, 100), LinkCode::Ok);
   EXPECT_EQ(out, "06");
 
   port.Inject({0x57, 0x00});
   auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(comm.ReceiveHex(out, 12, 50), kLinkTimeout);
+  EXPECT_EQ(comm.ReceiveHex(out, 12, 50), LinkCode::Timeout);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
   EXPECT_EQ(out, "5700");
 
   port.failRead = true;
-  EXPECT_EQ(comm.ReceiveHex(out, 1, 1000), kLinkPortFault);
+  EXPECT_EQ(comm.ReceiveHex(out, 1, 1000), LinkCode::PortFault);
 }
 
 TEST_F(Comm, TransactRefusesOddCommandsAndReportsADeadDevice) {
   std::string r;
-  EXPECT_EQ(comm.Transact("061", r, 1, 10), kLinkOddCommand);
+  EXPECT_EQ(comm.Transact("061", r, 1, 10), LinkCode::OddCommand);
   EXPECT_TRUE(port.written.empty());
 
   reply = {{0x06}};
   port.Inject({0x15});  // a stale byte from before the frame is not taken as its answer
-  EXPECT_EQ(comm.Transact("06", r, 1, 10), kLinkOk);
+  EXPECT_EQ(comm.Transact("06", r, 1, 10), LinkCode::Ok);
   EXPECT_EQ(r, "06");
 
   port.failWrite = true;
-  EXPECT_EQ(comm.Transact("06", r, 1, 10), kLinkPortFault);
+  EXPECT_EQ(comm.Transact("06", r, 1, 10), LinkCode::PortFault);
 }
 
 TEST_F(Comm, ExchangeRetriesAWrongReplyAndLogsEveryAttempt) {

@@ -4,12 +4,13 @@
 
 #include <algorithm>
 
-#include "core/app/app_state.h"
+#include "core/app/link_state.h"
 #include "core/data/models.h"
 #include "core/link/ident_operation.h"
 #include "core/link/read_operation.h"
-#include "core/link/scripted_port.h"
 #include "sim/sim_port.h"
+#include "support/radio_fixtures.h"
+#include "support/scripted_port.h"
 
 namespace qtr {
 namespace {
@@ -18,8 +19,9 @@ using sim::RadioConfig;
 using sim::SharedRadio;
 using sim::SimPort;
 
-const std::string kBand146 = "00006014000040179549FFFF01";
-const std::string kBand350 = "00000035000000399549FFFF00";
+using test::kBand146;
+using test::kBand350;
+using test::SimRadio;
 
 struct ReadRun {
   ReadResult result;
@@ -27,24 +29,13 @@ struct ReadRun {
   int lastProgress = 0;
   bool portOpenAfter = true;
   int stopBits = 0;
-  int count(const std::string& line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
+  int count(const std::string& line) const { return test::CountLines(log, line); }
   // Occurrences before the block loop starts at 0000 (the loop reads 0250 and 0258 again).
   int countBeforeBlocks(const std::string& line) const {
     auto end = std::find(log.begin(), log.end(), "S:52000008");
     return static_cast<int>(std::count(log.begin(), end, line));
   }
 };
-
-RadioConfig Radio(const std::string& model, int generation = 2, const std::string& band = "",
-                  std::vector<std::string> faults = {}) {
-  RadioConfig c;
-  c.model = model;
-  c.generation = generation;
-  c.band = band;
-  std::string error;
-  for (const auto& f : faults) EXPECT_TRUE(c.faults.Add(f, error)) << error;
-  return c;
-}
 
 ReadRun Read(const RadioConfig& config, const std::string& edition = "qtr20p",
              const RadioImage& current = DefaultImage("F8"), std::function<bool()> cancelled = {}) {
@@ -68,7 +59,7 @@ ReadRun Read(const RadioConfig& config, const std::string& edition = "qtr20p",
 }
 
 TEST(LinkRead, GenerationTwoRadioIsReadWhole) {
-  ReadRun run = Read(Radio("F8"));
+  ReadRun run = Read(SimRadio("F8"));
   ASSERT_EQ(run.result.message, 0);
   EXPECT_EQ(run.result.generation, 2);
   EXPECT_EQ(run.result.modelCode, "F8");
@@ -85,7 +76,7 @@ TEST(LinkRead, GenerationTwoRadioIsReadWhole) {
 }
 
 TEST(LinkRead, GenerationOneRadioNeedsTheWakeUp) {
-  ReadRun run = Read(Radio("F8", 1));
+  ReadRun run = Read(SimRadio("F8", 1));
   ASSERT_EQ(run.result.message, 0);
   EXPECT_EQ(run.result.generation, 1);
   EXPECT_EQ(run.count("S:48481B9341303A"), 4);  // three unanswered, one after the wake-up
@@ -111,7 +102,7 @@ TEST(LinkRead, EditionsAcceptOrRefuseTheRadio) {
       {"qtr20-all", "F1", "", current146, 0, false},      {"qtr20repair", "FF", kBand350, current146, 0, false},
   };
   for (const auto& c : cases) {
-    ReadRun run = Read(Radio(c.model, 2, c.band), c.edition, c.current);
+    ReadRun run = Read(SimRadio(c.model, 2, c.band), c.edition, c.current);
     std::string what = c.edition + " " + c.model + " " + c.band;
     EXPECT_EQ(run.result.message, c.message) << what;
     EXPECT_EQ(run.countBeforeBlocks("S:52025008") + run.countBeforeBlocks("S:52025808"), c.readsBand ? 2 : 0) << what;
@@ -123,11 +114,11 @@ TEST(LinkRead, EditionsAcceptOrRefuseTheRadio) {
 TEST(LinkRead, BlockRetriesRecover) {
   // Block 5 is at 0020: its frame goes out once more for each fault.
   for (const char* fault : {"drop:read:5", "garble:read:5", "late:read:5:250"}) {
-    ReadRun run = Read(Radio("F8", 2, "", {fault}));
+    ReadRun run = Read(SimRadio("F8", 2, "", {fault}));
     EXPECT_EQ(run.result.message, 0) << fault;
     EXPECT_EQ(run.count("S:52002008"), 2) << fault;
   }
-  ReadRun slow = Read(Radio("F8", 2, "", {"late:read:5:100"}));
+  ReadRun slow = Read(SimRadio("F8", 2, "", {"late:read:5:100"}));
   EXPECT_EQ(slow.result.message, 0);
   EXPECT_EQ(slow.count("S:52002008"), 1);
 }
@@ -138,10 +129,10 @@ TEST(LinkRead, FailuresEndWithTheirMessageAndNoImage) {
     RadioConfig radio;
     int message;
   } cases[] = {
-      {"three drops", Radio("F8", 2, "", {"drop:read:5", "drop:read:6", "drop:read:7"}), 3009},
-      {"hang-up", Radio("F8", 2, "", {"hangup:read:40"}), 3006},
-      {"model code below F0", Radio("F8", 2, "", {"model:EF"}), 3006},
-      {"silent", Radio("F8", 2, "", {"silent"}), 3032},
+      {"three drops", SimRadio("F8", 2, "", {"drop:read:5", "drop:read:6", "drop:read:7"}), 3009},
+      {"hang-up", SimRadio("F8", 2, "", {"hangup:read:40"}), 3006},
+      {"model code below F0", SimRadio("F8", 2, "", {"model:EF"}), 3006},
+      {"silent", SimRadio("F8", 2, "", {"silent"}), 3032},
   };
   for (const auto& c : cases) {
     ReadRun run = Read(c.radio);
@@ -186,7 +177,7 @@ TEST(LinkRead, APortThatCannotBeOpenedIsNamedWithItsOwnAdvice) {
 
 TEST(LinkRead, CancelStopsBetweenFrames) {
   int blocks = 0;
-  auto radio = std::make_shared<SharedRadio>(Radio("F8"));
+  auto radio = std::make_shared<SharedRadio>(SimRadio("F8"));
   SimPort port(radio);
   LinkCallbacks cb;
   cb.progress = [&](int pos, int) { blocks = pos; };
@@ -200,7 +191,7 @@ TEST(LinkRead, CancelStopsBetweenFrames) {
 
 TEST(LinkRead, TheModelCodeIsTheOneTheRadioIdentifiesItselfWith) {
   // The memory's identity block names F8; the radio identifies itself as F4.
-  RadioConfig c = Radio("F8", 2, "", {"model:F4"});
+  RadioConfig c = SimRadio("F8", 2, "", {"model:F4"});
   c.memory = DefaultImage("F8");
   auto radio = std::make_shared<SharedRadio>(c);
   SimPort port(radio);
@@ -219,7 +210,7 @@ TEST(LinkRead, TheModelCodeIsTheOneTheRadioIdentifiesItselfWith) {
 TEST(LinkRead, ASuccessfulReadIsTakenOverWhole) {
   AppState state;
   state.SetImage(DefaultImage("F8"), 1, "old.dat", false);
-  RadioConfig c = Radio("F4");
+  RadioConfig c = SimRadio("F4");
   auto radio = std::make_shared<SharedRadio>(c);
   SimPort port(radio);
   ReadResult r = ReadOperation(port, "qtr20p", state.image).Run();
@@ -234,7 +225,7 @@ TEST(LinkRead, ASuccessfulReadIsTakenOverWhole) {
 }
 
 TEST(LinkIdent, ReportsModelAndGeneration) {
-  auto radio = std::make_shared<SharedRadio>(Radio("F3", 1));
+  auto radio = std::make_shared<SharedRadio>(SimRadio("F3", 1));
   SimPort port(radio);
   IdentResult r = IdentifyRadio(port);
   ASSERT_TRUE(r.ok());

@@ -8,6 +8,7 @@
 #include "core/data/memory_map.h"
 #include "core/link/write_operation.h"
 #include "sim/sim_port.h"
+#include "support/radio_fixtures.h"
 
 namespace qtr {
 namespace {
@@ -16,18 +17,14 @@ using sim::RadioConfig;
 using sim::SharedRadio;
 using sim::SimPort;
 
-const std::string kBand146 = "00006014000040179549FFFF01";
-const std::string kBand350 = "00000035000000399549FFFF00";
+using test::kBand146;
+using test::kBand350;
 
-RadioConfig Radio(const std::string& model, int generation = 2, std::vector<std::string> faults = {}) {
-  RadioConfig c;
-  c.model = model;
-  c.generation = generation;
+RadioConfig Radio(const std::string& model, int generation = 2, const std::vector<std::string>& faults = {}) {
+  RadioConfig c = test::SimRadio(model, generation, "", faults);
   // Service data that a normal write must never reach.
   c.memory = DefaultImage(model, "", generation);
   c.memory.SetSpan(kServiceDataAddr, RepeatToLength("5A", 2 * kServiceDataBytes));
-  std::string error;
-  for (const auto& f : faults) EXPECT_TRUE(c.faults.Add(f, error)) << error;
   return c;
 }
 
@@ -49,7 +46,7 @@ struct WriteRun {
   std::vector<std::string> log;
   int asked = 0;
   bool portOpenAfter = true;
-  int count(const std::string& line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
+  int count(const std::string& line) const { return test::CountLines(log, line); }
 };
 
 WriteRun Write(const RadioConfig& config, const WriteSnapshot& snap, std::function<bool()> answer = {}) {

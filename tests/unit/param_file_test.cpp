@@ -10,7 +10,7 @@
 
 #include "core/data/codecs.h"
 #include "core/data/models.h"
-#include "temp_dir.h"
+#include "support/temp_dir_test.h"
 
 using namespace qtr;
 namespace fs = std::filesystem;

@@ -7,10 +7,10 @@
 #include <functional>
 #include <sstream>
 
-#include "../support/child_process.h"
 #include "core/app/app_state.h"
-#include "core/settings/profile.h"
-#include "temp_dir.h"
+#include "core/settings/ini_file.h"
+#include "support/child_process.h"
+#include "support/temp_dir_test.h"
 
 using namespace qtr;
 namespace fs = std::filesystem;

@@ -3,7 +3,8 @@
 #include "core/data/codecs.h"
 #include "core/data/form_rules.h"
 #include "core/files/param_file.h"
-#include "core/settings/profile.h"
+#include "core/files/paths.h"
+#include "core/settings/ini_file.h"
 
 namespace qtr {
 

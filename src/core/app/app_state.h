@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "core/app/commands.h"
+#include "core/app/version.h"
 #include "core/data/models.h"
 #include "core/data/radio_image.h"
-#include "core/settings/language.h"
+#include "core/settings/profile.h"
 
 namespace qtr {
 
@@ -24,7 +25,7 @@ struct AppState {
   bool fromRadio = false;
   std::string filePath;
   std::string edition;
-  std::string version = "2.47a";
+  std::string version = kVersion;
   std::string appDir;
   std::string port;
   int textBase = kChineseBase;

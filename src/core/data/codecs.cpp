@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <thread>
 
 namespace qtr {
@@ -251,12 +250,6 @@ std::string ToLower(std::string text) {
 
 bool IsHexText(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return HexValue(c) >= 0; });
-}
-
-bool FileExists(const std::string& path) {
-  // Asked of the file system, not by opening: opening a FIFO would wait for a writer.
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
 }
 
 void DelayMs(int ms) {

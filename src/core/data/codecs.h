@@ -52,8 +52,6 @@ std::string ToUpper(std::string text);
 std::string ToLower(std::string text);
 // True when every character is a hex digit (either case).
 bool IsHexText(const std::string& text);
-// True when a regular file exists at path (links followed); the file is not opened.
-bool FileExists(const std::string& path);
 // Returns after at least ms milliseconds; sleeps instead of spinning.
 void DelayMs(int ms);
 

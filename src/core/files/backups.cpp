@@ -6,7 +6,7 @@
 #include <regex>
 
 #include "core/files/param_file.h"
-#include "core/settings/language.h"
+#include "core/files/paths.h"
 
 namespace qtr {
 

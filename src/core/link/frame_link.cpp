@@ -91,11 +91,13 @@ void FrameLink::Close() {
   if (port_.IsOpen()) port_.Close();
 }
 
-int FrameLink::SendHex(const std::string& hex) { return port_.Write(HexToBytes(hex)) ? kLinkOk : kLinkPortFault; }
+LinkCode FrameLink::SendHex(const std::string& hex) {
+  return port_.Write(HexToBytes(hex)) ? LinkCode::Ok : LinkCode::PortFault;
+}
 
-int FrameLink::ReceiveHex(std::string& out, int n, int timeoutMs) {
+LinkCode FrameLink::ReceiveHex(std::string& out, int n, int timeoutMs) {
   out.clear();
-  if (n <= 0) return kLinkOk;
+  if (n <= 0) return LinkCode::Ok;
   Bytes got;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
@@ -105,11 +107,11 @@ int FrameLink::ReceiveHex(std::string& out, int n, int timeoutMs) {
     if (static_cast<int>(got.size()) >= n) {
       got.resize(static_cast<size_t>(n));
       out = BytesToHex(got);
-      return kLinkOk;
+      return LinkCode::Ok;
     }
     if (status == PortStatus::Fault) {
       out = BytesToHex(got);
-      return kLinkPortFault;
+      return LinkCode::PortFault;
     }
     if (Clock::now() >= deadline) break;
     // The rest of a reply cannot cross the line sooner: sleep through all but its last byte instead of
@@ -120,20 +122,20 @@ int FrameLink::ReceiveHex(std::string& out, int n, int timeoutMs) {
     }
   }
   out = BytesToHex(got);
-  return kLinkTimeout;
+  return LinkCode::Timeout;
 }
 
-int FrameLink::Transact(const std::string& command, std::string& reply, int n, int timeoutMs) {
+LinkCode FrameLink::Transact(const std::string& command, std::string& reply, int n, int timeoutMs) {
   reply.clear();
-  if (command.size() % 2 != 0) return kLinkOddCommand;
-  if (!port_.IsOpen()) return kLinkPortFault;
+  if (command.size() % 2 != 0) return LinkCode::OddCommand;
+  if (!port_.IsOpen()) return LinkCode::PortFault;
   AwaitQuietLine();
   // Half duplex: anything waiting before we speak is a late answer to an earlier frame.
   port_.DiscardInput();
-  if (SendHex(command) != kLinkOk) return kLinkPortFault;
+  if (SendHex(command) != LinkCode::Ok) return LinkCode::PortFault;
   const auto sent = Clock::now();
-  int code = ReceiveHex(reply, n, timeoutMs);
-  if (code == kLinkTimeout) {
+  LinkCode code = ReceiveHex(reply, n, timeoutMs);
+  if (code == LinkCode::Timeout) {
     // The radio may still be answering, or answer late: what it owes must not become the next reply.
     auto lateEnd = sent + std::chrono::milliseconds(std::max(timeoutMs, kLateReplyMs));
     debt_ = {true, true, n - static_cast<int>(reply.size() / 2), lateEnd, Clock::now()};
@@ -141,16 +143,16 @@ int FrameLink::Transact(const std::string& command, std::string& reply, int n, i
   return code;
 }
 
-int FrameLink::Attempt(const std::string& command, std::string& reply, int n, int timeoutMs,
-                       const std::function<bool(const std::string&)>& accept) {
+LinkCode FrameLink::Attempt(const std::string& command, std::string& reply, int n, int timeoutMs,
+                            const std::function<bool(const std::string&)>& accept) {
   const bool afterFailure = debt_.pending && debt_.failed;
   // Before the frame is logged, so that the log shows late bytes where they came.
   AwaitQuietLine();
   log_.Append("S:" + command);
-  int code = Transact(command, reply, n, timeoutMs);
+  LinkCode code = Transact(command, reply, n, timeoutMs);
   log_.Append("R:" + reply);
   if (!reply.empty()) lastHeardNothing_ = false;
-  if (code != kLinkOk) return code;
+  if (code != LinkCode::Ok) return code;
   bool accepted = !accept || accept(reply);
   // A reply that was not this frame's may have its frame's own right behind it. So may one that came
   // after a failure: it can be the earlier attempt's, later than any wait for it, and the line is let go
@@ -159,7 +161,7 @@ int FrameLink::Attempt(const std::string& command, std::string& reply, int n, in
     auto now = Clock::now();
     debt_ = {true, !accepted, 0, now, now};
   }
-  return accepted ? kLinkOk : kLinkRefused;
+  return accepted ? LinkCode::Ok : LinkCode::Refused;
 }
 
 void FrameLink::AwaitQuietLine() {
@@ -201,9 +203,9 @@ bool FrameLink::Exchange(const std::string& command, std::string& reply, int n, 
       lastFailure_ = ExchangeFailure::Cancelled;
       return false;
     }
-    int code = Attempt(command, reply, n, timeoutMs, accept);
-    if (code == kLinkOk) return true;
-    if (code == kLinkPortFault) {
+    LinkCode code = Attempt(command, reply, n, timeoutMs, accept);
+    if (code == LinkCode::Ok) return true;
+    if (code == LinkCode::PortFault) {
       lastFailure_ = ExchangeFailure::PortFault;
       return false;
     }

@@ -11,12 +11,14 @@
 
 namespace qtr {
 
-// Result codes of ReceiveHex and Transact.
-constexpr int kLinkOk = 0;
-constexpr int kLinkPortFault = -1;
-constexpr int kLinkOddCommand = -20;
-constexpr int kLinkTimeout = 99;
-constexpr int kLinkRefused = -30;  // Attempt: a whole reply came but was not accepted
+// What a send, a receive or a transaction came to. The numbers are the ones the frame log's readers know.
+enum class LinkCode {
+  Ok = 0,
+  PortFault = -1,    // the device failed or is gone
+  OddCommand = -20,  // a frame of an odd number of hex digits; nothing was sent
+  Timeout = 99,      // the reply did not come whole in time
+  Refused = -30,     // Attempt: a whole reply came but was not accepted
+};
 
 constexpr int kSettleMs = 100;  // after opening, before the first frame
 constexpr int kExchangeAttempts = 3;
@@ -62,20 +64,19 @@ class FrameLink {
   LinkLog& log() { return log_; }
   const LinkLog& log() const { return log_; }
 
-  // Sends a frame given as hex text: 0, or -1 when the port fails.
-  int SendHex(const std::string& hex);
-  // Waits for n bytes: 0 when they came (out cut to 2n digits), 99 on time-out (out keeps what came),
-  // -1 when the port failed. n = 0 returns 0 at once.
-  int ReceiveHex(std::string& out, int n, int timeoutMs);
-  // Sends a frame and waits for its reply: -20 for an odd-length command (nothing sent), -1 for a port
-  // fault, 99 on time-out, else 0. After a failed attempt it first lets the line go quiet, so that a late
-  // reply to an earlier frame is never taken for the reply to this one.
-  int Transact(const std::string& command, std::string& reply, int n, int timeoutMs);
+  // Sends a frame given as hex text: Ok, or PortFault.
+  LinkCode SendHex(const std::string& hex);
+  // Waits for n bytes: Ok when they came (out cut to 2n digits), Timeout (out keeps what came), or
+  // PortFault. n = 0 gives Ok at once.
+  LinkCode ReceiveHex(std::string& out, int n, int timeoutMs);
+  // Sends a frame and waits for its reply: OddCommand (nothing sent), PortFault, Timeout, or Ok. After a failed attempt
+  // it first lets the line go quiet, so that a late reply to an earlier frame is never taken for the reply to this one.
+  LinkCode Transact(const std::string& command, std::string& reply, int n, int timeoutMs);
   // One logged attempt: the frame and its reply go to the log, and a reply that accept refuses (empty
-  // accepts any) cannot belong to the frame: -30, and the line is let go quiet before the next frame.
-  // Else the code of Transact.
-  int Attempt(const std::string& command, std::string& reply, int n, int timeoutMs,
-              const std::function<bool(const std::string&)>& accept);
+  // accepts any) cannot belong to the frame: Refused, and the line is let go quiet before the next
+  // frame. Else the code of Transact.
+  LinkCode Attempt(const std::string& command, std::string& reply, int n, int timeoutMs,
+                   const std::function<bool(const std::string&)>& accept);
   // The logged exchange: up to three attempts until a whole reply equal to expected ("" takes any)
   // comes. A port fault or a cancel ends at once. After three failed attempts with report set, the
   // port is closed; the caller reports lastFailure().

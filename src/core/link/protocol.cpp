@@ -97,9 +97,9 @@ int BlockTransact(FrameLink& comm, const std::string& frame, int replyBytes, std
                   const std::function<bool(const std::string&)>& accept) {
   for (int attempt = 1; attempt <= kExchangeAttempts; ++attempt) {
     if (comm.Cancelled()) return kMsgCancelled;
-    int code = comm.Attempt(frame, reply, replyBytes, kBlockTimeoutMs, accept);
-    if (code == kLinkOk) return 0;
-    if (code != kLinkTimeout && code != kLinkRefused) return kMsgNoIdent;
+    LinkCode code = comm.Attempt(frame, reply, replyBytes, kBlockTimeoutMs, accept);
+    if (code == LinkCode::Ok) return 0;
+    if (code != LinkCode::Timeout && code != LinkCode::Refused) return kMsgNoIdent;
   }
   return kMsgNoAnswer;
 }

@@ -1,6 +1,5 @@
 #include "core/link/read_operation.h"
 
-#include "core/app/app_state.h"
 #include "core/data/codecs.h"
 #include "core/data/editions.h"
 #include "core/data/models.h"
@@ -41,14 +40,6 @@ int ReadOperation::Steps(FrameLink& comm, RadioIdentity& id, ReadResult& result)
   }
   result.image = RadioImage(memory);
   return 0;
-}
-
-void ApplyReadResult(AppState& state, const ReadResult& result) {
-  if (!result.ok()) return;
-  state.SetImage(result.image, result.generation, "", true);
-  // The radio says what it is; its memory's identity block may name another model.
-  state.modelCode = result.modelCode;
-  state.RefreshModel();
 }
 
 }  // namespace qtr

@@ -9,8 +9,6 @@
 
 namespace qtr {
 
-struct AppState;
-
 struct ReadResult {
   int message = 0;         // 0 success, else the number of the message to show
   std::string messageArg;  // %1 of the message (the port messages: the port)
@@ -38,9 +36,5 @@ class ReadOperation {
 };
 
 constexpr int kReadBlocks = kImageBytes / kBlockBytes;  // 128
-
-// Takes a successful read over: working and reference image, generation, the model code of the radio's
-// identification, from-radio flag, no file path.
-void ApplyReadResult(AppState& state, const ReadResult& result);
 
 }  // namespace qtr

@@ -1,6 +1,5 @@
 #include "core/link/test_data_operation.h"
 
-#include "core/app/app_state.h"
 #include "core/data/codecs.h"
 #include "core/data/memory_map.h"
 
@@ -11,10 +10,6 @@ namespace {
 constexpr int kFirstTestChannel = 1;
 
 }  // namespace
-
-TestDataSnapshot SnapshotForTestData(const AppState& state) {
-  return {state.edition, state.modelCode, state.image, state.generation};
-}
 
 TestDataPlan PlanTestData(const TestDataSnapshot& snapshot) {
   TestDataPlan plan;

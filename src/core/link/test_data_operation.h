@@ -12,8 +12,6 @@
 
 namespace qtr {
 
-struct AppState;
-
 // What the batch write needs of the application, copied when it starts.
 struct TestDataSnapshot {
   std::string edition;
@@ -21,7 +19,6 @@ struct TestDataSnapshot {
   RadioImage image;
   int generation = 2;  // the generation the image belongs to; the radio must be of the same
 };
-TestDataSnapshot SnapshotForTestData(const AppState& state);
 
 // One calibration item of the image: its name, service address and plain value.
 struct TestDataItem {

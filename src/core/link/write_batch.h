@@ -7,7 +7,7 @@
 
 #include "core/files/batch_report.h"
 #include "core/link/write_operation.h"
-#include "core/settings/language.h"
+#include "core/settings/profile.h"
 
 namespace qtr {
 

@@ -1,6 +1,5 @@
 #include "core/link/write_operation.h"
 
-#include "core/app/app_state.h"
 #include "core/data/codecs.h"
 #include "core/data/editions.h"
 #include "core/data/memory_map.h"
@@ -33,10 +32,6 @@ std::vector<std::string> WriteMessageArgs(const WriteResult& result) {
   if (result.message == kMsgVerifyFailed)
     return {IntToHex(result.firstDifference, 2), std::to_string(result.differingBytes)};
   return {result.messageArg};
-}
-
-WriteSnapshot SnapshotForWrite(const AppState& state) {
-  return {state.edition, state.image, state.modelCode, state.generation, state.band};
 }
 
 void PrepareForGeneration(RadioImage& image, int generation) {

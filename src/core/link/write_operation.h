@@ -13,8 +13,6 @@
 
 namespace qtr {
 
-struct AppState;
-
 // What a write needs of the application, copied when it starts.
 struct WriteSnapshot {
   std::string edition;
@@ -24,7 +22,6 @@ struct WriteSnapshot {
   BandLimits band;        // band limits of the current model (option-byte rule)
   bool verify = false;    // read the written blocks back and compare them with what was sent
 };
-WriteSnapshot SnapshotForWrite(const AppState& state);
 
 struct WriteResult {
   int message = 0;         // 0 success, else the number of the message to show

@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "core/app/app_state.h"
 #include "core/data/codecs.h"
 #include "core/data/editions.h"
 #include "core/data/memory_map.h"
@@ -24,10 +23,6 @@ constexpr int kCalibrationReadBlocks = (0x00A0 - 0x0010) / kBlockBytes + (0x0400
 std::string ReadFrame(int address) { return "52" + IntToHex(address, 2) + "08"; }
 
 }  // namespace
-
-TestModeSnapshot SnapshotForTestMode(const AppState& state) {
-  return {state.edition, state.modelCode, state.image, state.band};
-}
 
 TestModeSession::TestModeSession(ISerialPort& port, TestModeSnapshot snapshot, LinkCallbacks callbacks)
     : snap_(std::move(snapshot)), callbacks_(std::move(callbacks)), comm_(port) {

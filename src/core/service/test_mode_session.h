@@ -38,8 +38,6 @@
 
 namespace qtr {
 
-struct AppState;
-
 // What the test mode needs of the application, copied when it opens.
 struct TestModeSnapshot {
   std::string edition;
@@ -47,7 +45,6 @@ struct TestModeSnapshot {
   RadioImage image;  // its test channels are offered; its service data receive the values on exit
   BandLimits band;   // band limits of the current model (generation 1 test transmit frequencies)
 };
-TestModeSnapshot SnapshotForTestMode(const AppState& state);
 
 // A set test channel of the image, as the channel box lists it.
 struct TestModeChannel {

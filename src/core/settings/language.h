@@ -1,60 +1,9 @@
-// Numbered UI texts from language.sys and the settings of system.ini, bound to one working directory.
+// The languages of the numbered texts: text n of a language is key base + n of language.sys.
 #pragma once
-
-#include <functional>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "core/files/atomic_file.h"
 
 namespace qtr {
 
 constexpr int kChineseBase = 100000;
 constexpr int kEnglishBase = 200000;
-
-// Settings and texts of one working directory; a text that the working directory's language.sys
-// lacks (or a file that is missing or damaged) comes from a second folder's file (the program's own).
-class Profile {
- public:
-  Profile() = default;
-  Profile(std::string appDir, std::string fallbackDir = "");
-
-  const std::string& appDir() const { return appDir_; }
-  std::string settingsPath() const;
-
-  // system.ini access, default "".
-  std::string ReadSetting(const std::string& section, const std::string& key) const;
-  // Stores a setting; a failure is also passed to the write-failure handler.
-  FileResult WriteSetting(const std::string& section, const std::string& key, const std::string& value) const;
-  // Called with every failed WriteSetting, so that a front end can tell the user.
-  using WriteFailureHandler = std::function<void(const FileResult&)>;
-  void setWriteFailureHandler(WriteFailureHandler handler) { onWriteFailure_ = std::move(handler); }
-
-  int textBase() const { return textBase_; }
-  void setTextBase(int base) { textBase_ = base; }
-  // Text number n in the current language; "" when missing.
-  std::string LoadText(int n) const;
-  // Text number n in a given language.
-  std::string LoadText(int n, int base) const;
-  // Text of message n with every %1 replaced by arg: the current language, else English, else
-  // "message n" and the arg, so that a message is never shown as a bare number.
-  std::string MessageText(int n, const std::string& arg = "") const;
-  // The same with %1, %2, ... (up to %9) replaced by the arguments in order.
-  std::string MessageText(int n, const std::vector<std::string>& args) const;
-
- private:
-  std::string appDir_;
-  std::string fallbackDir_;
-  int textBase_ = kChineseBase;
-  WriteFailureHandler onWriteFailure_;
-  // language.sys is read-only while the program runs: each file is read once, on first use.
-  using Texts = std::map<int, std::string>;
-  mutable std::shared_ptr<const Texts> ownTexts_, installedTexts_;
-};
-
-// Joins a folder and a file name.
-std::string JoinPath(const std::string& dir, const std::string& name);
 
 }  // namespace qtr

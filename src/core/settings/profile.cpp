@@ -1,159 +1,63 @@
 #include "core/settings/profile.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <vector>
-
-#include "core/data/codecs.h"
+#include "core/files/paths.h"
+#include "core/settings/ini_file.h"
 
 namespace qtr {
 
-namespace {
+Profile::Profile(std::string appDir, std::string fallbackDir)
+    : appDir_(std::move(appDir)), fallbackDir_(std::move(fallbackDir)) {}
 
-const std::string kByteOrderMark = "\xEF\xBB\xBF";
+std::string Profile::settingsPath() const { return JoinPath(appDir_, "system.ini"); }
 
-// The lines of a settings or language file; bom tells whether it started with a UTF-8 byte-order mark,
-// which belongs to no line.
-FileResult ReadLines(const std::string& path, std::vector<std::string>& lines, bool* bom = nullptr) {
-  std::string data;
-  FileResult r = ReadRegularFile(path, kMaxProfileFileBytes, data);
-  if (!r) return r;
-  bool marked = data.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0;
-  if (bom) *bom = marked;
-  size_t at = marked ? kByteOrderMark.size() : 0;
-  while (at < data.size()) {
-    size_t end = data.find('\n', at);
-    if (end == std::string::npos) end = data.size();
-    lines.push_back(data.substr(at, end - at));
-    at = end + 1;
-  }
+std::string Profile::ReadSetting(const std::string& section, const std::string& key) const {
+  return ReadProfileString(settingsPath(), section, key);
+}
+
+FileResult Profile::WriteSetting(const std::string& section, const std::string& key, const std::string& value) const {
+  FileResult r = WriteProfileString(settingsPath(), section, key, value);
+  if (!r && onWriteFailure_) onWriteFailure_(r);
   return r;
 }
 
-std::string StripCr(std::string s) {
-  if (!s.empty() && s.back() == '\r') s.pop_back();
-  return s;
+std::string Profile::LoadText(int n) const { return LoadText(n, textBase_); }
+
+std::string Profile::LoadText(int n, int base) const {
+  auto find = [n, base](std::shared_ptr<const Texts>& texts, const std::string& dir) {
+    if (!texts) texts = std::make_shared<const Texts>(ReadProfileSection(JoinPath(dir, "language.sys"), "language"));
+    auto it = texts->find(n + base);
+    return it == texts->end() ? std::string() : Utf8Prefix(it->second, 511);
+  };
+  std::string text = find(ownTexts_, appDir_);
+  if (text.empty() && !fallbackDir_.empty()) text = find(installedTexts_, fallbackDir_);
+  return text;
 }
 
-// Section name of a "[name]" line, or false when the line is no section header.
-bool SectionOf(const std::string& rawLine, std::string& name) {
-  std::string line = TrimText(StripCr(rawLine));
-  if (line.size() < 2 || line.front() != '[') return false;
-  size_t close = line.find(']');
-  if (close == std::string::npos) return false;
-  name = TrimText(line.substr(1, close - 1));
-  return true;
+std::string Profile::MessageText(int n, const std::string& arg) const {
+  return MessageText(n, std::vector<std::string>{arg});
 }
 
-// Key of a "key=value" line and the value, both trimmed; false for comments and other lines.
-bool KeyOf(const std::string& rawLine, std::string& key, std::string& value) {
-  std::string line = StripCr(rawLine);
-  size_t eq = line.find('=');
-  if (eq == std::string::npos) return false;
-  key = TrimText(line.substr(0, eq));
-  if (key.empty() || key[0] == ';') return false;
-  value = TrimText(line.substr(eq + 1));
-  return true;
-}
-
-bool SameName(const std::string& a, const std::string& b) { return ToLower(a) == ToLower(b); }
-
-}  // namespace
-
-std::string Utf8Prefix(const std::string& text, size_t maxBytes) {
-  if (text.size() <= maxBytes) return text;
-  size_t cut = maxBytes;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return text.substr(0, cut);
-}
-
-bool ParseDecimalSetting(const std::string& text, long long& value) {
-  std::string t = TrimText(text);
-  bool negative = !t.empty() && t[0] == '-';
-  if (!t.empty() && (t[0] == '+' || negative)) t.erase(0, 1);
-  if (t.empty() || t.find_first_not_of("0123456789") != std::string::npos) return false;
-  t.erase(0, std::min(t.find_first_not_of('0'), t.size() - 1));
-  if (t.size() > 18) return false;
-  value = negative ? -std::stoll(t) : std::stoll(t);
-  return true;
-}
-
-std::string ReadProfileString(const std::string& path, const std::string& section, const std::string& key,
-                              size_t maxBytes) {
-  std::vector<std::string> lines;
-  if (!ReadLines(path, lines)) return "";
-  bool inSection = false;
-  for (const auto& raw : lines) {
-    std::string name, k, v;
-    if (SectionOf(raw, name)) {
-      inSection = SameName(name, section);
-    } else if (inSection && KeyOf(raw, k, v) && SameName(k, key)) {
-      return Utf8Prefix(v, maxBytes);
-    }
+std::string Profile::MessageText(int n, const std::vector<std::string>& args) const {
+  std::string text = LoadText(n);
+  if (text.empty()) text = LoadText(n, kEnglishBase);
+  if (text.empty()) {
+    std::string shown = "message " + std::to_string(n);
+    for (size_t i = 0; i < args.size(); ++i)
+      if (!args[i].empty()) shown += (i ? ", " : ": ") + args[i];
+    return shown;
   }
-  return "";
-}
-
-std::map<int, std::string> ReadProfileSection(const std::string& path, const std::string& section) {
-  std::map<int, std::string> out;
-  std::vector<std::string> lines;
-  if (!ReadLines(path, lines)) return out;
-  bool inSection = false;
-  for (const auto& raw : lines) {
-    std::string name, k, v;
-    if (SectionOf(raw, name)) {
-      inSection = SameName(name, section);
-    } else if (inSection && KeyOf(raw, k, v) && !k.empty() && k.find_first_not_of("0123456789") == std::string::npos) {
-      if (k.size() <= 9) out.emplace(std::stoi(k), v);
+  // One pass, so that an argument holding "%2" is not taken for a placeholder.
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    size_t k = i + 1 < text.size() ? static_cast<size_t>(text[i + 1] - '1') : args.size();
+    if (text[i] == '%' && k < args.size() && k < 9) {
+      out += args[k];
+      ++i;
+    } else {
+      out += text[i];
     }
   }
   return out;
-}
-
-FileResult WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
-                              const std::string& value) {
-  if (value.find_first_of("\r\n") != std::string::npos || key.find('=') != std::string::npos)
-    return FileFailure(EINVAL);
-  std::vector<std::string> lines;
-  bool bom = false;
-  // A file that cannot be taken in whole is not rewritten from the part that was read.
-  if (FileResult r = ReadLines(path, lines, &bom); !r && r.error != FileError::Missing) return r;
-  std::string entry = key + "=" + value;
-  int sectionLine = -1, lastInSection = -1;
-  bool inSection = false, done = false;
-  for (size_t i = 0; i < lines.size() && !done; ++i) {
-    std::string name, k, v;
-    if (SectionOf(lines[i], name)) {
-      if (inSection) break;
-      inSection = SameName(name, section);
-      if (inSection) sectionLine = lastInSection = static_cast<int>(i);
-    } else if (inSection) {
-      if (KeyOf(lines[i], k, v) && SameName(k, key)) {
-        bool crlf = !lines[i].empty() && lines[i].back() == '\r';
-        lines[i] = entry + (crlf ? "\r" : "");
-        done = true;
-      } else if (!TrimText(lines[i]).empty()) {
-        lastInSection = static_cast<int>(i);
-      }
-    }
-  }
-  if (!done) {
-    if (sectionLine < 0) {
-      lines.push_back("[" + section + "]");
-      lines.push_back(entry);
-    } else {
-      lines.insert(lines.begin() + lastInSection + 1, entry);
-    }
-  }
-  // New lines follow the file's own line ends.
-  bool crlf =
-      std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty() && l.back() == '\r'; });
-  std::string data = bom ? kByteOrderMark : "";
-  for (auto& l : lines) {
-    if (crlf && (l.empty() || l.back() != '\r')) l += '\r';
-    data += l + "\n";
-  }
-  return WriteFileAtomically(path, data);
 }
 
 }  // namespace qtr

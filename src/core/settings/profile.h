@@ -1,34 +1,55 @@
-// Private-profile (INI) files: case-insensitive sections and keys, trimmed values, atomic rewrites.
+// The settings (system.ini) and numbered texts (language.sys) of one working directory.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/files/atomic_file.h"
+#include "core/settings/language.h"
 
 namespace qtr {
 
-// Largest settings or language file taken in; anything bigger is not a file this program wrote.
-constexpr long long kMaxProfileFileBytes = 1 << 20;
+// Settings and texts of one working directory; a text that the working directory's language.sys
+// lacks (or a file that is missing or damaged) comes from a second folder's file (the program's own).
+class Profile {
+ public:
+  Profile() = default;
+  Profile(std::string appDir, std::string fallbackDir = "");
 
-// The text after '=' of key in section, blanks around it trimmed, at most maxBytes bytes cut on a
-// UTF-8 character boundary; "" when the file, the section or the key is missing, and for a file that
-// is not a regular file of at most kMaxProfileFileBytes.
-std::string ReadProfileString(const std::string& path, const std::string& section, const std::string& key,
-                              size_t maxBytes = 511);
-// Every numeric key of a section with its trimmed value (the first occurrence of a key wins).
-std::map<int, std::string> ReadProfileSection(const std::string& path, const std::string& section);
-// Rewrites only the key's line (or appends it, and its section when missing), keeping every other line;
-// the file is replaced atomically. Fails when the value holds a line break, or the file cannot be read
-// whole or written.
-FileResult WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
-                              const std::string& value);
+  const std::string& appDir() const { return appDir_; }
+  std::string settingsPath() const;
 
-// A settings value as a decimal number, as private-profile integers are read: blanks, a sign and
-// leading zeros allowed ("0200000" and "+200000" are 200000); false for anything else.
-bool ParseDecimalSetting(const std::string& text, long long& value);
+  // system.ini access, default "".
+  std::string ReadSetting(const std::string& section, const std::string& key) const;
+  // Stores a setting; a failure is also passed to the write-failure handler.
+  FileResult WriteSetting(const std::string& section, const std::string& key, const std::string& value) const;
+  // Called with every failed WriteSetting, so that a front end can tell the user.
+  using WriteFailureHandler = std::function<void(const FileResult&)>;
+  void setWriteFailureHandler(WriteFailureHandler handler) { onWriteFailure_ = std::move(handler); }
 
-// The longest start of text of at most maxBytes bytes that ends on a UTF-8 character boundary.
-std::string Utf8Prefix(const std::string& text, size_t maxBytes);
+  int textBase() const { return textBase_; }
+  void setTextBase(int base) { textBase_ = base; }
+  // Text number n in the current language; "" when missing.
+  std::string LoadText(int n) const;
+  // Text number n in a given language.
+  std::string LoadText(int n, int base) const;
+  // Text of message n with every %1 replaced by arg: the current language, else English, else
+  // "message n" and the arg, so that a message is never shown as a bare number.
+  std::string MessageText(int n, const std::string& arg = "") const;
+  // The same with %1, %2, ... (up to %9) replaced by the arguments in order.
+  std::string MessageText(int n, const std::vector<std::string>& args) const;
+
+ private:
+  std::string appDir_;
+  std::string fallbackDir_;
+  int textBase_ = kChineseBase;
+  WriteFailureHandler onWriteFailure_;
+  // language.sys is read-only while the program runs: each file is read once, on first use.
+  using Texts = std::map<int, std::string>;
+  mutable std::shared_ptr<const Texts> ownTexts_, installedTexts_;
+};
 
 }  // namespace qtr

@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "core/settings/language.h"
+#include "core/settings/profile.h"
 
 namespace qtr::gui {
 

@@ -13,12 +13,14 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "core/app/link_state.h"
 #include "core/files/backups.h"
+#include "core/link/port_factory.h"
 #include "core/link/port_names.h"
 #include "core/link/protocol.h"
 #include "core/link/read_operation.h"
 #include "core/link/write_operation.h"
-#include "sim/port_factory.h"
+#include "sim/built_in_radio.h"
 
 namespace qtr::gui {
 
@@ -27,7 +29,7 @@ constexpr int kMsgVerifyOption = 3060;  // the check box "Verify after writing"
 }  // namespace
 
 PortMaker DefaultPortMaker() {
-  return [](const std::string& name, const std::string& edition) { return sim::MakePort(name, edition); };
+  return [](const std::string& name, const std::string& edition) { return MakePort(name, sim::BuiltInPorts(edition)); };
 }
 
 LinkDialog::LinkDialog(AppState& state, UiServices& services, PortMaker ports, QWidget* parent)

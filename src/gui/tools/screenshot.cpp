@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "core/settings/profile.h"
+#include "core/settings/ini_file.h"
 #include "gui/app/application.h"
 
 namespace {

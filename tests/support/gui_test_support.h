@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -14,6 +13,7 @@
 
 #include "gui/app/application.h"
 #include "gui/app/ui_services.h"
+#include "support/temp_dir.h"
 
 namespace qtr::gui::test {
 
@@ -50,14 +50,17 @@ class FakeServices : public UiServices {
   bool OpenDocument(const QString& path) override;
 
   QString lastMessage() const { return messages.empty() ? QString() : messages.back().text; }
+  // The texts of the messages and of the questions, in order.
+  QStringList messageTexts() const;
+  QStringList questionTexts() const;
 };
 
 // A temporary working directory with the program's language.sys.
 class Workspace {
  public:
   Workspace();
-  QString path() const { return dir_.path(); }
-  std::string dir() const { return dir_.path().toStdString(); }
+  QString path() const { return QString::fromStdString(dir()); }
+  std::string dir() const { return dir_.path().string(); }
   QString file(const QString& name) const;
   void setSetting(const std::string& section, const std::string& key, const std::string& value) const;
   std::string setting(const std::string& section, const std::string& key) const;
@@ -65,7 +68,7 @@ class Workspace {
   QByteArray settingsFile() const;
 
  private:
-  QTemporaryDir dir_;
+  qtr::test::TempDir dir_{"qtr_gui"};
 };
 
 // A language text from the shipped language.sys.

@@ -1,11 +1,9 @@
-#include "sim/port_factory.h"
+#include "sim/built_in_radio.h"
 
 #include "core/data/editions.h"
 #include "core/data/memory_map.h"
 #include "core/data/models.h"
 #include "core/data/steps.h"
-#include "core/link/port_names.h"
-#include "core/link/qt_serial_port.h"
 
 namespace qtr::sim {
 
@@ -58,14 +56,8 @@ std::shared_ptr<SharedRadio> BuiltInRadio(const std::string& edition) {
   return radio;
 }
 
-std::unique_ptr<ISerialPort> MakePort(const std::string& name, const std::string& edition) {
-  PortTarget target = ResolvePortName(name);
-  switch (target.kind) {
-    case PortKind::None: return nullptr;
-    case PortKind::Simulated: return std::make_unique<SimPort>(BuiltInRadio(edition), target.display);
-    case PortKind::Device: return std::make_unique<QtSerialPort>(target.device, target.display);
-  }
-  return nullptr;
+SimulatedPortMaker BuiltInPorts(const std::string& edition) {
+  return [edition](const std::string& display) { return std::make_unique<SimPort>(BuiltInRadio(edition), display); };
 }
 
 }  // namespace qtr::sim

@@ -8,7 +8,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -30,36 +29,16 @@
 #include "gui/form/main_form.h"
 #include "gui/link/link_dialogs.h"
 #include "gui/service/band_range_dialog.h"
-#include "sim/port_factory.h"
+#include "sim/built_in_radio.h"
 #include "sim/sim_port.h"
+#include "support/gui_test_support.h"
 
 using namespace qtr;
 using namespace qtr::gui;
+using qtr::gui::test::FakeServices;
+using qtr::gui::test::Workspace;
 
 namespace {
-
-// Answers the questions from a queue and runs a modal dialog through a callback.
-class ScriptedUi : public UiServices {
- public:
-  std::deque<Answer> answers;
-  QStringList asked, messages;
-  std::function<int(QDialog&)> onExec;
-  QString saveName, openName;
-
-  void Message(QWidget*, const QString& text, const QString&) override { messages << text; }
-  Answer Ask(QWidget*, const QString& text, const QString&, Buttons, QMessageBox::Icon) override {
-    asked << text;
-    if (answers.empty()) return Answer::Cancel;
-    Answer a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  int Exec(QDialog& dialog) override { return onExec ? onExec(dialog) : QDialog::Rejected; }
-  QString SaveFileName(QWidget*, const QString&, const QString&) override { return saveName; }
-  QString OpenFileName(QWidget*, const QString&, const QString&) override { return openName; }
-  bool StartProgram(const QString&, const QStringList&, const QString&) override { return true; }
-  bool OpenDocument(const QString&) override { return true; }
-};
 
 // A radio whose memory holds the given image, reached through the in-process port.
 PortMaker RadioWith(const RadioImage& memory, const std::string& model = "F8", int generation = 2,
@@ -122,8 +101,8 @@ void ClickIndicator(QAbstractButton* button) {
 }
 
 // Runs f on the channel edit dialog the form opens for channel n, shown and active; rejects it after.
-void EditChannelWith(MainForm& form, ScriptedUi& ui, int n, const std::function<void(ChannelEditDialog&)>& f) {
-  ui.onExec = [&f](QDialog& d) {
+void EditChannelWith(MainForm& form, FakeServices& ui, int n, const std::function<void(ChannelEditDialog&)>& f) {
+  ui.onDialog = [&f](QDialog& d) {
     auto* dialog = qobject_cast<ChannelEditDialog*>(&d);
     if (!dialog) return int(QDialog::Rejected);
     d.show();
@@ -132,7 +111,7 @@ void EditChannelWith(MainForm& form, ScriptedUi& ui, int n, const std::function<
     return int(QDialog::Rejected);
   };
   form.EditChannel(n);
-  ui.onExec = nullptr;
+  ui.onDialog = nullptr;
 }
 
 RadioImage FullTable() {
@@ -155,31 +134,28 @@ class EditTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir_;
+  Workspace ws_;
   AppState state_;
-  ScriptedUi ui_;
+  FakeServices ui_;
 
   void Reset(const std::string& edition = "qtr20p", bool english = true) {
-    QFile::copy(QString(QTR_SOURCE_DIR) + "/res/language.sys", dir_.filePath("language.sys"));
-    QFile::remove(dir_.filePath("system.ini"));
-    std::ofstream(dir_.filePath("system.ini").toStdString())
+    QFile::remove(ws_.file("system.ini"));
+    std::ofstream(ws_.file("system.ini").toStdString())
         << "[language]\nlanguage=" << (english ? "200000" : "100000") << "\n[computer]\ncom=sim\n";
-    state_ = StartUp(edition, dir_.path().toStdString());
-    ui_ = ScriptedUi();
+    state_ = StartUp(edition, ws_.dir());
+    ui_ = FakeServices();
   }
 
   // The desktop program in the test's folder, hidden and without splash.
   StartOptions Options() {
     StartOptions options;
     options.edition = "qtr20p";
-    options.appDir = dir_.path().toStdString();
+    options.appDir = ws_.dir();
     options.splash = options.show = false;
     return options;
   }
 
  private slots:
-  void initTestCase() { QVERIFY(dir_.isValid()); }
-
   void readFillsFormAndGrid() {
     Reset();
     MainForm form(state_, ui_, nullptr);
@@ -187,7 +163,7 @@ class EditTest : public QObject {
     QObject::connect(&read, &LinkDialog::imageChanged, &form, &MainForm::RefreshFromImage);
     QTest::mouseClick(read.actionButton(), Qt::LeftButton);
     read.WaitForOperation();
-    QVERIFY(ui_.messages.isEmpty());
+    QVERIFY(ui_.messageTexts().empty());
     QCOMPARE(state_.image, FullTable());
     QVERIFY(state_.fromRadio);
     QCOMPARE(form.grid()->CellText(16, ChannelGrid::kRx), QString("416.01250"));
@@ -206,22 +182,22 @@ class EditTest : public QObject {
     ReadDialog bad(state_, ui_);
     QTest::mouseClick(bad.actionButton(), Qt::LeftButton);
     bad.WaitForOperation();
-    QCOMPARE(ui_.messages.size(), 1);
-    QCOMPARE(ui_.messages[0], QString::fromStdString(state_.LoadText(3036)).replace("%1", "/dev/qtr-none"));
+    QCOMPARE(ui_.messageTexts().size(), 1);
+    QCOMPARE(ui_.messageTexts()[0], QString::fromStdString(state_.LoadText(3036)).replace("%1", "/dev/qtr-none"));
     QVERIFY(bad.log()->toPlainText().startsWith("# /dev/qtr-none: cannot open: "));  // the system's words
     // No port chosen at all: a message saying so, not a silent radio.
     state_.port.clear();
     ReadDialog none(state_, ui_);
     QTest::mouseClick(none.actionButton(), Qt::LeftButton);
     QVERIFY(!none.running());
-    QCOMPARE(ui_.messages.size(), 2);
-    QCOMPARE(ui_.messages[1], QString::fromStdString(state_.LoadText(3035)));
+    QCOMPARE(ui_.messageTexts().size(), 2);
+    QCOMPARE(ui_.messageTexts()[1], QString::fromStdString(state_.LoadText(3035)));
     // A blank name is no name either.
     state_.port = " \t";
     QTest::mouseClick(none.actionButton(), Qt::LeftButton);
     QVERIFY(!none.running());
-    QCOMPARE(ui_.messages.size(), 3);
-    QCOMPARE(ui_.messages[2], QString::fromStdString(state_.LoadText(3035)));
+    QCOMPARE(ui_.messageTexts().size(), 3);
+    QCOMPARE(ui_.messageTexts()[2], QString::fromStdString(state_.LoadText(3035)));
     ui_.messages.clear();
     state_.port = "sim";
     // A read cancelled while the radio keeps silent.
@@ -229,8 +205,8 @@ class EditTest : public QObject {
     QTest::mouseClick(read.actionButton(), Qt::LeftButton);
     QTest::mouseClick(read.cancelButton(), Qt::LeftButton);
     read.WaitForOperation();
-    QCOMPARE(ui_.messages.size(), 1);
-    QCOMPARE(ui_.messages[0], QString::fromStdString(state_.LoadText(3031)));
+    QCOMPARE(ui_.messageTexts().size(), 1);
+    QCOMPARE(ui_.messageTexts()[0], QString::fromStdString(state_.LoadText(3031)));
     QCOMPARE(state_.image, before.image);
     QCOMPARE(state_.filePath, before.filePath);
     QCOMPARE(state_.generation, before.generation);
@@ -324,7 +300,7 @@ class EditTest : public QObject {
       QVERIFY(!dialog.channelOnBox()->isChecked());
       QVERIFY(dialog.rxEdit()->text().isEmpty());
     });
-    QCOMPARE(ui_.asked.size(), 2);
+    QCOMPARE(ui_.questionTexts().size(), 2);
     for (int n = 1; n <= kChannelCount; ++n) QVERIFY(!GetChannel(state_.image, n));
     QCOMPARE(ScanCount(state_.image), 0);
     QCOMPARE(GetOptions(state_.image).txPause, 5);
@@ -357,7 +333,7 @@ class EditTest : public QObject {
     // The user-defined row opens the band range dialog; its values make the new band.
     ui_.answers = {UiServices::Answer::Yes, UiServices::Answer::No};
     bool walked = false;
-    ui_.onExec = [&walked](QDialog& d) {
+    ui_.onDialog = [&walked](QDialog& d) {
       auto* band = qobject_cast<BandRangeDialog*>(&d);
       if (!band) return int(QDialog::Rejected);
       d.show();
@@ -463,7 +439,7 @@ class EditTest : public QObject {
     if (answer >= 0) {
       ui_.answers = {UiServices::Answer(answer)};
       QTest::mouseClick(write.cancelButton(), Qt::LeftButton);
-      QCOMPARE(ui_.asked, QStringList{QString::fromStdString(state_.LoadText(3041))});
+      QCOMPARE(ui_.questionTexts(), QStringList{QString::fromStdString(state_.LoadText(3041))});
     }
     gate->open = true;
     write.WaitForOperation();
@@ -472,14 +448,14 @@ class EditTest : public QObject {
     std::lock_guard lock(radio->mutex);
     QCOMPARE(radio->radio.state(), sim::RadioEmulator::State::Idle);  // let go with 06 and 45
     if (message == 0) {
-      QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
+      QVERIFY2(ui_.messageTexts().empty(), qPrintable(ui_.messageTexts().join(";")));
       QCOMPARE(radio->radio.blockWrites(), kWriteBlocks);
       QCOMPARE(state_.image.Byte(kOptionByteAddr), 0x10);
       return;
     }
     QCOMPARE(radio->radio.blockWrites(), 30);
     QString partly = QString::fromStdString(state_.LoadText(3040)).replace("%1", "30");
-    QCOMPARE(ui_.messages, QStringList{QString::fromStdString(state_.LoadText(message)) + "\n\n" + partly});
+    QCOMPARE(ui_.messageTexts(), QStringList{QString::fromStdString(state_.LoadText(message)) + "\n\n" + partly});
     QCOMPARE(state_.image, image);
     QVERIFY(!state_.IsModified());
   }
@@ -521,7 +497,7 @@ class EditTest : public QObject {
     QObject::connect(&read, &LinkDialog::imageChanged, &form, &MainForm::RefreshFromImage);
     QTest::mouseClick(read.actionButton(), Qt::LeftButton);
     read.WaitForOperation();
-    QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
+    QVERIFY2(ui_.messageTexts().empty(), qPrintable(ui_.messageTexts().join(";")));
     QCOMPARE(state_.modelCode, std::string("F4"));
     QCOMPARE(form.modelBox()->currentText(), QString("RQ710-02 (450-470MHz)"));
   }
@@ -533,7 +509,7 @@ class EditTest : public QObject {
     WriteDialog write(state_, ui_, RadioWith(DefaultImage("F8"), "F8", 2, &radio));
     QTest::mouseClick(write.actionButton(), Qt::LeftButton);
     write.WaitForOperation();
-    QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
+    QVERIFY2(ui_.messageTexts().empty(), qPrintable(ui_.messageTexts().join(";")));
     std::lock_guard lock(radio->mutex);
     QCOMPARE(radio->radio.memory().Span(ChannelAddr(16), 16), state_.image.Span(ChannelAddr(16), 16));
   }
@@ -563,7 +539,7 @@ class EditTest : public QObject {
       ui_.messages.clear();
       QTest::mouseClick(write.actionButton(), Qt::LeftButton);
       write.WaitForOperation();
-      QCOMPARE(ui_.messages, step.message.isEmpty() ? QStringList() : QStringList{step.message});
+      QCOMPARE(ui_.messageTexts(), step.message.isEmpty() ? QStringList() : QStringList{step.message});
       QCOMPARE(write.progress()->text(), step.progress);
       if (step.message.isEmpty()) continue;
       QTest::mouseClick(write.verifyBox(), Qt::LeftButton, {}, QPoint(6, write.verifyBox()->height() / 2));
@@ -576,7 +552,7 @@ class EditTest : public QObject {
   // failed one too, is a row of the report that system.ini names.
   void writeNextRadioCountsTheBatchIntoTheReport() {
     Reset();
-    QString report = dir_.filePath("report.csv");
+    QString report = ws_.file("report.csv");
     QFile::remove(report);
     state_.profile.WriteSetting("option", "batch_report", report.toStdString());
     state_.SetImage(FullTable(), 2, "", false);
@@ -588,7 +564,7 @@ class EditTest : public QObject {
       ui_.messages.clear();
       QTest::mouseClick(write.actionButton(), Qt::LeftButton);
       write.WaitForOperation();
-      QCOMPARE(ui_.messages.size(), radio == 2 ? 1 : 0);
+      QCOMPARE(ui_.messageTexts().size(), radio == 2 ? 1 : 0);
       QCOMPARE(write.progress()->text(), QString("Radio %1: %2").arg(radio).arg(results[radio - 1]));
       QCOMPARE(write.actionButton()->text(), QString("Write next radio (%1)").arg(radio + 1));
     }
@@ -606,13 +582,13 @@ class EditTest : public QObject {
   // backup that cannot be kept is told and the read or write is done all the same.
   void readsAndWritesKeepBackups() {
     Reset();
-    QDir(dir_.filePath("backups")).removeRecursively();
+    QDir(ws_.file("backups")).removeRecursively();
     MainForm form(state_, ui_, nullptr);
     RadioImage written = FullTable();
     written.SetByte(kOptionByteAddr, 0x10);
     state_.SetImage(written, 2, "", false);
     for (bool blocked : {true, false}) {
-      if (blocked) QVERIFY(QFile(dir_.filePath("backups")).open(QIODevice::WriteOnly));
+      if (blocked) QVERIFY(QFile(ws_.file("backups")).open(QIODevice::WriteOnly));
       ui_.messages.clear();
       WriteDialog write(state_, ui_, RadioWith(DefaultImage("F8")));
       QTest::mouseClick(write.actionButton(), Qt::LeftButton);
@@ -622,14 +598,14 @@ class EditTest : public QObject {
       read.WaitForOperation();
       QCOMPARE(state_.image, DefaultImage("F3"));
       if (blocked) {
-        QString told = QString::fromStdString(state_.profile.MessageText(3050, dir_.filePath("backups").toStdString()));
-        QCOMPARE(ui_.messages, (QStringList{told, told}));
-        QVERIFY(QFile::remove(dir_.filePath("backups")));
+        QString told = QString::fromStdString(state_.profile.MessageText(3050, ws_.file("backups").toStdString()));
+        QCOMPARE(ui_.messageTexts(), (QStringList{told, told}));
+        QVERIFY(QFile::remove(ws_.file("backups")));
         state_.SetImage(written, 2, "", false);
         continue;
       }
-      QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
-      std::vector<BackupEntry> kept = ListBackups(dir_.path().toStdString());
+      QVERIFY2(ui_.messageTexts().empty(), qPrintable(ui_.messageTexts().join(";")));
+      std::vector<BackupEntry> kept = ListBackups(ws_.dir());
       QCOMPARE(kept.size(), size_t(2));
       QVERIFY(kept[0].kind == BackupKind::Read || kept[1].kind == BackupKind::Read);
       for (const auto& k : kept) {
@@ -656,18 +632,18 @@ class EditTest : public QObject {
     Reset();
     DesktopApp app(Options(), ui_);
     AppState& s = app.state();
-    QString other = dir_.filePath("other.dat");
+    QString other = ws_.file("other.dat");
     QVERIFY(SaveParameterFile(other.toStdString(), DefaultImage("F4")) == 0);
-    QString target = dir_.filePath(QString("saved-%1-%2.dat").arg(command).arg(answer));
+    QString target = ws_.file(QString("saved-%1-%2.dat").arg(command).arg(answer));
     QFile::remove(target);
     s.image.SetByte(0x03C1, 7);
     RadioImage edited = s.image;
     ui_.answers = {UiServices::Answer(answer)};
-    ui_.saveName = target;
-    ui_.openName = other;
+    ui_.saveFileName = target;
+    ui_.openFileName = other;
     QVERIFY(app.frame().RunCommand(Command(command)));
-    QCOMPARE(ui_.asked.size(), 1);
-    QVERIFY(ui_.asked[0].endsWith(QString::fromStdString(s.LoadText(2004))));
+    QCOMPARE(ui_.questionTexts().size(), 1);
+    QVERIFY(ui_.questionTexts()[0].endsWith(QString::fromStdString(s.LoadText(2004))));
     bool cancelled = UiServices::Answer(answer) == UiServices::Answer::Cancel;
     QCOMPARE(QFile::exists(target), UiServices::Answer(answer) == UiServices::Answer::Yes);
     if (cancelled) {
@@ -685,17 +661,17 @@ class EditTest : public QObject {
     DesktopApp app(Options(), ui_);
     AppState& s = app.state();
     s.SetImage(FullTable(), 2, "", true);  // as if read from a radio
-    ui_.saveName = dir_.filePath("round.dat");
+    ui_.saveFileName = ws_.file("round.dat");
     QVERIFY(app.frame().RunCommand(Command::FileSaveAs));
-    QCOMPARE(s.filePath, ui_.saveName.toStdString());
+    QCOMPARE(s.filePath, ui_.saveFileName.toStdString());
     QVERIFY(!s.fromRadio);
     QVERIFY(app.frame().RunCommand(Command::FileNew));  // nothing unsaved: no question
-    QVERIFY(ui_.asked.isEmpty());
+    QVERIFY(ui_.questions.empty());
     QCOMPARE(s.filePath, std::string());
-    ui_.openName = ui_.saveName;
+    ui_.openFileName = ui_.saveFileName;
     QVERIFY(app.frame().RunCommand(Command::FileOpen));
     QCOMPARE(s.image, FullTable());
-    QVERIFY(ui_.asked.isEmpty());
+    QVERIFY(ui_.questions.empty());
     auto* form = qobject_cast<MainForm*>(app.frame().mainForm());
     QVERIFY(form);
     QCOMPARE(form->grid()->CellText(16, ChannelGrid::kRx), QString("416.01250"));
@@ -716,7 +692,7 @@ class EditTest : public QObject {
     auto* form = qobject_cast<MainForm*>(frame.mainForm());
     QVERIFY(form);
     // The frame's dialogs reach the built-in radio ("sim"); they are driven through the buttons a user presses.
-    ui_.onExec = [&](QDialog& d) {
+    ui_.onDialog = [&](QDialog& d) {
       auto* link = qobject_cast<LinkDialog*>(&d);
       if (!link) return int(QDialog::Rejected);
       QTest::mouseClick(link->actionButton(), Qt::LeftButton);
@@ -724,11 +700,11 @@ class EditTest : public QObject {
       return int(QDialog::Accepted);
     };
     QVERIFY(frame.RunCommand(Command::Read));
-    QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
+    QVERIFY2(ui_.messageTexts().empty(), qPrintable(ui_.messageTexts().join(";")));
     QVERIFY(s.fromRadio);
     RadioImage fromRadio = s.image;
 
-    ui_.onExec = [&](QDialog& d) {
+    ui_.onDialog = [&](QDialog& d) {
       auto* edit = qobject_cast<ChannelEditDialog*>(&d);
       if (!edit) return int(QDialog::Rejected);
       d.show();
@@ -747,24 +723,24 @@ class EditTest : public QObject {
     RadioImage edited = s.image;
     QVERIFY(edited != fromRadio);
 
-    ui_.saveName = dir_.filePath(english ? "journey-en.dat" : "journey-zh.dat");
+    ui_.saveFileName = ws_.file(english ? "journey-en.dat" : "journey-zh.dat");
     QVERIFY(frame.RunCommand(Command::FileSaveAs));
     QVERIFY(!s.IsModified());
     QVERIFY(frame.RunCommand(Command::FileNew));
     QVERIFY(s.image != edited);
-    ui_.openName = ui_.saveName;
+    ui_.openFileName = ui_.saveFileName;
     QVERIFY(frame.RunCommand(Command::FileOpen));
     QCOMPARE(s.image, edited);
     QCOMPARE(form->grid()->CellText(3, ChannelGrid::kRxTone), QString("D023N"));
 
-    ui_.onExec = [&](QDialog& d) {
+    ui_.onDialog = [&](QDialog& d) {
       auto* link = qobject_cast<LinkDialog*>(&d);
       QTest::mouseClick(link->actionButton(), Qt::LeftButton);
       link->WaitForOperation();
       return int(QDialog::Accepted);
     };
     QVERIFY(frame.RunCommand(Command::Write));
-    QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(";")));
+    QVERIFY2(ui_.messageTexts().empty(), qPrintable(ui_.messageTexts().join(";")));
     auto builtIn = sim::BuiltInRadio("qtr20p");
     std::lock_guard lock(builtIn->mutex);
     QCOMPARE(builtIn->radio.memory().Span(ChannelAddr(3), 12), s.image.Span(ChannelAddr(3), 12));
@@ -794,21 +770,20 @@ class Screenshots : public QObject {
   void grab() {
     QString out = qEnvironmentVariable("QTR_SCREENSHOT_DIR");
     if (out.isEmpty()) QSKIP("QTR_SCREENSHOT_DIR not set");
-    QTemporaryDir dir;
-    QFile::copy(QString(QTR_SOURCE_DIR) + "/res/language.sys", dir.filePath("language.sys"));
+    Workspace ws;
     for (const char* lang : {"zh", "en"}) {
-      std::ofstream(dir.filePath("system.ini").toStdString())
+      std::ofstream(ws.file("system.ini").toStdString())
           << "[language]\nlanguage=" << (std::string(lang) == "en" ? "200000" : "100000") << "\n";
-      AppState state = StartUp("qtr20p", dir.path().toStdString());
+      AppState state = StartUp("qtr20p", ws.dir());
       state.SetImage(FullTable(), 2, "", true);
-      ScriptedUi ui;
+      FakeServices ui;
       MainForm form(state, ui, nullptr);
       form.resize(1000, 640);
       form.show();
       QVERIFY(QTest::qWaitForWindowExposed(&form));
       form.grab().save(QString("%1/main-form-%2.png").arg(out, lang));
       bool saved = false;
-      ui.onExec = [&](QDialog& dialog) {
+      ui.onDialog = [&](QDialog& dialog) {
         dialog.show();
         saved = QTest::qWaitForWindowExposed(&dialog) &&
                 dialog.grab().save(QString("%1/channel-dialog-%2.png").arg(out, lang));
@@ -828,4 +803,4 @@ int main(int argc, char** argv) {
   EditTest edit;
   return QTest::qExec(&edit, argc, argv) + QTest::qExec(&shots, argc, argv);
 }
-#include "edit_test.moc"
+#include "gui_edit_test.moc"

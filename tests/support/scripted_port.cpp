@@ -1,4 +1,4 @@
-#include "core/link/scripted_port.h"
+#include "support/scripted_port.h"
 
 #include <algorithm>
 #include <thread>

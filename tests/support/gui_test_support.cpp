@@ -1,11 +1,11 @@
-#include "gui_test_support.h"
+#include "support/gui_test_support.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
-#include "core/settings/profile.h"
+#include "core/settings/ini_file.h"
 
 namespace qtr::gui::test {
 
@@ -38,11 +38,23 @@ bool FakeServices::OpenDocument(const QString& path) {
   return openResult;
 }
 
+QStringList FakeServices::messageTexts() const {
+  QStringList texts;
+  for (const Shown& m : messages) texts << m.text;
+  return texts;
+}
+
+QStringList FakeServices::questionTexts() const {
+  QStringList texts;
+  for (const Shown& q : questions) texts << q.text;
+  return texts;
+}
+
 Workspace::Workspace() {
   QFile::copy(QStringLiteral(QTR_SOURCE_DIR "/res/language.sys"), file(QStringLiteral("language.sys")));
 }
 
-QString Workspace::file(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+QString Workspace::file(const QString& name) const { return QDir(path()).filePath(name); }
 
 void Workspace::setSetting(const std::string& section, const std::string& key, const std::string& value) const {
   WriteProfileString(file(QStringLiteral("system.ini")).toStdString(), section, key, value);

@@ -1,6 +1,7 @@
-// Draws the toolbar icons, the logo, the splash picture and the program icon of qtr20p.
-// Run once after a change: g++ -fPIC draw_icons.cpp $(pkg-config --cflags --libs Qt6Gui) && QT_QPA_PLATFORM=offscreen
-// ./a.out
+// Draws the toolbar icons, the logo, the splash picture and the program icon of qtr20p into a folder
+// (default: the current one). After a change, `cmake --build build --target icons` redraws res/icons;
+// the pictures are committed.
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -152,10 +153,11 @@ QImage AppIcon() {
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
+  QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
   for (const char* name : {"new", "open", "save", "read", "write", "help", "exit"})
-    Toolbar(name).save(QString("tb_%1.png").arg(name));
-  Logo().save("logo.png");
-  Splash().save("splash.png");
-  AppIcon().save("qtrprog.png");
+    Toolbar(name).save(out.filePath(QString("tb_%1.png").arg(name)));
+  Logo().save(out.filePath("logo.png"));
+  Splash().save(out.filePath("splash.png"));
+  AppIcon().save(out.filePath("qtrprog.png"));
   return 0;
 }
