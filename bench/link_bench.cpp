@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/sim_process.h"
 #include "core/data/models.h"
 #include "core/files/param_file.h"
 
@@ -32,12 +33,7 @@ struct Timing {
   double cpuS = 0;
 };
 
-std::vector<char*> Argv(std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  return argv;
-}
+using qtr::test::Argv;
 
 // Runs a program with stdout to /dev/null and stderr to errPath; wall time and the child's own CPU time.
 Timing Run(std::vector<std::string> args, const std::string& errPath) {
@@ -70,26 +66,6 @@ long WireBytes(const std::string& logPath) {
   return bytes;
 }
 
-pid_t StartSim(const fs::path& dir, std::string& device) {
-  int out[2];
-  if (pipe(out) != 0) return -1;
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    close(out[0]);
-    std::vector<std::string> args = {QTRSIM, "--pace", "--model", "F8"};
-    execv(QTRSIM, Argv(args).data());
-    _exit(127);
-  }
-  close(out[1]);
-  char c;
-  pollfd p{out[0], POLLIN, 0};
-  while (poll(&p, 1, 5000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') device += c;
-  close(out[0]);
-  (void)dir;
-  return pid;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,7 +76,7 @@ int main(int argc, char** argv) {
   qtr::SaveParameterFile(image, qtr::DefaultImage("F8"));
 
   std::string device;
-  pid_t sim = StartSim(dir, device);
+  pid_t sim = qtr::test::StartSimProcess(QTRSIM, {"--pace", "--model", "F8"}, device);
   if (sim < 0 || device.empty()) {
     std::fprintf(stderr, "link_bench: qtrsim did not start\n");
     return 1;
@@ -147,8 +123,7 @@ int main(int argc, char** argv) {
     for (double w : walls) std::printf(" %.3f", w);
     std::printf("\n");
   }
-  kill(sim, SIGTERM);
-  waitpid(sim, nullptr, 0);
+  qtr::test::StopSimProcess(sim);
   fs::remove_all(dir);
   std::printf("goal: (wall-0.1)/wire <= 1.03 and cpu/wall < 2%%\n");
   return failures ? 1 : 0;

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../support/sim_process.h"
 #include "core/data/codecs.h"
 #include "core/data/memory_map.h"
 #include "core/data/models.h"
@@ -32,12 +33,7 @@ std::string Slurp(const fs::path& p) {
   return ss.str();
 }
 
-std::vector<char*> Argv(std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  return argv;
-}
+using qtr::test::Argv;
 
 struct Outcome {
   int code = -1;
@@ -68,36 +64,17 @@ class LinkE2E : public ::testing::Test {
 
   // Starts qtrsim with the arguments; its device is reachable as dir/radio. Returns the device path.
   std::string StartSim(std::vector<std::string> args) {
-    int out[2];
-    if (pipe(out) != 0) return "";
-    args.insert(args.begin(), QTRSIM);
     args.push_back("--link");
     args.push_back((dir / "radio").string());
-    sim = fork();
-    if (sim == 0) {
-      dup2(out[1], 1);
-      close(out[0]);
-      int err = open((dir / "sim.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(err, 2);
-      execv(QTRSIM, Argv(args).data());
-      _exit(127);
-    }
-    close(out[1]);
-    std::string line;
-    char c;
-    pollfd p{out[0], POLLIN, 0};
-    while (poll(&p, 1, 5000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    close(out[0]);
-    return line;
+    std::string device;
+    sim = qtr::test::StartSimProcess(QTRSIM, args, device, (dir / "sim.err").string());
+    return device;
   }
   // Stops qtrsim (it saves its memory with --save) and gives its exit status.
   int StopSim() {
-    if (sim <= 0) return -1;
-    kill(sim, SIGTERM);
-    int status = 0;
-    waitpid(sim, &status, 0);
+    int status = qtr::test::StopSimProcess(sim);
     sim = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status;
   }
 
   // Starts qtrprog without waiting for it, its output in files: with SIGINT ignored when asked (as a shell

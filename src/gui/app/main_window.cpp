@@ -28,6 +28,9 @@
 #include "gui/link/port_view.h"
 #include "gui/service/hex_view_dialog.h"
 #include "gui/service/service_password_dialog.h"
+#include "gui/service/test_data_dialog.h"
+#include "gui/service/test_frequency_view.h"
+#include "gui/service/test_mode_dialog.h"
 #include "gui/views/key_assign_view.h"
 #include "gui/views/optional_features_view.h"
 #include "gui/views/options_dialog.h"
@@ -293,7 +296,8 @@ void MainWindow::OnCommand(int id) {
     case kAppExit: close(); break;
     case kCommPort:
     case kOptionalFeatures:
-    case kKeySet: OpenChildView(id); break;
+    case kKeySet:
+    case kTestFrequency: OpenChildView(id); break;
     case kEnglish: OnLanguage(kEnglishBase); break;
     case kChinese: OnLanguage(kChineseBase); break;
     case kOptions: {
@@ -302,7 +306,7 @@ void MainWindow::OnCommand(int id) {
       break;
     }
     case kTestMode:
-    case kBatchWrite: OnGuardedService(); break;
+    case kBatchWrite: OnGuardedService(id); break;
     case kTestPassword: OnServicePassword(); break;
     case kHelp: OnHelp(); break;
     case kAbout: OnAbout(); break;
@@ -324,8 +328,6 @@ void MainWindow::OnCommand(int id) {
       services_.Exec(dialog);
       break;
     }
-    // The test-frequency view comes with the service work.
-    case kTestFrequency: ShowAppMessage(8030); break;
     default: break;
   }
   RefreshStatus();
@@ -353,6 +355,10 @@ void MainWindow::OpenChildView(int command) {
     auto* keys = new KeyAssignView(state_);
     connect(keys, &KeyAssignView::imageChanged, this, &MainWindow::RefreshViews);
     view = keys;
+  } else if (command == kTestFrequency) {
+    auto* frequencies = new TestFrequencyView(state_);
+    connect(frequencies, &TestFrequencyView::imageChanged, this, &MainWindow::RefreshViews);
+    view = frequencies;
   } else {
     return;
   }
@@ -536,14 +542,26 @@ void MainWindow::SetServiceItems(bool enabled) {
     if (QAction* a = CommandAction(id)) a->setEnabled(enabled);
 }
 
-void MainWindow::OnGuardedService() {
+void MainWindow::OnGuardedService(int command) {
   if (!state_.serviceUnlocked) return;
   if (!state_.fromRadio) {
     ShowAppMessage(6801);
     return;
   }
-  // Test mode and the batch write of test data come with the service work.
-  ShowAppMessage(8030);
+  if (command == kBatchWrite) {
+    TestDataDialog dialog(state_, services_, DefaultPortMaker(), this);
+    services_.Exec(dialog);
+    return;
+  }
+  TestModeDialog dialog(state_, services_, DefaultPortMaker(), this);
+  services_.Exec(dialog);
+  // Only a normal exit hands back the tuned values; the image then differs from the saved one.
+  const TestModeResult& result = dialog.sessionResult();
+  if (result.applied && result.image != state_.image) {
+    state_.image = result.image;
+    state_.generation = result.generation;
+    RefreshViews();
+  }
 }
 
 void MainWindow::OnHelp() {

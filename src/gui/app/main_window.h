@@ -39,7 +39,7 @@ class MainWindow : public QMainWindow {
   QList<QMenu*> TopMenus() const;
 
   QMdiArea* mdiArea() const { return mdi_; }
-  // Opens the view of a command (200, 204, 205) in its own child window, or activates it when open.
+  // Opens the view of a command (200, 204, 205, 206) in its own child window, or activates it when open.
   void OpenChildView(int command);
   // The child window of a view command (200, 204, 205, 206) while it is open.
   QMdiSubWindow* ChildFrame(int command) const;
@@ -90,7 +90,7 @@ class MainWindow : public QMainWindow {
   void OnLanguage(int textBase);
   void OnServicePassword();
   void SetServiceItems(bool enabled);
-  void OnGuardedService();
+  void OnGuardedService(int command);
   void OnHelp();
   void OnAbout();
   void OnEditKey(const char* slot);

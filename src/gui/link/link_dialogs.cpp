@@ -185,19 +185,11 @@ bool LinkDialog::PortChosen() {
 void ReadDialog::Start() {
   if (!PortChosen()) return;
   auto result = std::make_shared<ReadResult>();
-  std::string port = state_.port, edition = state_.edition;
+  std::string edition = state_.edition;
   RadioImage current = state_.image;
   LinkCallbacks cb = Callbacks();
-  RunInWorker(
-      [=, this] {
-        auto p = ports_(port, edition);
-        if (!p) {
-          result->message = kMsgPortOpen;
-          result->messageArg = port;
-          return;
-        }
-        *result = ReadOperation(*p, edition, current, cb).Run();
-      },
+  RunOnPort<ReadResult>(
+      result, edition, [=](ISerialPort& p) { return ReadOperation(p, edition, current, cb).Run(); },
       [this, result] {
         if (result->ok()) {
           ApplyReadResult(state_, *result);
@@ -236,7 +228,6 @@ void WriteDialog::RequestCancel() {
 void WriteDialog::Start() {
   if (!PortChosen()) return;
   auto result = std::make_shared<WriteResult>();
-  std::string port = state_.port;
   WriteSnapshot snap = SnapshotForWrite(state_);
   LinkCallbacks cb = Callbacks();
   // The question is asked on the GUI thread while the worker waits for the answer.
@@ -246,16 +237,8 @@ void WriteDialog::Start() {
         this, [this, &yes] { yes = AskMismatch(); }, Qt::BlockingQueuedConnection);
     return yes;
   };
-  RunInWorker(
-      [=, this] {
-        auto p = ports_(port, snap.edition);
-        if (!p) {
-          result->message = kMsgPortOpen;
-          result->messageArg = port;
-          return;
-        }
-        *result = WriteOperation(*p, snap, cb, ask).Run();
-      },
+  RunOnPort<WriteResult>(
+      result, snap.edition, [=](ISerialPort& p) { return WriteOperation(p, snap, cb, ask).Run(); },
       [this, result] {
         // Only a whole write takes the option byte into the application image.
         if (result->ok() && result->optionByteApplied && result->image != state_.image) {
