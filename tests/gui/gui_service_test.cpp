@@ -668,5 +668,59 @@ void ServiceTest::mainWindowReachesTheServiceWindows() {
   QCOMPARE(frame.ChildFrame(cmd::kTestFrequency), child);
 }
 
-QTEST_MAIN(ServiceTest)
+// Pictures of the three service windows in both languages for the README, made when
+// QTR_SCREENSHOT_DIR is set (scripts/screenshots.sh).
+class ServiceScreenshots : public QObject {
+  Q_OBJECT
+ private slots:
+  void grab() {
+    const QString out = qEnvironmentVariable("QTR_SCREENSHOT_DIR");
+    if (out.isEmpty()) QSKIP("QTR_SCREENSHOT_DIR not set");
+    for (const char* lang : {"zh", "en"}) {
+      Workspace ws;
+      ws.setSetting("language", "language", std::string(lang) == "en" ? "200000" : "100000");
+      ws.setSetting("computer", "com", "sim");
+      AppState state = StartUp("qtr20p", ws.dir());
+      state.SetImage(DefaultImage("F8"), 2, "", true);
+      FakeServices services;
+      const QString name = out + "/%1-" + lang + ".png";
+
+      // The test mode while item 1 is tuned.
+      Radio radio(2);
+      TestModeDialog mode(state, services, radio.ports());
+      QVERIFY(Open(mode));
+      StartAdjusting(mode, 1);
+      QTest::keyClicks(mode.valueBox(), "180");
+      mode.WaitIdle();
+      QVERIFY(mode.grab().save(name.arg("test-mode")));
+      Press(&mode, Qt::Key_Escape);
+      mode.WaitIdle();
+
+      // The test frequencies with a value just snapped onto the channel step.
+      TestFrequencyView view(state);
+      view.show();
+      QVERIFY(QTest::qWaitForWindowActive(&view));
+      Press(&view, Qt::Key_Return);
+      Press(&view, Qt::Key_Return);
+      QTest::keyClicks(view.cellEditor(), "401.004");
+      Press(&view, Qt::Key_Return);
+      QVERIFY(view.grab().save(name.arg("test-frequencies")));
+
+      // The batch write of a generation-1 image: its items and its three service blocks.
+      state.SetImage(DefaultImage("F8", "", 1), 1, "", true);
+      TestDataDialog data(state, services, Radio(1).ports());
+      data.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&data));
+      QVERIFY(data.grab().save(name.arg("test-data")));
+    }
+  }
+};
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ServiceScreenshots shots;
+  if (qEnvironmentVariableIsSet("QTR_SCREENSHOT_DIR")) return QTest::qExec(&shots, argc, argv);
+  ServiceTest service;
+  return QTest::qExec(&service, argc, argv);
+}
 #include "gui_service_test.moc"

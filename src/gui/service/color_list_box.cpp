@@ -19,7 +19,9 @@ class ColourDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const bool selected = option.state & QStyle::State_Selected;
-    const QPalette& pal = option.palette;
+    // The colours stay while the list rests: grey marks an unavailable item, nothing else.
+    QPalette pal = option.palette;
+    pal.setCurrentColorGroup(QPalette::Active);
     painter->save();
     painter->fillRect(option.rect, selected ? pal.color(QPalette::Highlight) : QColor(Qt::white));
     QColor colour = index.data(kColourRole).value<QColor>();

@@ -50,6 +50,7 @@ TestDataDialog::TestDataDialog(AppState& state, UiServices& services, PortMaker 
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionMode(QAbstractItemView::NoSelection);
   grid_->verticalHeader()->hide();
+  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
   grid_->setHorizontalHeaderLabels({Text(6841), Text(6842), Text(6843)});
   grid_->horizontalHeader()->setSectionResizeMode(kName, QHeaderView::Stretch);
   FillGrid();
@@ -60,11 +61,11 @@ TestDataDialog::TestDataDialog(AppState& state, UiServices& services, PortMaker 
   buttons->addWidget(cancel_);
   auto* all = new QVBoxLayout(this);
   all->addWidget(new QLabel(Text(6846), this));
-  all->addWidget(grid_, 2);
+  all->addWidget(grid_, 3);
   all->addWidget(progress_);
   all->addLayout(buttons);
   all->addWidget(log_, 1);
-  resize(520, 600);
+  resize(520, 640);
   action_->setFocus();
 }
 

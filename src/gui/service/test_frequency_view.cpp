@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -58,13 +57,18 @@ TestFrequencyView::TestFrequencyView(AppState& state, QWidget* parent)
   editor_->setMaxLength(16);
   editor_->hide();
   grid_->verticalHeader()->setDefaultSectionSize(editor_->sizeHint().height() + 2 * kEditorInset);
-  grid_->setMinimumSize(
+  // The whole grid shows at once.
+  grid_->setFixedSize(
       grid_->horizontalHeader()->length() + 2 * grid_->frameWidth() + 2,
       grid_->verticalHeader()->length() + grid_->horizontalHeader()->sizeHint().height() + 2 * grid_->frameWidth() + 2);
+  grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("statusLine"));
   status_->setWordWrap(true);
+  status_->setMinimumHeight(2 * status_->fontMetrics().lineSpacing() + 4);
+  status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   auto* buttons = new QDialogButtonBox(this);
   ok_ = buttons->addButton(Text(state_, 90000), QDialogButtonBox::AcceptRole);
@@ -73,16 +77,14 @@ TestFrequencyView::TestFrequencyView(AppState& state, QWidget* parent)
   cancel_->setObjectName(QStringLiteral("cancelButton"));
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(grid_, 1);
+  layout->addWidget(grid_);
   layout->addWidget(status_);
+  layout->addStretch();
   layout->addWidget(buttons);
 
   connect(ok_, &QPushButton::clicked, this, &TestFrequencyView::OnOk);
   connect(cancel_, &QPushButton::clicked, this, [this] { CloseChildFrame(this); });
   connect(grid_, &QTableWidget::cellClicked, this, &TestFrequencyView::OnCellClicked);
-  // The editor stays over its cell when the grid scrolls.
-  connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, &TestFrequencyView::PlaceEditor);
-  connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TestFrequencyView::PlaceEditor);
   editor_->installEventFilter(this);
   grid_->installEventFilter(this);
   ShowCells();
@@ -141,7 +143,6 @@ void TestFrequencyView::OnCellClicked(int gridRow, int column) {
 void TestFrequencyView::ShowOpenCell() {
   ShowCells();
   ShowNote();
-  grid_->scrollTo(grid_->model()->index(table_.row() - 1, table_.column()));
   PlaceEditor();
   editor_->setText(QString::fromStdString(table_.Cell(table_.row(), table_.column())));
   editor_->selectAll();

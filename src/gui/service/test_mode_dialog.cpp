@@ -91,6 +91,10 @@ QString TestModeDialog::Text(int number) const { return qtr::gui::Text(state_, n
 void TestModeDialog::BuildWidgets() {
   exit_ = Button(Text(6), "exitButton", this);
   adjustMode_ = Button(Text(6816), "adjustModeButton", this);
+  // Wide enough for both of its texts.
+  for (int text : {6816, 6817})
+    adjustMode_->setMinimumWidth(
+        std::max(adjustMode_->minimumWidth(), adjustMode_->fontMetrics().horizontalAdvance(Text(text)) + 24));
   items_ = new ColorListBox(this);
   items_->setObjectName(QStringLiteral("itemList"));
   adjust_ = Button(Text(6819), "adjustButton", this);
@@ -130,6 +134,7 @@ void TestModeDialog::BuildWidgets() {
   scaleHigh_ = new QLabel(QStringLiteral("255"), this);
   valueBox_ = new WrapValueBox(this);
   valueBox_->setObjectName(QStringLiteral("valueBox"));
+  valueBox_->setMinimumWidth(valueBox_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 32);
   store_ = Button(Text(90000), "storeButton", this);
   restore_ = Button(Text(90001), "restoreButton", this);
   measure_ = Button(Text(90037), "measureButton", this);
@@ -221,10 +226,10 @@ void TestModeDialog::LayOut() {
 
   auto* all = new QVBoxLayout(this);
   all->addLayout(top);
-  all->addLayout(middle, 1);
-  all->addWidget(log_, 1);
+  all->addLayout(middle, 3);
+  all->addWidget(log_, 2);
   all->addWidget(hint_);
-  resize(620, 560);
+  resize(640, 640);
 }
 
 LinkCallbacks TestModeDialog::Callbacks() {
