@@ -159,6 +159,7 @@ class ServiceTest : public QObject {
   void generationOneMeasuresGreysAndShowsTheTestTransmitFrequency();
   void failedFrameEndsTheDialogWithoutValues_data();
   void failedFrameEndsTheDialogWithoutValues();
+  void escapeStopsAStartUpThatWaitsForASilentRadio();
   void testModeOverAPacedPseudoTerminal();
   void frequencyViewEnterWalkCommitsSnapsAndCopies();
   void frequencyViewOkStoresAndCancelLeavesTheImage_data();
@@ -353,14 +354,17 @@ void ServiceTest::generationOneMeasuresGreysAndShowsTheTestTransmitFrequency() {
 
   // Item 3 shows its own transmit frequency near the band's upper edge while it is adjusted.
   const QString channelTx = d.transmitLabel()->text();
-  QTest::mouseClick(d.itemList()->viewport(), Qt::LeftButton, {},
-                    d.itemList()->visualItemRect(d.itemList()->item(3)).center());
-  Press(&d, Qt::Key_Return);
+  const QPoint item3 = d.itemList()->visualItemRect(d.itemList()->item(3)).center();
+  QTest::mouseClick(d.itemList()->viewport(), Qt::LeftButton, {}, item3);
+  QTest::mouseDClick(d.itemList()->viewport(), Qt::LeftButton, {}, item3);
   d.WaitIdle();
   QCOMPARE(d.transmitLabel()->text(), QString::fromStdString(TestTransmitText(3, state_.band)) + "MHz");
   QVERIFY(d.transmitLabel()->text() != channelTx);
-  QTest::mouseClick(d.restoreButton(), Qt::LeftButton);
+  radio.Heard();
+  Press(&d, Qt::Key_F5);
   d.WaitIdle();
+  // Generation 1 puts the value back and leaves the item, without the receive frame of generation 2.
+  QCOMPARE(radio.Heard(), (Frames{"531B"} + kLeave + Frames{"4301"}));
   QCOMPARE(d.transmitLabel()->text(), channelTx);
   radio.Heard();
 
@@ -428,6 +432,20 @@ void ServiceTest::failedFrameEndsTheDialogWithoutValues() {
   Press(&d, Qt::Key_Escape);
   QTest::qWait(50);
   QVERIFY(radio.Heard().isEmpty());
+}
+
+void ServiceTest::escapeStopsAStartUpThatWaitsForASilentRadio() {
+  Reset();
+  Radio radio(2, {"silent"});
+  TestModeDialog d(state_, services_, radio.ports());
+  d.show();
+  QTRY_VERIFY(d.busy());
+  Press(&d, Qt::Key_Escape);
+  d.WaitIdle();
+  QVERIFY(!d.isVisible());
+  QVERIFY2(Messages().isEmpty(), qPrintable(Messages().join(';')));  // the user knows why it ended
+  QVERIFY(!d.sessionResult().applied);
+  QVERIFY(radio.Heard().size() < 3);
 }
 
 void ServiceTest::testModeOverAPacedPseudoTerminal() {

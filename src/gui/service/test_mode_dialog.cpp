@@ -381,7 +381,9 @@ void TestModeDialog::CloseWorker() {
 }
 
 void TestModeDialog::WaitIdle() {
-  while (busy_ && !ending_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  // A shown dialog that has not begun yet is about to.
+  while ((busy_ || (!begun_ && isVisible())) && !ending_)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   QCoreApplication::processEvents();
 }
 
