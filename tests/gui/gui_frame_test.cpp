@@ -196,9 +196,15 @@ void FrameTest::guardedServiceCommandsNeedImageFromRadio() {
   QCOMPARE(services.lastMessage(), ShippedText(6801, kChineseBase));
 
   app->state().fromRadio = true;
+  QStringList dialogs;
+  services.onDialog = [&dialogs](QDialog& d) {
+    dialogs << d.objectName();
+    return int(QDialog::Rejected);
+  };
   QTest::keyClick(&frame, Qt::Key_M);  // test mode
-  QCOMPARE(services.messages.size(), size_t(3));
-  QCOMPARE(services.lastMessage(), ShippedText(8030, kChineseBase));
+  QTest::keyClick(&frame, Qt::Key_T);
+  QCOMPARE(services.messages.size(), size_t(2));
+  QCOMPARE(dialogs, (QStringList{"TestModeDialog", "TestDataDialog"}));
 }
 
 void FrameTest::plainKeysRunTheirCommands() {

@@ -28,6 +28,9 @@
 #include "gui/link/port_view.h"
 #include "gui/service/hex_view_dialog.h"
 #include "gui/service/service_password_dialog.h"
+#include "gui/service/test_data_dialog.h"
+#include "gui/service/test_frequency_view.h"
+#include "gui/service/test_mode_dialog.h"
 #include "gui/views/key_assign_view.h"
 #include "gui/views/optional_features_view.h"
 #include "gui/views/options_dialog.h"
@@ -111,11 +114,11 @@ const std::vector<MainWindow::CommandRow>& MainWindow::Commands() {
       {C::OptionalFeatures, M::Edit, false, "可选功能(&O)", 0, {}, 0, nullptr, 0, [](W& w) { w.OpenChildView(C::OptionalFeatures); }},
       {C::KeySet, M::Edit, false, "键设定(&K)", 0, {}, 0, nullptr, 0, [](W& w) { w.OpenChildView(C::KeySet); }},
       // The test-frequency view comes with the service work.
-      {C::TestFrequency, M::Edit, false, "测试频率(&T)", 10, {}, 0, nullptr, 0, [](W& w) { w.ShowAppMessage(8030); }},
+      {C::TestFrequency, M::Edit, false, "测试频率(&T)", 10, {}, 0, nullptr, 0, [](W& w) { w.OpenChildView(C::TestFrequency); }},
       {C::Read, M::Tools, false, "读数据(&R)", 12, keys({Qt::Key_R}), 21, "read", 1004, [](W& w) { w.OnRead(); }},
       {C::Write, M::Tools, false, "写数据(&W)", 13, keys({Qt::Key_W}), 22, "write", 1005, [](W& w) { w.OnWrite(); }},
-      {C::TestMode, M::Tools, true, "测试模式(&I)", 14, keys({Qt::Key_M}), 0, nullptr, 0, [](W& w) { w.OnGuardedService(); }},
-      {C::BatchWrite, M::Tools, false, "批写测试数据(&B)", 19, keys({Qt::Key_T}), 0, nullptr, 0, [](W& w) { w.OnGuardedService(); }},
+      {C::TestMode, M::Tools, true, "测试模式(&I)", 14, keys({Qt::Key_M}), 0, nullptr, 0, [](W& w) { w.OnGuardedService(C::TestMode); }},
+      {C::BatchWrite, M::Tools, false, "批写测试数据(&B)", 19, keys({Qt::Key_T}), 0, nullptr, 0, [](W& w) { w.OnGuardedService(C::BatchWrite); }},
       {C::TestPassword, M::Tools, true, "测试密码(&P)", 15, {}, 0, nullptr, 0, [](W& w) { w.OnServicePassword(); }},
       {C::Help, M::Help, false, "帮助主题(&H)", 17, keys({Qt::Key_F1}), 31, "help", 1006, [](W& w) { w.OnHelp(); }},
       // Its language text (18) is completed with the edition: AboutMenuText.
@@ -316,6 +319,10 @@ void MainWindow::OpenChildView(Command command) {
     auto* keys = new KeyAssignView(state_);
     connect(keys, &KeyAssignView::imageChanged, this, &MainWindow::RefreshViews);
     view = keys;
+  } else if (command == Command::TestFrequency) {
+    auto* frequencies = new TestFrequencyView(state_);
+    connect(frequencies, &TestFrequencyView::imageChanged, this, &MainWindow::RefreshViews);
+    view = frequencies;
   } else {
     return;
   }
@@ -499,14 +506,26 @@ void MainWindow::SetServiceItems(bool enabled) {
     if (QAction* a = CommandAction(id)) a->setEnabled(enabled);
 }
 
-void MainWindow::OnGuardedService() {
+void MainWindow::OnGuardedService(Command command) {
   if (!state_.serviceUnlocked) return;
   if (!state_.fromRadio) {
     ShowAppMessage(6801);
     return;
   }
-  // Test mode and the batch write of test data come with the service work.
-  ShowAppMessage(8030);
+  if (command == Command::BatchWrite) {
+    TestDataDialog dialog(state_, services_, DefaultPortMaker(), this);
+    services_.Exec(dialog);
+    return;
+  }
+  TestModeDialog dialog(state_, services_, DefaultPortMaker(), this);
+  services_.Exec(dialog);
+  // Only a normal exit hands back the tuned values; the image then differs from the saved one.
+  const TestModeResult& result = dialog.sessionResult();
+  if (result.applied && result.image != state_.image) {
+    state_.image = result.image;
+    state_.generation = result.generation;
+    RefreshViews();
+  }
 }
 
 void MainWindow::OnHelp() {

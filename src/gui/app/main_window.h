@@ -42,7 +42,8 @@ class MainWindow : public QMainWindow {
   QList<QMenu*> TopMenus() const;
 
   QMdiArea* mdiArea() const { return mdi_; }
-  // Opens the view of a command (port, optional features, key set) in its own child window, or
+  // Opens the view of a command (port, optional features, key set,
+  // test frequencies) in its own child window, or
   // activates it when open.
   void OpenChildView(Command command);
   // The child window of a view command while it is open.
@@ -108,7 +109,7 @@ class MainWindow : public QMainWindow {
   void OnLanguage(int textBase);
   void OnServicePassword();
   void SetServiceItems(bool enabled);
-  void OnGuardedService();
+  void OnGuardedService(Command command);
   void OnHelp();
   void OnAbout();
   void OnEditKey(const char* slot);

@@ -197,19 +197,11 @@ bool LinkDialog::PortChosen() {
 void ReadDialog::Start() {
   if (!PortChosen()) return;
   auto result = std::make_shared<ReadResult>();
-  std::string port = state_.port, edition = state_.edition;
+  std::string edition = state_.edition;
   RadioImage current = state_.image;
   LinkCallbacks cb = Callbacks();
-  RunInWorker(
-      [=, this] {
-        auto p = ports_(port, edition);
-        if (!p) {
-          result->message = kMsgPortOpen;
-          result->messageArg = port;
-          return;
-        }
-        *result = ReadOperation(*p, edition, current, cb).Run();
-      },
+  RunOnPort<ReadResult>(
+      result, edition, [=](ISerialPort& p) { return ReadOperation(p, edition, current, cb).Run(); },
       [this, result] {
         int message = result->message;
         std::string arg = result->messageArg;
@@ -260,7 +252,6 @@ void WriteDialog::RequestCancel() {
 void WriteDialog::Start() {
   if (!PortChosen()) return;
   auto result = std::make_shared<WriteResult>();
-  std::string port = state_.port;
   WriteSnapshot snap = SnapshotForWrite(state_);
   snap.verify = verify_->isChecked();
   progress_->resetFormat();
@@ -275,16 +266,8 @@ void WriteDialog::Start() {
         this, [this, &yes] { yes = AskMismatch(); }, Qt::BlockingQueuedConnection);
     return yes;
   };
-  RunInWorker(
-      [=, this] {
-        auto p = ports_(port, snap.edition);
-        if (!p) {
-          result->message = kMsgPortOpen;
-          result->messageArg = port;
-          return;
-        }
-        *result = WriteOperation(*p, snap, cb, ask).Run();
-      },
+  RunOnPort<WriteResult>(
+      result, snap.edition, [=](ISerialPort& p) { return WriteOperation(p, snap, cb, ask).Run(); },
       [this, result, kept] {
         // Only a whole write takes the option byte into the application image.
         if (result->ok() && result->optionByteApplied && result->image != state_.image) {

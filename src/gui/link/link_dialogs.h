@@ -47,6 +47,23 @@ class LinkDialog : public QDialog {
   // Starts the operation on a worker thread.
   virtual void Start() = 0;
   void RunInWorker(std::function<void()> work, std::function<void()> done);
+  // RunInWorker for an operation on the chosen port, which is made on the worker thread; a port that
+  // cannot be made gives message 3030 in result.
+  template <class Result>
+  void RunOnPort(std::shared_ptr<Result> result, const std::string& edition,
+                 std::function<Result(ISerialPort&)> operation, std::function<void()> done) {
+    RunInWorker(
+        [=, this, port = state_.port] {
+          auto p = ports_(port, edition);
+          if (!p) {
+            result->message = kMsgPortOpen;
+            result->messageArg = port;
+            return;
+          }
+          *result = operation(*p);
+        },
+        std::move(done));
+  }
   LinkCallbacks Callbacks();
   // Shows the message of a failed operation; after success, closes when the box says so.
   void Finish(int message, const std::string& arg, bool close);
