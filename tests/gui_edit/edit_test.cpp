@@ -42,12 +42,14 @@ class ScriptedUi : public UiServices {
  public:
   std::deque<Answer> answers;
   QStringList asked, messages;
+  QList<Buttons> buttons;  // of each question asked
   std::function<int(QDialog&)> onExec;
   QString saveName, openName;
 
   void Message(QWidget*, const QString& text, const QString&) override { messages << text; }
-  Answer Ask(QWidget*, const QString& text, const QString&, Buttons, QMessageBox::Icon) override {
+  Answer Ask(QWidget*, const QString& text, const QString&, Buttons set, QMessageBox::Icon) override {
     asked << text;
+    buttons << set;
     if (answers.empty()) return Answer::Cancel;
     Answer a = answers.front();
     answers.pop_front();
@@ -118,6 +120,28 @@ void TypeAndEnter(QLineEdit* edit, const QString& text) {
 // Clicks a check box on its indicator.
 void ClickIndicator(QAbstractButton* button) {
   QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+// Chooses a row of a combo box as a person does with the keyboard: F4 opens its list, the arrows walk
+// to the row and Enter takes it. The box reports the choice even when the row is the one shown.
+void ChooseRow(QComboBox* box, int row) {
+  QTest::keyClick(box, Qt::Key_F4);
+  QVERIFY(box->view()->isVisible());
+  QTest::keyClick(box->view(), Qt::Key_Home);
+  for (int i = 0; i < row; ++i) QTest::keyClick(box->view(), Qt::Key_Down);
+  QTest::keyClick(box->view(), Qt::Key_Return);
+  QTRY_VERIFY(!box->view()->isVisible());
+}
+
+// Replaces the text of an editable combo box as a person does: a click into it, Ctrl+A, the keys.
+void TypeIntoBox(QComboBox* box, const QString& text) {
+  QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+  QVERIFY(box->hasFocus());
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  if (text.isEmpty())
+    QTest::keyClick(box, Qt::Key_Delete);
+  else
+    QTest::keyClicks(box, text);
 }
 
 // Runs f on the channel edit dialog the form opens for channel n, shown and active; rejects it after.
@@ -335,14 +359,19 @@ class EditTest : public QObject {
   void modelChangeYesAndNo() {
     Reset("qtr20-all");
     MainForm form(state_, ui_, nullptr);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
     QComboBox* model = form.modelBox();
     RadioImage before = state_.image;
     ui_.answers = {UiServices::Answer::No};
-    model->setCurrentIndex(15);  // RQ710-16 (433-447MHz)
+    ChooseRow(model, 15);  // RQ710-16 (433-447MHz)
     QCOMPARE(model->currentIndex(), 0);
     QCOMPARE(state_.image, before);
+    // The question replaces the data: Enter must not answer it with Yes.
+    QCOMPARE(ui_.asked, QStringList{QString::fromStdString(state_.LoadText(4051))});
+    QCOMPARE(ui_.buttons, QList{UiServices::Buttons::YesNoDefaultNo});
     ui_.answers = {UiServices::Answer::Yes};
-    model->setCurrentIndex(15);
+    ChooseRow(model, 15);
     QCOMPARE(state_.modelCode, std::string("FF"));
     QCOMPARE(QString::fromStdString(state_.image.Span(0x0250, 13)), QString("00003043000070449549FFFF00"));
     QCOMPARE(model->currentIndex(), 15);
@@ -350,30 +379,49 @@ class EditTest : public QObject {
     state_.image.SetByte(0x03C1, 2);
     RadioImage edited = state_.image;
     ui_.answers = {UiServices::Answer::Yes, UiServices::Answer::Cancel};
-    model->setCurrentIndex(16);
+    ChooseRow(model, 16);
     QCOMPARE(model->currentIndex(), 15);
+    QCOMPARE(state_.image, edited);
+    // Choosing the row shown again changes nothing and asks nothing.
+    ui_.asked.clear();
+    ChooseRow(model, 15);
+    QVERIFY(ui_.asked.isEmpty());
     QCOMPARE(state_.image, edited);
     // The user-defined row opens the band range dialog; its values make the new band.
     ui_.answers = {UiServices::Answer::Yes, UiServices::Answer::No};
+    int opened = 0;
+    QString low = "300", high = "380";
     bool walked = false;
-    ui_.onExec = [&walked](QDialog& d) {
+    ui_.onExec = [&](QDialog& d) {
       auto* band = qobject_cast<BandRangeDialog*>(&d);
       if (!band) return int(QDialog::Rejected);
+      ++opened;
       d.show();
-      d.activateWindow();
+      // The offscreen platform leaves the closed list of the model box active; a modal run would not.
+      QApplication::setActiveWindow(&d);
       if (!QTest::qWaitForWindowActive(&d)) return int(QDialog::Rejected);
       // Enter walks on to the next box; leaving one applies its limits.
-      TypeAndEnter(band->lowEdit(), "300");
+      TypeAndEnter(band->lowEdit(), low);
       walked = band->highEdit()->hasFocus();
-      TypeAndEnter(band->highEdit(), "380");
+      TypeAndEnter(band->highEdit(), high);
       QTest::mouseClick(band->okButton(), Qt::LeftButton);
       return d.result();
     };
-    model->setCurrentIndex(18);
+    ChooseRow(model, 18);
     QVERIFY(walked);
+    QCOMPARE(opened, 1);
     QCOMPARE(QString::fromStdString(GetBandDescriptor(state_.image).low), QString("310.00000"));
     QCOMPARE(state_.band.high, 380.0);
     QCOMPARE(model->currentIndex(), 18);
+    // Choosing that row again reopens the dialog, without the model question.
+    ui_.asked.clear();
+    low = "320";
+    high = "370";
+    ChooseRow(model, 18);
+    QCOMPARE(opened, 2);
+    QVERIFY(ui_.asked.isEmpty());
+    QCOMPARE(state_.band.low, 320.0);
+    QCOMPARE(state_.band.high, 370.0);
   }
 
   // Keys on the form's boxes: an edit elsewhere keeps the revert byte, and "off" with a priority channel is 09.

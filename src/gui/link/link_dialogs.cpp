@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "core/link/protocol.h"
 #include "core/link/read_operation.h"
 #include "core/link/write_operation.h"
+#include "gui/app/notices.h"
 #include "sim/port_factory.h"
 
 namespace qtr::gui {
@@ -32,6 +34,8 @@ LinkDialog::LinkDialog(AppState& state, UiServices& services, PortMaker ports, Q
   autoClose_ = new QCheckBox(Text(3003), this);
   progress_ = new QProgressBar(this);
   log_ = new QPlainTextEdit(this);
+  done_ = new QLabel(this);
+  done_->setObjectName("doneLine");
   action_->setObjectName("actionButton");
   cancel_->setObjectName("cancelButton");
   autoClose_->setObjectName("autoCloseBox");
@@ -66,6 +70,7 @@ void LinkDialog::LayOut(QPushButton* extra) {
   buttons->addWidget(cancel_);
   auto* all = new QVBoxLayout(this);
   all->addWidget(progress_);
+  all->addWidget(done_);
   all->addLayout(buttons);
   all->addWidget(log_, 1);
   action_->setFocus();
@@ -99,6 +104,8 @@ void LinkDialog::RunInWorker(std::function<void()> work, std::function<void()> d
   if (extra_) extra_->setEnabled(false);
   cancel_->setEnabled(true);
   setCursor(Qt::BusyCursor);
+  done_->clear();
+  elapsed_.start();
   worker_ = QThread::create(std::move(work));
   connect(worker_, &QThread::finished, this, [this, done = std::move(done)] {
     worker_->deleteLater();
@@ -126,6 +133,12 @@ void LinkDialog::WaitForOperation() {
 
 QString LinkDialog::MessageText(int message, const std::string& arg) const {
   return QString::fromStdString(state_.profile.MessageText(message, arg));
+}
+
+void LinkDialog::TellDone(bool write, const std::string& model, int generation) {
+  QString text = LinkDoneNotice(state_, write, model, generation, elapsed_.elapsed() / 1000.0);
+  done_->setText(text);
+  emit operationDone(text);
 }
 
 void LinkDialog::Finish(int message, const std::string& arg, bool close) {
@@ -202,6 +215,7 @@ void ReadDialog::Start() {
         if (result->ok()) {
           ApplyReadResult(state_, *result);
           emit imageChanged();
+          TellDone(false, result->modelCode, result->generation);
         }
         Finish(result->message, result->messageArg, true);
       });
@@ -263,6 +277,7 @@ void WriteDialog::Start() {
           emit imageChanged();
         }
         if (result->declined) return;
+        if (result->ok()) TellDone(true, result->radioModel, result->radioGeneration);
         QString text = result->ok() ? QString() : MessageText(result->message, result->messageArg);
         if (result->partlyWritten())
           text += "\n\n" + MessageText(kMsgPartlyWritten, std::to_string(result->blocksSent));
