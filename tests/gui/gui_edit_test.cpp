@@ -2,12 +2,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QStatusBar>
+#include <QTableWidget>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -29,6 +33,7 @@
 #include "gui/form/main_form.h"
 #include "gui/link/link_dialogs.h"
 #include "gui/service/band_range_dialog.h"
+#include "gui/views/options_dialog.h"
 #include "sim/built_in_radio.h"
 #include "sim/sim_port.h"
 #include "support/gui_test_support.h"
@@ -39,6 +44,35 @@ using qtr::gui::test::FakeServices;
 using qtr::gui::test::Workspace;
 
 namespace {
+
+// Asks in real message boxes; dialogs run as in FakeServices.
+class RealQuestions : public FakeServices {
+ public:
+  Answer Ask(QWidget* parent, const QString& text, const QString& caption, Buttons set,
+             QMessageBox::Icon icon) override {
+    questions.push_back({text, caption});
+    buttons << set;
+    return real_.Ask(parent, text, caption, set, icon);
+  }
+
+ private:
+  QtUiServices real_;
+};
+
+// Answers every message box that comes up with Enter, as a hurried user does, and keeps their texts.
+struct EnterOnEveryBox {
+  QStringList texts;
+  QTimer timer;
+  EnterOnEveryBox() {
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        texts << box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+      }
+    });
+    timer.start(20);
+  }
+};
 
 // A radio whose memory holds the given image, reached through the in-process port.
 PortMaker RadioWith(const RadioImage& memory, const std::string& model = "F8", int generation = 2,
@@ -100,6 +134,36 @@ void ClickIndicator(QAbstractButton* button) {
   QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
 }
 
+// Shows a window and waits until it is the active one, so that no late activation takes the focus
+// from a dialog opened next.
+bool ShowActive(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  return QTest::qWaitForWindowActive(&window);
+}
+
+// Chooses a row of a combo box as a person does with the keyboard: F4 opens its list, the arrows walk
+// to the row and Enter takes it. The box reports the choice even when the row is the one shown.
+void ChooseRow(QComboBox* box, int row) {
+  QTest::keyClick(box, Qt::Key_F4);
+  QVERIFY(box->view()->isVisible());
+  QTest::keyClick(box->view(), Qt::Key_Home);
+  for (int i = 0; i < row; ++i) QTest::keyClick(box->view(), Qt::Key_Down);
+  QTest::keyClick(box->view(), Qt::Key_Return);
+  QTRY_VERIFY(!box->view()->isVisible());
+}
+
+// Replaces the text of an editable combo box as a person does: a click into it, Ctrl+A, the keys.
+void TypeIntoBox(QComboBox* box, const QString& text) {
+  QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+  QVERIFY(box->hasFocus());
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  if (text.isEmpty())
+    QTest::keyClick(box, Qt::Key_Delete);
+  else
+    QTest::keyClicks(box, text);
+}
+
 // Runs f on the channel edit dialog the form opens for channel n, shown and active; rejects it after.
 void EditChannelWith(MainForm& form, FakeServices& ui, int n, const std::function<void(ChannelEditDialog&)>& f) {
   ui.onDialog = [&f](QDialog& d) {
@@ -107,7 +171,11 @@ void EditChannelWith(MainForm& form, FakeServices& ui, int n, const std::functio
     if (!dialog) return int(QDialog::Rejected);
     d.show();
     d.activateWindow();
-    if (QTest::qWaitForWindowActive(&d)) f(*dialog);
+    // A dialog counts as active while its parent is; the keys must reach the dialog itself.
+    if (QTest::qWaitFor([&d] { return QApplication::activeWindow() == &d; }))
+      f(*dialog);
+    else
+      QTest::qFail("the channel dialog never became the active window", __FILE__, __LINE__);
     return int(QDialog::Rejected);
   };
   form.EditChannel(n);
@@ -138,10 +206,12 @@ class EditTest : public QObject {
   AppState state_;
   FakeServices ui_;
 
-  void Reset(const std::string& edition = "qtr20p", bool english = true) {
+  // option: lines of the [option] section of system.ini.
+  void Reset(const std::string& edition = "qtr20p", bool english = true, const std::string& option = "") {
     QFile::remove(ws_.file("system.ini"));
     std::ofstream(ws_.file("system.ini").toStdString())
-        << "[language]\nlanguage=" << (english ? "200000" : "100000") << "\n[computer]\ncom=sim\n";
+        << "[language]\nlanguage=" << (english ? "200000" : "100000") << "\n[computer]\ncom=sim\n[option]\n"
+        << option << "\n";
     state_ = StartUp(edition, ws_.dir());
     ui_ = FakeServices();
   }
@@ -222,9 +292,14 @@ class EditTest : public QObject {
       ran = true;
       TypeAndEnter(dialog.rxEdit(), "410.1225");
       QVERIFY(dialog.txEdit()->hasFocus());
-      dialog.rxToneBox()->setFocus();
-      TypeAndEnter(dialog.rxToneBox()->lineEdit(), "67.0");
-      TypeAndEnter(dialog.txToneBox()->lineEdit(), "D023N");
+      // Enter walks on: transmit frequency, decode tone, encode tone, each box typed over as it comes.
+      QTest::keyClick(dialog.txEdit(), Qt::Key_Return);
+      QVERIFY(dialog.rxToneBox()->hasFocus());
+      QTest::keyClicks(dialog.rxToneBox(), "67.0");
+      QTest::keyClick(dialog.rxToneBox(), Qt::Key_Return);
+      QVERIFY(dialog.txToneBox()->hasFocus());
+      QTest::keyClicks(dialog.txToneBox(), "D023N");
+      QTest::keyClick(dialog.txToneBox(), Qt::Key_Return);
       QCOMPARE(QString::fromStdString(state_.image.Span(ChannelAddr(3), 16)), QString("50220141502201417006238"
                                                                                       "0FB0000FF"));
       for (int a = 0; a < kImageBytes; ++a)
@@ -300,7 +375,9 @@ class EditTest : public QObject {
       QVERIFY(!dialog.channelOnBox()->isChecked());
       QVERIFY(dialog.rxEdit()->text().isEmpty());
     });
-    QCOMPARE(ui_.questionTexts().size(), 2);
+    // The question says what will happen, and Enter would answer it with Cancel.
+    QCOMPARE(ui_.questionTexts(), QStringList(2, QString::fromStdString(state_.LoadText(8101))));
+    QCOMPARE(ui_.buttons, QList<UiServices::Buttons>(2, UiServices::Buttons::OkCancelDefaultCancel));
     for (int n = 1; n <= kChannelCount; ++n) QVERIFY(!GetChannel(state_.image, n));
     QCOMPARE(ScanCount(state_.image), 0);
     QCOMPARE(GetOptions(state_.image).txPause, 5);
@@ -312,14 +389,18 @@ class EditTest : public QObject {
   void modelChangeYesAndNo() {
     Reset("qtr20-all");
     MainForm form(state_, ui_, nullptr);
+    QVERIFY(ShowActive(form));
     QComboBox* model = form.modelBox();
     RadioImage before = state_.image;
     ui_.answers = {UiServices::Answer::No};
-    model->setCurrentIndex(15);  // RQ710-16 (433-447MHz)
+    ChooseRow(model, 15);  // RQ710-16 (433-447MHz)
     QCOMPARE(model->currentIndex(), 0);
     QCOMPARE(state_.image, before);
+    // The question replaces the data: Enter must not answer it with Yes.
+    QCOMPARE(ui_.questionTexts(), QStringList{QString::fromStdString(state_.LoadText(4051))});
+    QCOMPARE(ui_.buttons, QList{UiServices::Buttons::YesNoDefaultNo});
     ui_.answers = {UiServices::Answer::Yes};
-    model->setCurrentIndex(15);
+    ChooseRow(model, 15);
     QCOMPARE(state_.modelCode, std::string("FF"));
     QCOMPARE(QString::fromStdString(state_.image.Span(0x0250, 13)), QString("00003043000070449549FFFF00"));
     QCOMPARE(model->currentIndex(), 15);
@@ -327,30 +408,49 @@ class EditTest : public QObject {
     state_.image.SetByte(0x03C1, 2);
     RadioImage edited = state_.image;
     ui_.answers = {UiServices::Answer::Yes, UiServices::Answer::Cancel};
-    model->setCurrentIndex(16);
+    ChooseRow(model, 16);
     QCOMPARE(model->currentIndex(), 15);
+    QCOMPARE(state_.image, edited);
+    // Choosing the row shown again changes nothing and asks nothing.
+    ui_.questions.clear();
+    ChooseRow(model, 15);
+    QVERIFY(ui_.questions.empty());
     QCOMPARE(state_.image, edited);
     // The user-defined row opens the band range dialog; its values make the new band.
     ui_.answers = {UiServices::Answer::Yes, UiServices::Answer::No};
+    int opened = 0;
+    QString low = "300", high = "380";
     bool walked = false;
-    ui_.onDialog = [&walked](QDialog& d) {
+    ui_.onDialog = [&](QDialog& d) {
       auto* band = qobject_cast<BandRangeDialog*>(&d);
       if (!band) return int(QDialog::Rejected);
+      ++opened;
       d.show();
-      d.activateWindow();
+      // The offscreen platform leaves the closed list of the model box active; a modal run would not.
+      QApplication::setActiveWindow(&d);
       if (!QTest::qWaitForWindowActive(&d)) return int(QDialog::Rejected);
       // Enter walks on to the next box; leaving one applies its limits.
-      TypeAndEnter(band->lowEdit(), "300");
+      TypeAndEnter(band->lowEdit(), low);
       walked = band->highEdit()->hasFocus();
-      TypeAndEnter(band->highEdit(), "380");
+      TypeAndEnter(band->highEdit(), high);
       QTest::mouseClick(band->okButton(), Qt::LeftButton);
       return d.result();
     };
-    model->setCurrentIndex(18);
+    ChooseRow(model, 18);
     QVERIFY(walked);
+    QCOMPARE(opened, 1);
     QCOMPARE(QString::fromStdString(GetBandDescriptor(state_.image).low), QString("310.00000"));
     QCOMPARE(state_.band.high, 380.0);
     QCOMPARE(model->currentIndex(), 18);
+    // Choosing that row again reopens the dialog, without the model question.
+    ui_.questions.clear();
+    low = "320";
+    high = "370";
+    ChooseRow(model, 18);
+    QCOMPARE(opened, 2);
+    QVERIFY(ui_.questions.empty());
+    QCOMPARE(state_.band.low, 320.0);
+    QCOMPARE(state_.band.high, 370.0);
   }
 
   // Keys on the form's boxes: an edit elsewhere keeps the revert byte, and "off" with a priority channel is 09.
@@ -469,16 +569,8 @@ class EditTest : public QObject {
     gate->block = 10;
     WriteDialog write(state_, real, GatedRadio(radio, gate));
     GateOpener opener{gate};
-    QStringList boxes;
-    // Every message box that comes up is answered with Enter.
-    QTimer enter;
-    QObject::connect(&enter, &QTimer::timeout, [&] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        boxes << box->text();
-        QTest::keyClick(box, Qt::Key_Return);
-      }
-    });
-    enter.start(20);
+    EnterOnEveryBox enter;
+    const QStringList& boxes = enter.texts;
     QTest::mouseClick(write.actionButton(), Qt::LeftButton);
     QTRY_VERIFY(gate->reached);
     QTest::mouseClick(write.cancelButton(), Qt::LeftButton);
@@ -617,14 +709,15 @@ class EditTest : public QObject {
     }
   }
 
-  // New and Open ask before unsaved data goes: Yes saves first, No drops it, Cancel keeps everything.
+  // New, Open and Read ask before unsaved data goes: Yes saves first, No drops it, Cancel keeps everything.
   void fileCommandsGuardUnsavedData_data() {
     QTest::addColumn<int>("command");
     QTest::addColumn<int>("answer");
-    for (Command command : {Command::FileNew, Command::FileOpen})
+    for (auto [command, title] :
+         {std::pair{Command::FileNew, "new"}, std::pair{Command::FileOpen, "open"}, std::pair{Command::Read, "read"}})
       for (auto [name, answer] : {std::pair{"yes", UiServices::Answer::Yes}, std::pair{"no", UiServices::Answer::No},
                                   std::pair{"cancel", UiServices::Answer::Cancel}})
-        QTest::addRow("%s-%s", command == Command::FileNew ? "new" : "open", name) << int(command) << int(answer);
+        QTest::addRow("%s-%s", title, name) << int(command) << int(answer);
   }
   void fileCommandsGuardUnsavedData() {
     QFETCH(int, command);
@@ -641,18 +734,29 @@ class EditTest : public QObject {
     ui_.answers = {UiServices::Answer(answer)};
     ui_.saveFileName = target;
     ui_.openFileName = other;
+    bool readRan = false;
+    ui_.onDialog = [&readRan](QDialog& d) {
+      auto* link = qobject_cast<LinkDialog*>(&d);
+      if (!link) return int(QDialog::Rejected);
+      readRan = true;
+      QTest::mouseClick(link->actionButton(), Qt::LeftButton);
+      link->WaitForOperation();
+      return int(QDialog::Accepted);
+    };
     QVERIFY(app.frame().RunCommand(Command(command)));
     QCOMPARE(ui_.questionTexts().size(), 1);
     QVERIFY(ui_.questionTexts()[0].endsWith(QString::fromStdString(s.LoadText(2004))));
     bool cancelled = UiServices::Answer(answer) == UiServices::Answer::Cancel;
     QCOMPARE(QFile::exists(target), UiServices::Answer(answer) == UiServices::Answer::Yes);
+    QCOMPARE(readRan, Command(command) == Command::Read && !cancelled);
     if (cancelled) {
       QCOMPARE(s.image, edited);
       return;
     }
     QVERIFY(!s.IsModified());
-    QCOMPARE(s.modelCode, std::string(Command(command) == Command::FileNew ? "F8" : "F4"));
-    QCOMPARE(s.filePath, Command(command) == Command::FileNew ? std::string() : other.toStdString());
+    QCOMPARE(s.modelCode, std::string(Command(command) == Command::FileOpen ? "F4" : "F8"));
+    QCOMPARE(s.filePath, Command(command) == Command::FileOpen ? other.toStdString() : std::string());
+    QCOMPARE(s.fromRadio, Command(command) == Command::Read);
     if (QFile::exists(target)) QCOMPARE(LoadParameterFile(target.toStdString(), s.image).image, edited);
   }
 
@@ -702,15 +806,21 @@ class EditTest : public QObject {
     QVERIFY(frame.RunCommand(Command::Read));
     QVERIFY2(ui_.messageTexts().empty(), qPrintable(ui_.messageTexts().join(";")));
     QVERIFY(s.fromRadio);
+    // The status bar says what was read, from which radio and how long it took.
+    const QRegularExpression readNotice(english ? "^Read from radio F8 \\(generation 2\\) in \\d+\\.\\d s$"
+                                                : "^已从对讲机 F8（第 2 代）读取数据，用时 \\d+\\.\\d 秒$");
+    QVERIFY2(readNotice.match(frame.statusBar()->currentMessage()).hasMatch(),
+             qPrintable(frame.statusBar()->currentMessage()));
     RadioImage fromRadio = s.image;
 
     ui_.onDialog = [&](QDialog& d) {
       auto* edit = qobject_cast<ChannelEditDialog*>(&d);
-      if (!edit) return int(QDialog::Rejected);
-      d.show();
+      if (!edit || !ShowActive(d)) return int(QDialog::Rejected);
       // The built-in radio keeps the last write: each language writes its own frequency.
       TypeAndEnter(edit->rxEdit(), english ? "406.5" : "405.5");
-      TypeAndEnter(edit->rxToneBox()->lineEdit(), "D023N");
+      QTest::keyClick(edit->txEdit(), Qt::Key_Return);
+      QTest::keyClicks(edit->rxToneBox(), "D023N");
+      QTest::keyClick(edit->rxToneBox(), Qt::Key_Return);
       return int(QDialog::Accepted);
     };
     // A double click on the row opens the dialog (a click first: the view wants a press before).
@@ -733,25 +843,349 @@ class EditTest : public QObject {
     QCOMPARE(s.image, edited);
     QCOMPARE(form->grid()->CellText(3, ChannelGrid::kRxTone), QString("D023N"));
 
+    QString doneLine;
     ui_.onDialog = [&](QDialog& d) {
       auto* link = qobject_cast<LinkDialog*>(&d);
       QTest::mouseClick(link->actionButton(), Qt::LeftButton);
       link->WaitForOperation();
+      doneLine = link->doneLine()->text();
       return int(QDialog::Accepted);
     };
     QVERIFY(frame.RunCommand(Command::Write));
     QVERIFY2(ui_.messageTexts().empty(), qPrintable(ui_.messageTexts().join(";")));
+    const QRegularExpression writeNotice(english ? "^Written to radio F8 \\(generation 2\\) in \\d+\\.\\d s$"
+                                                 : "^已写入对讲机 F8（第 2 代），用时 \\d+\\.\\d 秒$");
+    QVERIFY2(writeNotice.match(doneLine).hasMatch(), qPrintable(doneLine));
+    QCOMPARE(frame.statusBar()->currentMessage(), doneLine);
     auto builtIn = sim::BuiltInRadio("qtr20p");
     std::lock_guard lock(builtIn->mutex);
     QCOMPARE(builtIn->radio.memory().Span(ChannelAddr(3), 12), s.image.Span(ChannelAddr(3), 12));
+  }
+
+  // A tone typed into a tone box is stored when the box is left, by Tab, Enter or a click elsewhere,
+  // and the box shows what was stored.
+  void typedToneIsStoredOnLeaving_data() {
+    QTest::addColumn<bool>("allowIllegal");
+    QTest::addColumn<bool>("encode");  // the encode box, else the decode box
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("leave");  // tab, enter or click
+    QTest::addColumn<QString>("word");   // the tone word in the image, low byte first
+    QTest::addColumn<QString>("shown");  // "" for the OFF text
+    struct Row {
+      const char* name;
+      bool allowIllegal, encode;
+      const char *typed, *leave, *word, *shown;
+    };
+    const Row rows[] = {
+        {"letters", false, false, "xyz", "tab", "FFFF", ""},
+        {"emptied", false, false, "", "tab", "FFFF", ""},
+        {"prefix of a listed tone", false, false, "1", "enter", "0010", "100.0"},
+        {"unlisted, option off", false, false, "88.6", "click", "FFFF", ""},
+        {"unlisted, option on", true, false, "88.6", "tab", "8608", "88.6"},
+        {"DCS shorthand, option on", true, false, "d23", "enter", "2380", "D023N"},
+        {"too high, option on", true, false, "300", "click", "4125", "254.1"},
+        {"encode box", false, true, "D023N", "tab", "2380", "D023N"},
+    };
+    for (const Row& r : rows)
+      QTest::newRow(r.name) << r.allowIllegal << r.encode << QString(r.typed) << QString(r.leave) << QString(r.word)
+                            << QString(r.shown);
+  }
+  void typedToneIsStoredOnLeaving() {
+    QFETCH(bool, allowIllegal);
+    QFETCH(bool, encode);
+    QFETCH(QString, typed);
+    QFETCH(QString, leave);
+    QFETCH(QString, word);
+    QFETCH(QString, shown);
+    Reset("qtr20p", true, allowIllegal ? "allow_illegal_qtdqt=yes" : "");
+    Channel c = *GetChannel(state_.image, 1);
+    c.rxToneWord = c.txToneWord = "7006";  // 67.0
+    SetChannel(state_.image, 1, c);
+    MainForm form(state_, ui_, nullptr);
+    if (shown.isEmpty()) shown = QString::fromStdString(state_.LoadText(90020));
+    EditChannelWith(form, ui_, 1, [&](ChannelEditDialog& dialog) {
+      QComboBox* box = encode ? dialog.txToneBox() : dialog.rxToneBox();
+      TypeIntoBox(box, typed);
+      if (leave == "tab")
+        QTest::keyClick(box, Qt::Key_Tab);
+      else if (leave == "enter")
+        QTest::keyClick(box, Qt::Key_Return);
+      else
+        QTest::mouseClick(dialog.rxEdit(), Qt::LeftButton);
+      QVERIFY(!box->hasFocus());
+      QCOMPARE(QString::fromStdString(state_.image.Span(ChannelAddr(1) + (encode ? 10 : 8), 2)), word);
+      QCOMPARE(box->currentText(), shown);
+      QCOMPARE(form.grid()->CellText(1, encode ? ChannelGrid::kTxTone : ChannelGrid::kRxTone), shown);
+    });
+  }
+
+  // A tone that no list offers (100.5 from a radio) shows in its box as in the grid, and walking
+  // through the box leaves it alone.
+  void unlistedToneStaysShown() {
+    Reset();
+    Channel c = *GetChannel(state_.image, 1);
+    c.rxToneWord = "0510";  // 100.5
+    SetChannel(state_.image, 1, c);
+    MainForm form(state_, ui_, nullptr);
+    QCOMPARE(form.grid()->CellText(1, ChannelGrid::kRxTone), QString("100.5"));
+    EditChannelWith(form, ui_, 1, [&](ChannelEditDialog& dialog) {
+      QCOMPARE(dialog.rxToneBox()->currentText(), QString("100.5"));
+      QTest::mouseClick(dialog.txEdit(), Qt::LeftButton);
+      QTest::keyClick(dialog.txEdit(), Qt::Key_Tab);
+      QVERIFY(dialog.rxToneBox()->hasFocus());
+      QTest::keyClick(dialog.rxToneBox(), Qt::Key_Tab);
+      QVERIFY(dialog.txToneBox()->hasFocus());
+      QCOMPARE(QString::fromStdString(state_.image.Span(ChannelAddr(1) + 8, 2)), QString("0510"));
+      QCOMPARE(dialog.rxToneBox()->currentText(), QString("100.5"));
+    });
+  }
+
+  // Enter walks on from every control of the channel dialog, check boxes and the number box too, and
+  // presses a button; the number box corrects a number out of range instead of refusing it.
+  void channelDialogKeys() {
+    Reset();
+    MainForm form(state_, ui_, nullptr);
+    EditChannelWith(form, ui_, 1, [&](ChannelEditDialog& dialog) {
+      QCheckBox* busy = dialog.busyLockoutBox();
+      bool before = busy->isChecked();
+      QTest::mouseClick(dialog.txToneBox()->lineEdit(), Qt::LeftButton);
+      QTest::keyClick(dialog.txToneBox(), Qt::Key_Tab);
+      QVERIFY(busy->hasFocus());
+      QTest::keyClick(busy, Qt::Key_Return);
+      QCOMPARE(busy->isChecked(), before);
+      QVERIFY(dialog.beatShiftBox()->hasFocus());
+
+      QSpinBox* spin = dialog.channelSpin();
+      for (auto [typed, number] : {std::pair{"17", 16}, std::pair{"0", 1}, std::pair{"12", 12}}) {
+        QTest::mouseClick(spin, Qt::LeftButton);
+        QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(spin, typed);
+        QCOMPARE(spin->value(), number);
+        QCOMPARE(spin->text(), QString::number(number));
+        QCOMPARE(dialog.current().number, number);
+        QCOMPARE(form.grid()->openedRow(), number);
+      }
+      QTest::keyClick(spin, Qt::Key_Return);
+      QVERIFY(dialog.rxEdit()->hasFocus());
+
+      for (int i = 0; i < 30 && !dialog.exitButton()->hasFocus(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QTest::keyClick(dialog.exitButton(), Qt::Key_Return);
+      QVERIFY(!dialog.isVisible());
+    });
+  }
+
+  // Questions whose Yes cannot be undone are answered by Enter with No or Cancel: delete all in the
+  // channel dialog, the model change and the write to a radio of another model.
+  void enterNeverConfirmsWhatCannotBeUndone() {
+    Reset("qtr20-all");
+    state_.SetImage(FullTable(), 2, "", false);
+    RadioImage full = state_.image;
+    RealQuestions ui;
+    EnterOnEveryBox enter;
+    const QStringList& boxes = enter.texts;
+    MainForm form(state_, ui, nullptr);
+    QVERIFY(ShowActive(form));
+    EditChannelWith(form, ui, 1, [&](ChannelEditDialog& dialog) {
+      QTest::mouseClick(dialog.deleteAllButton(), Qt::LeftButton);
+      QVERIFY(dialog.channelOnBox()->isChecked());
+    });
+    QCOMPARE(boxes, QStringList{QString::fromStdString(state_.LoadText(8101))});
+    QCOMPARE(state_.image, full);
+    ChooseRow(form.modelBox(), 1);
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[1], QString::fromStdString(state_.LoadText(4051)));
+    QCOMPARE(form.modelBox()->currentIndex(), 0);
+    QCOMPARE(state_.image, full);
+    std::shared_ptr<sim::SharedRadio> radio;
+    WriteDialog write(state_, ui, RadioWith(DefaultImage("F4"), "F4", 2, &radio));
+    QTest::mouseClick(write.actionButton(), Qt::LeftButton);
+    write.WaitForOperation();
+    QCOMPARE(boxes.size(), 3);
+    QCOMPARE(boxes[2], QString::fromStdString(state_.LoadText(3019)));
+    std::lock_guard lock(radio->mutex);
+    QCOMPARE(radio->radio.blockWrites(), 0);
+  }
+
+  // Ticking high power on one channel of an all-low file makes the power choice per channel, in the
+  // box and in 03C4, so that the radio heeds the channel.
+  void powerSummaryFollowsAChannelEdit() {
+    Reset();
+    RadioImage image = FullTable();
+    SetAllChannelsPower(image, false);
+    qtr::Options o = GetOptions(image);
+    o.power = 1;
+    SetOptions(image, o);
+    state_.SetImage(image, 2, "", false);
+    MainForm form(state_, ui_, nullptr);
+    QCOMPARE(form.powerBox()->currentIndex(), 1);
+    EditChannelWith(form, ui_, 4, [&](ChannelEditDialog& dialog) { ClickIndicator(dialog.highPowerBox()); });
+    QCOMPARE(form.powerBox()->currentIndex(), 2);
+    QCOMPARE(GetOptions(state_.image).power, 2);
+    QVERIFY(!form.disablePowerSwitchBox()->isEnabled());
+    QCOMPARE(form.grid()->CellText(4, ChannelGrid::kPower), QString::fromStdString(state_.LoadText(4049)));
+  }
+
+  // A switch the edition fixes shows its fixed value from the start; an emptied channel shows no switch
+  // on and its row loses the opened colours.
+  void switchesShowWhatIsWritten() {
+    Reset("qtr20-all");
+    Channel c = *GetChannel(state_.image, 1);
+    c.setHighPower(true);
+    SetChannel(state_.image, 1, c);
+    MainForm form(state_, ui_, nullptr);
+    QVERIFY(ShowActive(form));
+    EditChannelWith(form, ui_, 1, [&](ChannelEditDialog& dialog) {
+      QVERIFY(!dialog.highPowerBox()->isEnabled());
+      QVERIFY(!dialog.highPowerBox()->isChecked());
+      ClickIndicator(dialog.busyLockoutBox());
+      QVERIFY(!dialog.highPowerBox()->isChecked());
+      ui_.answers = {UiServices::Answer::Ok};
+      QTest::mouseClick(dialog.deleteAllButton(), Qt::LeftButton);
+      QCOMPARE(ui_.buttons.last(), UiServices::Buttons::OkCancelDefaultCancel);
+      QVERIFY(!dialog.channelOnBox()->isChecked());
+      QVERIFY(!dialog.wideBox()->isChecked());
+      QVERIFY(!dialog.highPowerBox()->isChecked());
+      QCOMPARE(form.grid()->openedRow(), 0);
+      QCOMPARE(form.grid()->CellBackground(1, ChannelGrid::kRx), QColor(Qt::white));
+    });
+  }
+
+  // Save as default lasts as long as the form, across a model change: a channel switched on in the new
+  // band gets the saved tones and switches, and the band's frequency for the saved one outside it.
+  void savedDefaultsOutliveAModelChange() {
+    Reset();
+    MainForm plain(state_, ui_, nullptr);
+    QVERIFY(ShowActive(plain));
+    EditChannelWith(plain, ui_, 1, [&](ChannelEditDialog& dialog) {
+      TypeIntoBox(dialog.rxToneBox(), "D023N");
+      QTest::keyClick(dialog.rxToneBox(), Qt::Key_Return);
+      ClickIndicator(dialog.busyLockoutBox());
+      QTest::mouseClick(dialog.saveDefaultButton(), Qt::LeftButton);
+    });
+    ui_.answers = {UiServices::Answer::Yes, UiServices::Answer::No};
+    ChooseRow(plain.modelBox(), 1);  // 450-470 MHz
+    QCOMPARE(state_.modelCode, std::string("F4"));
+    EditChannelWith(plain, ui_, 2, [&](ChannelEditDialog& dialog) {
+      ClickIndicator(dialog.channelOnBox());
+      QCOMPARE(dialog.rxToneBox()->currentText(), QString("D023N"));
+      QVERIFY(dialog.busyLockoutBox()->isChecked());
+      QCOMPARE(dialog.rxEdit()->text(), QString("450.00000"));  // the saved 400 MHz lies outside
+    });
+  }
+
+  // With the interface locked the keyboard still reaches the channels: Tab walks every cell of the
+  // grid and leaves it after the last; Enter and F2 open the current row.
+  void keyboardReachesTheChannels() {
+    Reset("qtr20p", true, "lock_interface=yes");
+    QVERIFY(state_.lockInterface);
+    MainForm form(state_, ui_, nullptr);
+    QVERIFY(ShowActive(form));
+    QTableWidget* grid = form.grid();
+    for (int i = 0; i < 80 && !grid->hasFocus(); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(grid->hasFocus());
+    QCOMPARE(grid->currentRow(), 0);
+    QCOMPARE(grid->currentColumn(), 0);
+    for (int i = 1; i < kChannelCount * ChannelGrid::kColumns; ++i) {
+      QTest::keyClick(grid, Qt::Key_Tab);
+      QVERIFY(grid->hasFocus());
+      QCOMPARE(grid->currentRow() * ChannelGrid::kColumns + grid->currentColumn(), i);
+    }
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QVERIFY(!grid->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QVERIFY(grid->hasFocus());
+    QCOMPARE(grid->currentRow(), kChannelCount - 1);
+    QTest::keyClick(grid, Qt::Key_Backtab);
+    QCOMPARE(grid->currentColumn(), ChannelGrid::kColumns - 2);
+
+    QList<int> opened;
+    ui_.onDialog = [&opened](QDialog& d) {
+      if (auto* dialog = qobject_cast<ChannelEditDialog*>(&d)) opened << dialog->current().number;
+      return int(QDialog::Rejected);
+    };
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 4; ++i) QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QCOMPARE(opened, (QList<int>{5, 6}));
+    ui_.onDialog = nullptr;
+  }
+
+  // A typed frequency that the band or the channel step changed is never changed silently: the status
+  // bar says what it became and why. The dialog is opened with the Edit menu's command.
+  void changedFrequenciesAreTold_data() {
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<bool>("transmit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("notice");
+    struct Row {
+      const char* name;
+      bool english, transmit;
+      const char *typed, *notice;
+    };
+    const Row rows[] = {
+        {"letters", true, false, "abc", "\"abc\" is not a frequency: set to 400.00000 MHz."},
+        {"below", true, false, "395", "395 MHz is below the band 400-420 MHz: set to 400.00000 MHz."},
+        {"above", true, true, "430.5", "430.5 MHz is above the band 400-420 MHz: set to 420.00000 MHz."},
+        {"off the step", true, false, "410.1003", "410.1003 MHz is not on the channel step: rounded to 410.10000 MHz."},
+        {"transmit letters", true, true, "xyz", "\"xyz\" is not a frequency: transmit switched off."},
+        {"as typed", true, false, "410.1", ""},
+        {"zh below", false, false, "395", "395 MHz 低于频段 400-420 MHz：已设为 400.00000 MHz。"},
+    };
+    for (const Row& r : rows)
+      QTest::newRow(r.name) << r.english << r.transmit << QString(r.typed) << QString::fromUtf8(r.notice);
+  }
+  void changedFrequenciesAreTold() {
+    QFETCH(bool, english);
+    QFETCH(bool, transmit);
+    QFETCH(QString, typed);
+    QFETCH(QString, notice);
+    Reset("qtr20p", english);
+    DesktopApp app(Options(), ui_);
+    MainWindow& frame = app.frame();
+    bool ran = false;
+    ui_.onDialog = [&](QDialog& d) {
+      auto* dialog = qobject_cast<ChannelEditDialog*>(&d);
+      if (!dialog || !ShowActive(d)) return int(QDialog::Rejected);
+      ran = dialog->current().number == 1;
+      QLineEdit* edit = transmit ? dialog->txEdit() : dialog->rxEdit();
+      QTest::mouseClick(edit, Qt::LeftButton);
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(edit, typed);
+      QTest::keyClick(edit, Qt::Key_Tab);
+      return int(QDialog::Rejected);
+    };
+    QVERIFY(frame.RunCommand(Command::EditChannel));
+    QVERIFY(ran);
+    QCOMPARE(frame.statusBar()->currentMessage(), notice);
+  }
+
+  // A locked interface says so in the status bar; unlocking in the options dialog takes the sign away.
+  void lockedInterfaceShowsInTheStatusBar() {
+    Reset("qtr20p", true, "lock_interface=yes");
+    DesktopApp app(Options(), ui_);
+    MainWindow& frame = app.frame();
+    QVERIFY(frame.lockPane()->isVisibleTo(&frame));
+    QCOMPARE(frame.lockPane()->text(), QString("Interface locked"));
+    ui_.onDialog = [](QDialog& d) {
+      auto* options = qobject_cast<OptionsDialog*>(&d);
+      if (!options || !ShowActive(d)) return int(QDialog::Rejected);
+      ClickIndicator(options->lockBox());
+      QTest::mouseClick(options->okButton(), Qt::LeftButton);
+      return d.result();
+    };
+    QVERIFY(frame.RunCommand(Command::Options));
+    QVERIFY(!app.state().lockInterface);
+    QVERIFY(!frame.lockPane()->isVisibleTo(&frame));
   }
 
   void interfaceLockBlocksMouseEdits() {
     Reset();
     state_.lockInterface = true;
     MainForm form(state_, ui_, nullptr);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(ShowActive(form));
     QCheckBox* beep = form.beepBox();
     bool before = beep->isChecked();
     QTest::mouseClick(beep, Qt::LeftButton, {}, QPoint(6, beep->height() / 2));

@@ -13,9 +13,10 @@ void FakeServices::Message(QWidget*, const QString& text, const QString& caption
   messages.push_back({text, caption});
 }
 
-UiServices::Answer FakeServices::Ask(QWidget*, const QString& text, const QString& caption, Buttons,
+UiServices::Answer FakeServices::Ask(QWidget*, const QString& text, const QString& caption, Buttons set,
                                      QMessageBox::Icon) {
   questions.push_back({text, caption});
+  buttons << set;
   if (answers.empty()) return defaultAnswer;
   Answer a = answers.front();
   answers.pop_front();

@@ -30,6 +30,7 @@ class FakeServices : public UiServices {
 
   std::vector<Shown> messages;
   std::vector<Shown> questions;
+  QList<Buttons> buttons;      // the button set of each question, in order
   std::deque<Answer> answers;  // next answers; when empty, defaultAnswer
   Answer defaultAnswer = Answer::Cancel;
   // Drives a dialog in place of its event loop; rejects it when unset.

@@ -111,3 +111,111 @@ TEST(ChannelEditor, EditionLocksAndDefaults) {
   EXPECT_FALSE(OutOfBand(420.0, {400, 420}));
   EXPECT_FALSE(OutOfBand(0, {400, 420}));
 }
+
+// "All high" or "all low" (03C4) follows the channels once they no longer agree with it, or the radio
+// would ignore the channels' own power; "per channel" fits any channels and stays.
+TEST(ChannelEditor, StoringAChannelKeepsThePowerSummaryTrue) {
+  ChannelEditor ed(Context());
+  RadioImage image = DefaultImage("F8");
+  Options o = GetOptions(image);
+  o.power = 1;  // all low
+  SetOptions(image, o);
+  SetAllChannelsPower(image, false);
+  ChannelDefaults low = InitialChannelDefaults(ed.context());
+  low.highPower = false;
+  ChannelEdit second = ed.Load(image, 2);
+  ed.CommitRx(second, "405", low);
+  ed.Store(image, second);
+  EXPECT_EQ(GetOptions(image).power, 1);
+  ChannelEdit first = ed.Load(image, 1);
+  first.highPower = true;
+  ed.Store(image, first);
+  EXPECT_EQ(GetOptions(image).power, 2);  // one high, one low: per channel
+  EXPECT_EQ(image.Bit(0x03C4, 2), 1);
+  second.highPower = true;
+  ed.Store(image, second);
+  EXPECT_EQ(GetOptions(image).power, 2);
+  // All high, and the only channel goes low: all low.
+  RadioImage one = DefaultImage("F8");
+  o = GetOptions(one);
+  o.power = 0;
+  SetOptions(one, o);
+  ChannelEdit only = ed.Load(one, 1);
+  only.highPower = false;
+  ed.Store(one, only);
+  EXPECT_EQ(GetOptions(one).power, 1);
+  EXPECT_EQ(one.Bit(0x03C4, 0), 0);
+  // With no channel left the stored choice stays.
+  ed.CommitRx(only, "", low);
+  o.power = 0;
+  SetOptions(one, o);
+  ed.Store(one, only);
+  EXPECT_EQ(GetOptions(one).power, 0);
+}
+
+// What the dialog shows is what it writes: an empty channel has no switch on, and a switch the
+// edition fixes shows its fixed value from the start instead of flipping on the next edit.
+TEST(ChannelEditor, LoadShowsTheSwitchesAsTheyWillBeWritten) {
+  RadioImage image = DefaultImage("F8");
+  Channel c = *GetChannel(image, 1);
+  c.setHighPower(true);
+  c.setWide(true);
+  SetChannel(image, 1, c);
+  ChannelEdit all = ChannelEditor(Context("qtr20-all")).Load(image, 1);
+  EXPECT_FALSE(all.highPower);
+  EXPECT_FALSE(all.wide);
+  ChannelEdit plain = ChannelEditor(Context()).Load(image, 1);
+  EXPECT_TRUE(plain.highPower);
+  EXPECT_TRUE(plain.wide);
+  ChannelEdit empty = ChannelEditor(Context()).Load(image, 9);
+  EXPECT_FALSE(empty.enabled);
+  EXPECT_FALSE(empty.wide || empty.highPower || empty.scan || empty.busyLockout || empty.beatShift);
+}
+
+TEST(ChannelEditor, SavedDefaultsSurviveAModelChange) {
+  ChannelDefaults saved;
+  saved.rx = "405.00000";
+  saved.tx = "";
+  saved.rxTone = "67.0";
+  saved.busyLockout = true;
+  saved.wide = saved.highPower = true;
+  ChannelContext same = Context();
+  ChannelDefaults kept = CarryDefaults(saved, same);
+  EXPECT_EQ(kept.rx, "405.00000");
+  EXPECT_EQ(kept.tx, "");
+  EXPECT_EQ(kept.rxTone, "67.0");
+  EXPECT_TRUE(kept.busyLockout && kept.wide && kept.highPower);
+  ChannelContext other = Context("qtr20-all");
+  other.band = {450, 470};
+  saved.tx = "406.00000";
+  ChannelDefaults moved = CarryDefaults(saved, other);
+  EXPECT_EQ(moved.rx, "450.00000");  // outside the new band: its default frequency
+  EXPECT_EQ(moved.tx, "450.00000");
+  EXPECT_EQ(moved.rxTone, "67.0");
+  EXPECT_TRUE(moved.busyLockout);
+  EXPECT_FALSE(moved.wide || moved.highPower);  // fixed on this edition
+}
+
+TEST(ChannelEditor, ExplainsWhatATypedFrequencyBecame) {
+  ChannelEditor ed(Context());  // 400-420 MHz, 6.25/2.5 kHz steps
+  struct Case {
+    const char* typed;
+    FrequencyChange change;
+  };
+  const Case cases[] = {
+      {"410.1", FrequencyChange::None},       {"410.10000", FrequencyChange::None},
+      {"abc", FrequencyChange::NotANumber},   {"41o.1", FrequencyChange::NotANumber},
+      {"410,1", FrequencyChange::NotANumber}, {"1.2.3", FrequencyChange::NotANumber},
+      {"395", FrequencyChange::BelowBand},    {"0", FrequencyChange::BelowBand},
+      {"430", FrequencyChange::AboveBand},    {"410.1003", FrequencyChange::Snapped},
+      {"  410.0025 ", FrequencyChange::None}, {"", FrequencyChange::None},
+  };
+  for (const Case& c : cases) {
+    int flag = 0;
+    std::string result = std::string(c.typed).empty() ? "" : ed.ClampAndSnap(c.typed, flag);
+    EXPECT_EQ(ed.ExplainCommit(c.typed, result), c.change) << c.typed << " -> " << result;
+  }
+  // A transmit frequency that went off: only text that is no number is worth telling.
+  EXPECT_EQ(ed.ExplainCommit("xyz", ""), FrequencyChange::NotANumber);
+  EXPECT_EQ(ed.ExplainCommit("0", ""), FrequencyChange::None);
+}

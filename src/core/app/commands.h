@@ -35,6 +35,8 @@ enum class Command {
   EditUndo = 57643,
   NextPane = 57680,
   PrevPane = 57681,
+  // Opens the channel edit dialog for the grid's current row: the keyboard's way to a channel.
+  EditChannel = 32800,
 };
 
 // The service commands: greyed until the service side is unlocked.

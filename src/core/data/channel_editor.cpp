@@ -1,6 +1,7 @@
 #include "core/data/channel_editor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "core/data/codecs.h"
@@ -37,12 +38,28 @@ ChannelDefaults InitialChannelDefaults(const ChannelContext& ctx) {
   return d;
 }
 
+ChannelDefaults CarryDefaults(const ChannelDefaults& saved, const ChannelContext& ctx) {
+  ChannelDefaults d = saved;
+  ChannelDefaults fresh = InitialChannelDefaults(ctx);
+  BandLimits limits = ChannelClampLimits(ctx.band, ctx.modelCode, ctx.secondMarker);
+  for (std::string* f : {&d.rx, &d.tx})
+    if (!f->empty() && OutOfBand(ParseDouble(*f), limits)) *f = fresh.rx;
+  if (d.rx.empty()) d.rx = fresh.rx;
+  ChannelEditLocks locks = ChannelEditLocksFor(ctx.edition, ctx.modelCode, ctx.generation);
+  if (locks.wide) d.wide = false;
+  if (locks.power) d.highPower = false;
+  return d;
+}
+
 ChannelEdit ChannelEditor::Load(const RadioImage& image, int n) const {
   ChannelEdit e;
   e.number = std::clamp(n, 1, kChannelCount);
   e.rxTone = e.txTone = ctx_.offText;
   auto c = GetChannel(image, e.number);
-  if (!c) return e;
+  if (!c) {
+    e.wide = e.highPower = false;
+    return e;
+  }
   e.enabled = true;
   e.rx = TrimText(FormatDouble("%9.5f", ParseDouble(c->rx)));
   e.txEnabled = !c->tx.empty();
@@ -56,11 +73,16 @@ ChannelEdit ChannelEditor::Load(const RadioImage& image, int n) const {
   e.highPower = c->highPower();
   e.rxStep = c->rxStep & 1;
   e.txStep = c->txStep & 1;
+  ApplyLocks(e);
   return e;
 }
 
+BandLimits ChannelEditor::ClampLimits() const {
+  return ChannelClampLimits(ctx_.band, ctx_.modelCode, ctx_.secondMarker);
+}
+
 std::string ChannelEditor::ClampAndSnap(const std::string& text, int& flag) const {
-  BandLimits limits = ChannelClampLimits(ctx_.band, ctx_.modelCode, ctx_.secondMarker);
+  BandLimits limits = ClampLimits();
   double f = ParseDouble(TrimText(text));
   if (limits.high > 0) f = std::clamp(f, limits.low, limits.high);
   SnappedFrequency s = SnapToStep(FormatDouble("%9.5f", f), ctx_.generation);
@@ -144,6 +166,10 @@ void ChannelEditor::ApplyRules(ChannelEdit& e) const {
   }
   e.txEnabled = !e.tx.empty();
   if (!e.txEnabled) e.txTone = ctx_.offText;
+  ApplyLocks(e);
+}
+
+void ChannelEditor::ApplyLocks(ChannelEdit& e) const {
   ChannelEditLocks locks = ChannelEditLocksFor(ctx_.edition, ctx_.modelCode, ctx_.generation);
   if (locks.wide) e.wide = false;
   if (locks.power) e.highPower = false;
@@ -171,6 +197,13 @@ void ChannelEditor::Store(RadioImage& image, const ChannelEdit& e) const {
   image.SetSpan(ChannelAddr(e.number), record);
   SetScan(image, e.number, e.enabled && e.scan && record != std::string(32, 'F'));
   ApplyScanDependencies(image, ctx_.generation);
+  // "All high" or "all low" makes the radio ignore the channels' own power: once the channels no longer
+  // agree with it, the summary follows them. "Per channel" is right for any channels and stays.
+  int power = PowerSummary(image);
+  if (Options o = GetOptions(image); power >= 0 && o.power != 2 && o.power != power) {
+    o.power = power;
+    SetOptions(image, o);
+  }
 }
 
 ChannelDefaults ChannelEditor::AsDefaults(const ChannelEdit& e) const {
@@ -185,6 +218,21 @@ ChannelDefaults ChannelEditor::AsDefaults(const ChannelEdit& e) const {
   d.wide = e.wide;
   d.highPower = e.highPower;
   return d;
+}
+
+FrequencyChange ChannelEditor::ExplainCommit(const std::string& typed, const std::string& result) const {
+  std::string t = TrimText(typed);
+  if (t.empty()) return FrequencyChange::None;
+  // Digits with at most one decimal point are a frequency; anything else was read only in part.
+  bool number =
+      t.find_first_not_of("0123456789.") == std::string::npos && t != "." && std::count(t.begin(), t.end(), '.') <= 1;
+  if (!number) return FrequencyChange::NotANumber;
+  if (result.empty()) return FrequencyChange::None;
+  double value = ParseDouble(t);
+  BandLimits limits = ClampLimits();
+  if (limits.high > 0 && value < limits.low - 0.000001) return FrequencyChange::BelowBand;
+  if (limits.high > 0 && value > limits.high + 0.000001) return FrequencyChange::AboveBand;
+  return std::abs(ParseDouble(result) - value) > 0.000005 ? FrequencyChange::Snapped : FrequencyChange::None;
 }
 
 }  // namespace qtr

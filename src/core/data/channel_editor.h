@@ -27,6 +27,18 @@ struct ChannelContext {
   bool allowIllegalTones = false;  // tone boxes keep a typed tone that no list offers
 };
 ChannelDefaults InitialChannelDefaults(const ChannelContext& ctx);
+// Defaults the user saved, carried over to another model or band: a frequency outside the new band
+// becomes the band's default frequency, and the switches the new model fixes follow it.
+ChannelDefaults CarryDefaults(const ChannelDefaults& saved, const ChannelContext& ctx);
+
+// What leaving a frequency box did to the typed text, so that the change is never silent.
+enum class FrequencyChange {
+  None,        // taken as typed
+  NotANumber,  // letters or other text: read as far as it is a number
+  BelowBand,   // clamped to the band's lower edge
+  AboveBand,   // clamped to the band's upper edge
+  Snapped,     // moved onto the channel step
+};
 
 // State of one channel in the edit dialog.
 struct ChannelEdit {
@@ -44,7 +56,8 @@ class ChannelEditor {
   explicit ChannelEditor(ChannelContext ctx) : ctx_(std::move(ctx)) {}
   const ChannelContext& context() const { return ctx_; }
 
-  // Reads channel n from the image.
+  // Reads channel n from the image as the dialog shows it: an empty channel has every switch off, and a
+  // switch the edition fixes shows the value the channel will be written with.
   ChannelEdit Load(const RadioImage& image, int n) const;
   // Clamps a typed frequency to the band, formats it and snaps it to the channel step.
   std::string ClampAndSnap(const std::string& text, int& flag) const;
@@ -60,12 +73,19 @@ class ChannelEditor {
   void ApplyRules(ChannelEdit& e) const;
   // The 16-byte record of the state.
   std::string Record(const ChannelEdit& e) const;
-  // Writes record and scan byte, then the scan settings that depend on the scan list.
+  // Writes record and scan byte, then the scan settings that depend on the scan list and the power
+  // summary of the channels (03C4), which the radio reads before the channels' own power.
   void Store(RadioImage& image, const ChannelEdit& e) const;
   // Save as default.
   ChannelDefaults AsDefaults(const ChannelEdit& e) const;
+  // How the text typed into a frequency box became result ("" when the transmit frequency went off).
+  FrequencyChange ExplainCommit(const std::string& typed, const std::string& result) const;
+  // The limits a typed frequency is clamped to.
+  BandLimits ClampLimits() const;
 
  private:
+  void ApplyLocks(ChannelEdit& e) const;
+
   ChannelContext ctx_;
 };
 

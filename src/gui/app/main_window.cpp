@@ -40,6 +40,9 @@ namespace qtr::gui {
 
 namespace {
 
+// How long a notice stays in the status bar over the file pane.
+constexpr int kNoticeMilliseconds = 60000;
+
 const char* const kLanguageQuestion = "Language has changed, you need to restart the software.";
 
 QString ProgramFileName(const std::string& name) {
@@ -111,6 +114,7 @@ const std::vector<MainWindow::CommandRow>& MainWindow::Commands() {
       {C::English, M::Settings, true, "英文版(&E)(English Version)", 0, {}, 0, nullptr, 0, [](W& w) { w.OnLanguage(kEnglishBase); }},
       {C::Chinese, M::Settings, false, "&Chinese Version", 0, {}, 0, nullptr, 0, [](W& w) { w.OnLanguage(kChineseBase); }},
       {C::Options, M::Settings, true, "选项(&O)", 22, {}, 0, nullptr, 0, [](W& w) { w.OnOptions(); }},
+      {C::EditChannel, M::Edit, false, "编辑信道(&C)...", 8100, keys({Qt::Key_F2}), 0, nullptr, 0, [](W& w) { w.OnEditChannel(); }},
       {C::OptionalFeatures, M::Edit, false, "可选功能(&O)", 0, {}, 0, nullptr, 0, [](W& w) { w.OpenChildView(C::OptionalFeatures); }},
       {C::KeySet, M::Edit, false, "键设定(&K)", 0, {}, 0, nullptr, 0, [](W& w) { w.OpenChildView(C::KeySet); }},
       // The test-frequency view comes with the service work.
@@ -209,6 +213,11 @@ void MainWindow::CreateStatusBar() {
   portPane_->setAlignment(Qt::AlignCenter);
   portPane_->setMinimumWidth(portPane_->fontMetrics().horizontalAdvance(QStringLiteral("COM16")) + 24);
   statusBar()->addWidget(filePane_, 1);
+  // The interface lock blocks the mouse without a sign of its own: the pane is that sign.
+  lockPane_ = new QLabel(Text(state_, 8109), this);
+  lockPane_->setObjectName(QStringLiteral("lockPane"));
+  lockPane_->setToolTip(Text(state_, 8110));
+  statusBar()->addPermanentWidget(lockPane_);
   statusBar()->addPermanentWidget(portPane_);
 }
 
@@ -286,16 +295,26 @@ void MainWindow::OnTest1() {
 void MainWindow::OnTest2() { ShowAppMessage(QString::fromStdString(RepeatToLength("123", 10))); }
 
 void MainWindow::OnRead() {
+  // A read replaces the data: unsaved edits are offered for saving first, as for New and Open.
+  if (!ConfirmDiscard()) return;
   ReadDialog dialog(state_, services_, DefaultPortMaker(), this);
   connect(&dialog, &LinkDialog::imageChanged, this, &MainWindow::RefreshViews);
+  connect(&dialog, &LinkDialog::operationDone, this, &MainWindow::ShowNotice);
   services_.Exec(dialog);
 }
 
 void MainWindow::OnWrite() {
   WriteDialog dialog(state_, services_, DefaultPortMaker(), this);
   connect(&dialog, &LinkDialog::imageChanged, this, &MainWindow::RefreshViews);
+  connect(&dialog, &LinkDialog::operationDone, this, &MainWindow::ShowNotice);
   services_.Exec(dialog);
 }
+
+void MainWindow::OnEditChannel() {
+  if (mainForm_) mainForm_->EditCurrentChannel();
+}
+
+void MainWindow::ShowNotice(const QString& text) { statusBar()->showMessage(text, kNoticeMilliseconds); }
 
 void MainWindow::ShowAppMessage(const QString& text) { services_.Message(this, text, MessageCaption(state_)); }
 
@@ -351,10 +370,13 @@ void MainWindow::SetMainForm(MainFormView* form) {
     RefreshStatus();
     UpdateTitle();
   });
+  connect(form, &MainFormView::notice, this, &MainWindow::ShowNotice);
   mainChild_->showMaximized();
 }
 
 void MainWindow::RefreshViews() {
+  // Notices speak of the data that was shown before.
+  statusBar()->clearMessage();
   if (mainForm_) mainForm_->RefreshFromImage();
   emit imageChanged();
   RefreshStatus();
@@ -371,6 +393,7 @@ QString MainWindow::filePaneText() const {
 void MainWindow::RefreshStatus() {
   portPane_->setText(portPaneText());
   filePane_->setText(filePaneText());
+  lockPane_->setVisible(state_.lockInterface);
 }
 
 void MainWindow::UpdateTitle() {

@@ -55,6 +55,8 @@ class MainWindow : public QMainWindow {
   QString portPaneText() const;
   QString filePaneText() const;
   QLabel* portPane() const { return portPane_; }
+  // Shown while the interface is locked.
+  QLabel* lockPane() const { return lockPane_; }
   QLabel* filePane() const { return filePane_; }
   QToolBar* toolBar() const { return toolBar_; }
   // The logo at the end of the toolbar; nullptr when its picture is missing.
@@ -71,6 +73,8 @@ class MainWindow : public QMainWindow {
   // After the working image changed: the main form redecodes it; panes and title follow.
   void RefreshViews();
   void RefreshStatus();
+  // A notice over the file pane for a while: what a read or write did, what became of a typed value.
+  void ShowNotice(const QString& text);
 
  signals:
   void imageChanged();
@@ -97,6 +101,7 @@ class MainWindow : public QMainWindow {
   void OnTest2();
   void OnRead();
   void OnWrite();
+  void OnEditChannel();
   void ShowAppMessage(const QString& text);
   void ShowAppMessage(int number, const QString& arg = {});
   // Tells that system.ini could not be written: its path and the reason.
@@ -129,6 +134,7 @@ class MainWindow : public QMainWindow {
   QLabel* logo_ = nullptr;
   QLabel* filePane_ = nullptr;
   QLabel* portPane_ = nullptr;
+  QLabel* lockPane_ = nullptr;
   std::map<Command, QPointer<QMdiSubWindow>> children_;
   QPointer<QMdiSubWindow> mainChild_;
   QPointer<MainFormView> mainForm_;

@@ -14,14 +14,19 @@ void QtUiServices::Message(QWidget* parent, const QString& text, const QString& 
 
 UiServices::Answer QtUiServices::Ask(QWidget* parent, const QString& text, const QString& caption, Buttons buttons,
                                      QMessageBox::Icon icon) {
+  bool okCancel = buttons == Buttons::OkCancel || buttons == Buttons::OkCancelDefaultCancel;
   bool yesNo = buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo;
-  QMessageBox::StandardButtons set = buttons == Buttons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel
-                                     : yesNo                      ? QMessageBox::Yes | QMessageBox::No
-                                             : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+  QMessageBox::StandardButtons set = okCancel ? QMessageBox::Ok | QMessageBox::Cancel
+                                     : yesNo  ? QMessageBox::Yes | QMessageBox::No
+                                              : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
   QMessageBox box(icon, caption, text, set, parent);
-  box.setDefaultButton(buttons == Buttons::OkCancel         ? QMessageBox::Ok
-                       : buttons == Buttons::YesNoDefaultNo ? QMessageBox::No
-                                                            : QMessageBox::Yes);
+  switch (buttons) {
+    case Buttons::OkCancel: box.setDefaultButton(QMessageBox::Ok); break;
+    case Buttons::OkCancelDefaultCancel: box.setDefaultButton(QMessageBox::Cancel); break;
+    case Buttons::YesNoDefaultNo: box.setDefaultButton(QMessageBox::No); break;
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel: box.setDefaultButton(QMessageBox::Yes); break;
+  }
   switch (box.exec()) {
     case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Yes: return Answer::Yes;

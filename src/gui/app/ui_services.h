@@ -14,8 +14,8 @@ namespace qtr::gui {
 class UiServices {
  public:
   enum class Answer { Ok, Cancel, Yes, No };
-  // YesNoDefaultNo: a question whose Yes cannot be undone; Enter answers No.
-  enum class Buttons { OkCancel, YesNo, YesNoCancel, YesNoDefaultNo };
+  // The ...Default... sets ask what cannot be undone: Enter answers No or Cancel, never going ahead.
+  enum class Buttons { OkCancel, YesNo, YesNoCancel, YesNoDefaultNo, OkCancelDefaultCancel };
 
   virtual ~UiServices() = default;
   // A message box with an OK button.

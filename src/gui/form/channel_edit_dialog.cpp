@@ -11,13 +11,40 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <algorithm>
 
 #include "core/data/codecs.h"
 #include "core/data/editions.h"
 #include "core/data/memory_map.h"
 #include "core/data/tones.h"
+#include "gui/app/notices.h"
 
 namespace qtr::gui {
+
+namespace {
+
+// The channel number box: a number out of range is corrected in place (17 reads 16, 0 reads 1)
+// instead of being refused digit by digit.
+class ChannelSpinBox : public QSpinBox {
+ public:
+  using QSpinBox::QSpinBox;
+
+ protected:
+  QValidator::State validate(QString& input, int& pos) const override {
+    if (input.isEmpty()) return QValidator::Intermediate;
+    if (input.size() > 3 || !std::all_of(input.begin(), input.end(), [](QChar c) { return c.isDigit(); }))
+      return QValidator::Invalid;
+    int n = input.toInt();
+    int clamped = std::clamp(n, minimum(), maximum());
+    if (clamped != n) {
+      input = QString::number(clamped);
+      pos = static_cast<int>(input.size());
+    }
+    return QValidator::Acceptable;
+  }
+};
+
+}  // namespace
 
 ChannelEditDialog::ChannelEditDialog(const AppState& state, UiServices& services, const ChannelContext& context,
                                      const ChannelDefaults& defaults, int channel, QWidget* parent)
@@ -61,8 +88,9 @@ QComboBox* ChannelEditDialog::NewToneBox(const char* name) {
   box->setEditable(true);
   box->setInsertPolicy(QComboBox::NoInsert);
   box->setObjectName(QLatin1String(name));
+  // The box has the focus and hands keys and focus changes to its line edit directly, past any
+  // filter there: the box itself is watched.
   box->installEventFilter(this);
-  box->lineEdit()->installEventFilter(this);
   connect(box, &QComboBox::activated, this, [this, box](int) {
     if (box == rxToneBox_ && edit_.txEnabled && txToneBox_->currentText().isEmpty()) txToneBox_->setCurrentIndex(0);
     CommitTone(box);
@@ -99,7 +127,7 @@ void ChannelEditDialog::Build() {
 
 QGridLayout* ChannelEditDialog::BuildFields() {
   auto* grid = new QGridLayout;
-  channelSpin_ = new QSpinBox(this);
+  channelSpin_ = new ChannelSpinBox(this);
   channelSpin_->setObjectName("channelSpin");
   channelSpin_->setRange(1, kChannelCount);
   int row = 0;
@@ -128,7 +156,7 @@ QGridLayout* ChannelEditDialog::BuildFields() {
     connect(box, &QCheckBox::clicked, this, [this, box = box] {
       if (box == dqtBox_ && !dqtBox_->isChecked()) invertBox_->setChecked(false);
       invertBox_->setEnabled(dqtBox_->isChecked() && txEdit_->isEnabled());
-      RefillTones();
+      RefillTones(false);
     });
   }
   auto* toneRow = new QHBoxLayout;
@@ -191,8 +219,12 @@ void ChannelEditDialog::ApplyTexts() {
 
 void ChannelEditDialog::SelectChannel(int n) {
   n = std::clamp(n, 1, kChannelCount);
-  edit_ = editor_.Load(state_.image, n);
   emit channelShown(n);
+  LoadChannel(n);
+}
+
+void ChannelEditDialog::LoadChannel(int n) {
+  edit_ = editor_.Load(state_.image, n);
   ToneFlags flags = ToneFlagsFromText(edit_.txEnabled ? edit_.txTone : edit_.rxTone);
   dqtBox_->setChecked(flags.dqt);
   invertBox_->setChecked(flags.invert);
@@ -200,14 +232,16 @@ void ChannelEditDialog::SelectChannel(int n) {
   Show();
 }
 
-void ChannelEditDialog::RefillTones() {
+void ChannelEditDialog::RefillTones(bool keepUnlisted) {
   ToneFlags flags{dqtBox_->isChecked(), invertBox_->isChecked(), extensionBox_->isChecked()};
   auto items = ToneListItems(state_.edition, flags.selector(), editor_.context().offText);
   QStringList list;
   for (const auto& t : items) list << QString::fromStdString(t);
   for (QComboBox* box : {rxToneBox_, txToneBox_}) {
     const std::string& previous = box == rxToneBox_ ? edit_.rxTone : edit_.txTone;
-    ToneChoice choice = ChooseToneAfterFill(items, previous, editor_.context().allowIllegalTones);
+    // The channel's own tone is shown even where no list offers it (100.5 from a radio), as the grid
+    // shows it and the image keeps it.
+    ToneChoice choice = ChooseToneAfterFill(items, previous, editor_.context().allowIllegalTones || keepUnlisted);
     bool blocked = box->blockSignals(true);
     box->clear();
     box->addItems(list);
@@ -227,7 +261,7 @@ void ChannelEditDialog::Show() {
     bool red = !text->empty() && OutOfBand(ParseDouble(*text), state_.band);
     edit->setStyleSheet(red ? "color: rgb(255,0,0);" : "");
   }
-  RefillTones();
+  RefillTones(true);
   busyLockoutBox_->setChecked(edit_.busyLockout);
   beatShiftBox_->setChecked(edit_.beatShift);
   scanBox_->setChecked(edit_.scan);
@@ -264,13 +298,23 @@ void ChannelEditDialog::Store() {
 }
 
 void ChannelEditDialog::CommitRx() {
-  editor_.CommitRx(edit_, rxEdit_->text().toStdString(), defaults_);
+  QString typed = rxEdit_->text();
+  editor_.CommitRx(edit_, typed.toStdString(), defaults_);
+  TellFrequencyChange(typed, edit_.rx);
   Store();
 }
 
 void ChannelEditDialog::CommitTx() {
-  editor_.CommitTx(edit_, txEdit_->text().toStdString());
+  QString typed = txEdit_->text();
+  editor_.CommitTx(edit_, typed.toStdString());
+  TellFrequencyChange(typed, edit_.txEnabled ? edit_.tx : "");
   Store();
+}
+
+void ChannelEditDialog::TellFrequencyChange(const QString& typed, const std::string& result) {
+  FrequencyChange change = editor_.ExplainCommit(typed.toStdString(), result);
+  if (change == FrequencyChange::None) return;
+  emit notice(FrequencyNotice(state_, change, typed, QString::fromStdString(result), editor_.ClampLimits()));
 }
 
 void ChannelEditDialog::CommitTone(QComboBox* box) {
@@ -283,23 +327,24 @@ void ChannelEditDialog::CommitTone(QComboBox* box) {
 }
 
 void ChannelEditDialog::DeleteAll() {
-  if (services_.Ask(this, Text(90006), Text(4113), UiServices::Buttons::OkCancel) != UiServices::Answer::Ok) return;
+  if (services_.Ask(this, Text(8101), Text(4113), UiServices::Buttons::OkCancelDefaultCancel) != UiServices::Answer::Ok)
+    return;
   emit deleteAllConfirmed();
-  SelectChannel(edit_.number);
+  // The emptied channel stays shown, its grid row back in its normal colours.
+  LoadChannel(edit_.number);
 }
 
 bool ChannelEditDialog::eventFilter(QObject* watched, QEvent* event) {
-  QLineEdit* rxTone = rxToneBox_->lineEdit();
-  QLineEdit* txTone = txToneBox_->lineEdit();
+  auto* toneBox = watched == rxToneBox_ || watched == txToneBox_ ? static_cast<QComboBox*>(watched) : nullptr;
   if (event->type() == QEvent::FocusOut) {
     if (watched == rxEdit_ && rxEdit_->isModified())
       CommitRx();
     else if (watched == txEdit_ && txEdit_->isModified())
       CommitTx();
-    else if (watched == rxTone && rxTone->isModified())
-      CommitTone(rxToneBox_);
-    else if (watched == txTone && txTone->isModified())
-      CommitTone(txToneBox_);
+    // Opening the box's list takes the focus for a moment: the text is still being chosen.
+    else if (toneBox && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+             toneBox->currentText().toStdString() != (toneBox == rxToneBox_ ? edit_.rxTone : edit_.txTone))
+      CommitTone(toneBox);
   } else if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -310,16 +355,28 @@ bool ChannelEditDialog::eventFilter(QObject* watched, QEvent* event) {
       } else if (watched == txEdit_) {
         CommitTx();
         rxToneBox_->setFocus();
-        rxTone->selectAll();
-      } else {
-        if (watched == rxTone) CommitTone(rxToneBox_);
-        if (watched == txTone) CommitTone(txToneBox_);
+        rxToneBox_->lineEdit()->selectAll();
+      } else if (toneBox) {
+        CommitTone(toneBox);
         focusNextChild();
+      } else {
+        return QDialog::eventFilter(watched, event);
       }
       return true;
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void ChannelEditDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+    QDialog::keyPressEvent(event);
+    return;
+  }
+  if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+    button->click();
+  else
+    focusNextChild();
 }
 
 }  // namespace qtr::gui

@@ -54,9 +54,13 @@ class ChannelEditDialog : public QDialog {
   void defaultsSaved(const qtr::ChannelDefaults& defaults);
   // The dialog shows channel n (1..16).
   void channelShown(int n);
+  // A typed frequency was changed by the band or step rule: what and why, for the status bar.
+  void notice(const QString& text);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Enter moves on to the next control; on a button it presses the button.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Build();
@@ -69,14 +73,20 @@ class ChannelEditDialog : public QDialog {
   QPushButton* NewButton(const char* name);
   void ApplyTexts();
   void SelectChannel(int n);
+  // Shows channel n without marking its grid row.
+  void LoadChannel(int n);
   void Show();
-  void RefillTones();
+  // Refills both tone boxes for the tone check boxes; a tone no list offers stays in the edit field
+  // when keepUnlisted, else the box falls back as the tone rule says.
+  void RefillTones(bool keepUnlisted);
   void FromSwitches();
   void Store();
   // What the focus loss (or Enter) of the frequency and tone boxes does.
   void CommitRx();
   void CommitTx();
   void CommitTone(QComboBox* box);
+  // Tells what the band or step rule made of a typed frequency (result "" when transmit went off).
+  void TellFrequencyChange(const QString& typed, const std::string& result);
   void DeleteAll();
   QString Text(int n) const;
 

@@ -1,6 +1,8 @@
 #include "gui/form/channel_grid.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <algorithm>
 #include <vector>
@@ -121,6 +123,30 @@ void ChannelGrid::SetOpenedRow(int row) {
   opened_ = (row >= 1 && row <= kChannelCount) ? row : 0;
   if (previous >= 1 && previous != opened_) ColourFrequencies(previous);
   if (opened_) ColourFrequencies(opened_);
+}
+
+void ChannelGrid::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_F2) {
+    emit editRequested(std::max(currentRow(), 0) + 1);
+    return;
+  }
+  QTableWidget::keyPressEvent(event);
+}
+
+bool ChannelGrid::focusNextPrevChild(bool next) {
+  constexpr int kCells = kChannelCount * kColumns;
+  int cell = currentIndex().isValid() ? currentRow() * kColumns + currentColumn() : (next ? -1 : kCells);
+  int target = cell + (next ? 1 : -1);
+  if (!hasFocus() || target < 0 || target >= kCells) return QWidget::focusNextPrevChild(next);
+  setCurrentCell(target / kColumns, target % kColumns);
+  return true;
+}
+
+void ChannelGrid::focusInEvent(QFocusEvent* event) {
+  // Tabbing in starts the walk at its end of the table.
+  if (event->reason() == Qt::TabFocusReason) setCurrentCell(0, 0);
+  if (event->reason() == Qt::BacktabFocusReason) setCurrentCell(kChannelCount - 1, kColumns - 1);
+  QTableWidget::focusInEvent(event);
 }
 
 void ChannelGrid::resizeEvent(QResizeEvent* event) {

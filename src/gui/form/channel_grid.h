@@ -30,11 +30,15 @@ class ChannelGrid : public QTableWidget {
   QColor CellBackground(int row, int column) const;
 
  signals:
-  // A double click asks to edit channel row (1..16).
+  // A double click, or Enter or F2 on the current row, asks to edit channel row (1..16).
   void editRequested(int row);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  // Tab walks every cell, row by row, and leaves the table after the last (Shift+Tab: before the first).
+  bool focusNextPrevChild(bool next) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   void FillCells();

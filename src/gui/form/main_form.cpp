@@ -199,7 +199,9 @@ QGroupBox* MainForm::BuildScanOptions() {
 }
 
 void MainForm::WireControls() {
-  connect(modelBox_, &QComboBox::currentIndexChanged, this, [this](int row) {
+  // A choice of the user, also of the row already shown: the user-defined band row then reopens its
+  // band range dialog.
+  connect(modelBox_, &QComboBox::activated, this, [this](int row) {
     if (!filling_) OnModelSelected(row);
   });
   // Every other box stores the form after its own reaction, if it has one.
@@ -454,13 +456,13 @@ void MainForm::OnModelSelected(int row) {
       ApplyBandRange(state_.image, dialog.value(), state_.generation);
       state_.savedImage = state_.image;
       state_.RefreshModel();
-      defaults_.rx = defaults_.tx = TrimText(FormatDouble("%8.5f", state_.band.low));
+      ResetDefaults();
       RefreshFromImage();
       emit imageEdited();
     }
     return;
   }
-  auto answer = services_.Ask(this, Text(4051), Text(90006), UiServices::Buttons::YesNo);
+  auto answer = services_.Ask(this, Text(4051), Text(90006), UiServices::Buttons::YesNoDefaultNo);
   if (answer != UiServices::Answer::Yes || !ProtectUnsaved()) {
     SelectModelRow(modelRow_);
     return;
@@ -483,7 +485,7 @@ void MainForm::OnModelSelected(int row) {
     return;
   }
   state_.SetImage(image, state_.generation, "", false);
-  defaults_ = InitialChannelDefaults(channelContext());
+  ResetDefaults();
   RefreshFromImage();
   emit imageEdited();
 }
@@ -494,7 +496,11 @@ void MainForm::EditChannel(int row) {
   ChannelEditor editor(channelContext());
   ChannelEditDialog dialog(state_, services_, editor.context(), defaults_, row, this);
   connect(&dialog, &ChannelEditDialog::channelShown, grid_, &ChannelGrid::SetOpenedRow);
-  connect(&dialog, &ChannelEditDialog::defaultsSaved, this, [this](const ChannelDefaults& d) { defaults_ = d; });
+  connect(&dialog, &ChannelEditDialog::defaultsSaved, this, [this](const ChannelDefaults& d) {
+    defaults_ = d;
+    defaultsSaved_ = true;
+  });
+  connect(&dialog, &ChannelEditDialog::notice, this, &MainFormView::notice);
   connect(&dialog, &ChannelEditDialog::channelEdited, this, [this, &editor](const ChannelEdit& edit) {
     editor.Store(state_.image, edit);
     ChannelEdited();
@@ -502,9 +508,16 @@ void MainForm::EditChannel(int row) {
   connect(&dialog, &ChannelEditDialog::deleteAllConfirmed, this, [this] {
     DeleteAllChannelsAndScanSettings(state_.image, state_.generation);
     ChannelEdited();
+    grid_->SetOpenedRow(0);
   });
   services_.Exec(dialog);
   grid_->SetOpenedRow(0);
+}
+
+void MainForm::EditCurrentChannel() { EditChannel(std::max(grid_->currentRow(), 0) + 1); }
+
+void MainForm::ResetDefaults() {
+  defaults_ = defaultsSaved_ ? CarryDefaults(defaults_, channelContext()) : InitialChannelDefaults(channelContext());
 }
 
 void MainForm::ChannelEdited() {

@@ -63,6 +63,8 @@ class MainForm : public MainFormView {
 
   // Opens the channel edit dialog for channel row (1..16) and applies what it changes.
   void EditChannel(int row);
+  // The grid's current row (channel 1 when it has none).
+  void EditCurrentChannel() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -95,6 +97,8 @@ class MainForm : public MainFormView {
   void SelectModelRow(int row);
   // After the channel dialog changed the image: the form and grid follow, the opened row stays.
   void ChannelEdited();
+  // After the model or band changed: fresh channel defaults, or the saved ones carried over.
+  void ResetDefaults();
   ChannelContext channelContext() const;
   QString Text(int n) const;
 
@@ -131,6 +135,8 @@ class MainForm : public MainFormView {
   QLabel* voiceLanguageLabel_ = nullptr;
   ChannelGrid* grid_ = nullptr;
   ChannelDefaults defaults_;
+  // Save as default was used: a model change carries the defaults over instead of starting afresh.
+  bool defaultsSaved_ = false;
   int modelRow_ = -1;
   bool filling_ = false;
   bool prioritySet_ = false;

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "core/link/protocol.h"
 #include "core/link/read_operation.h"
 #include "core/link/write_operation.h"
+#include "gui/app/notices.h"
 #include "sim/built_in_radio.h"
 
 namespace qtr::gui {
@@ -39,6 +41,8 @@ LinkDialog::LinkDialog(AppState& state, UiServices& services, PortMaker ports, Q
   autoClose_ = new QCheckBox(Text(3003), this);
   progress_ = new QProgressBar(this);
   log_ = new QPlainTextEdit(this);
+  done_ = new QLabel(this);
+  done_->setObjectName("doneLine");
   action_->setObjectName("actionButton");
   cancel_->setObjectName("cancelButton");
   autoClose_->setObjectName("autoCloseBox");
@@ -74,6 +78,7 @@ void LinkDialog::LayOut(QPushButton* extra, QCheckBox* option) {
   buttons->addWidget(cancel_);
   auto* all = new QVBoxLayout(this);
   all->addWidget(progress_);
+  all->addWidget(done_);
   all->addLayout(buttons);
   all->addWidget(log_, 1);
   action_->setFocus();
@@ -107,6 +112,8 @@ void LinkDialog::RunInWorker(std::function<void()> work, std::function<void()> d
   if (extra_) extra_->setEnabled(false);
   cancel_->setEnabled(true);
   setCursor(Qt::BusyCursor);
+  done_->clear();
+  elapsed_.start();
   worker_ = QThread::create(std::move(work));
   connect(worker_, &QThread::finished, this, [this, done = std::move(done)] {
     worker_->deleteLater();
@@ -138,6 +145,12 @@ QString LinkDialog::MessageText(int message, const std::string& arg) const {
 
 QString LinkDialog::MessageText(int message, const std::vector<std::string>& args) const {
   return QString::fromStdString(state_.profile.MessageText(message, args));
+}
+
+void LinkDialog::TellDone(bool write, const std::string& model, int generation) {
+  QString text = LinkDoneNotice(state_, write, model, generation, elapsed_.elapsed() / 1000.0);
+  done_->setText(text);
+  emit operationDone(text);
 }
 
 void LinkDialog::Finish(int message, const std::string& arg, bool close) {
@@ -212,6 +225,7 @@ void ReadDialog::Start() {
           BackupOutcome kept = KeepBackup(state_.profile.appDir(), BackupKind::Read, result->modelCode, result->image);
           message = kept.message;
           arg = kept.path;
+          TellDone(false, result->modelCode, result->generation);
         }
         Finish(message, arg, true);
       });
@@ -275,6 +289,7 @@ void WriteDialog::Start() {
           emit imageChanged();
         }
         if (result->declined) return;
+        if (result->ok()) TellDone(true, result->radioModel, result->radioGeneration);
         progress_->setFormat(QString::fromStdString(batch_.Record(*result, state_.port)));
         QString text = result->ok() ? QString() : MessageText(result->message, WriteMessageArgs(*result));
         if (result->partlyWritten())

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "gui/app/ui_services.h"
 
 class QCheckBox;
+class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -36,12 +38,16 @@ class LinkDialog : public QDialog {
   QCheckBox* autoCloseBox() const { return autoClose_; }
   QProgressBar* progress() const { return progress_; }
   QPlainTextEdit* log() const { return log_; }
+  // The line that says what the last operation did; empty until one went through.
+  QLabel* doneLine() const { return done_; }
   bool running() const { return worker_ != nullptr; }
   // Blocks (processing events) until a running operation has ended; for tests and close.
   void WaitForOperation();
 
  signals:
   void imageChanged();
+  // An operation went through: what it did, for the main window's status bar too.
+  void operationDone(const QString& text);
 
  protected:
   // Starts the operation on a worker thread.
@@ -65,6 +71,9 @@ class LinkDialog : public QDialog {
         std::move(done));
   }
   LinkCallbacks Callbacks();
+  // After success: the done line and operationDone say what was done with which radio, and how long
+  // it took.
+  void TellDone(bool write, const std::string& model, int generation);
   // Shows the message of a failed operation; after success, closes when the box says so.
   void Finish(int message, const std::string& arg, bool close);
   void Finish(const QString& text, bool close);
@@ -91,7 +100,9 @@ class LinkDialog : public QDialog {
   QCheckBox* autoClose_;
   QProgressBar* progress_;
   QPlainTextEdit* log_;
+  QLabel* done_;
   QPushButton* extra_ = nullptr;
+  QElapsedTimer elapsed_;
   QThread* worker_ = nullptr;
   std::atomic<bool> cancelRequested_{false};
 

@@ -18,10 +18,14 @@ class MainFormView : public QWidget {
   virtual void RefreshFromImage() = 0;
   // Re-applies the texts and lists of the current language, then refreshes from the image.
   virtual void RefreshLanguage() { RefreshFromImage(); }
+  // Opens the channel edit dialog for the channel the form has current; nothing where it has none.
+  virtual void EditCurrentChannel() {}
 
  signals:
   // The form changed the working image.
   void imageEdited();
+  // Something the user should know happened (a typed value was changed): the status bar shows it.
+  void notice(const QString& text);
 };
 
 // Makes the main form for a frame; the frame takes ownership.
