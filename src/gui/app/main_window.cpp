@@ -229,7 +229,10 @@ void MainWindow::ApplyMenuTexts() {
   };
   const std::pair<QMenu*, int> menus[] = {
       {fileMenu_, 1}, {settingsMenu_, 7}, {editMenu_, 9}, {toolsMenu_, 11}, {helpMenu_, 16}};
-  for (auto [menu, number] : menus) set([menu](const QString& t) { menu->setTitle(t); }, number);
+  for (const auto& entry : menus) {
+    QMenu* menu = entry.first;  // clang 14 cannot capture a structured binding
+    set([menu](const QString& t) { menu->setTitle(t); }, entry.second);
+  }
   for (auto [id, number] : kItemTexts) {
     QAction* a = actions_[id];
     set([a](const QString& t) { a->setText(t); }, number);
