@@ -1,20 +1,16 @@
 // Times a whole read and a whole write of qtrprog against qtrsim --pace and sets them beside the time
 // their bytes need on the line. Run by hand: link_bench [RUNS]
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench_process.h"
 #include "core/data/models.h"
 #include "core/files/param_file.h"
 
@@ -32,33 +28,10 @@ struct Timing {
   double cpuS = 0;
 };
 
-std::vector<char*> Argv(std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  return argv;
-}
-
 // Runs a program with stdout to /dev/null and stderr to errPath; wall time and the child's own CPU time.
 Timing Run(std::vector<std::string> args, const std::string& errPath) {
-  auto start = std::chrono::steady_clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    int null = open("/dev/null", O_WRONLY);
-    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(null, 1);
-    dup2(err, 2);
-    execv(args[0].c_str(), Argv(args).data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage ru{};
-  wait4(pid, &status, 0, &ru);
-  Timing t;
-  t.wallS = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  t.cpuS = ru.ru_utime.tv_sec + ru.ru_utime.tv_usec / 1e6 + ru.ru_stime.tv_sec + ru.ru_stime.tv_usec / 1e6;
-  t.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return t;
+  qtr::bench::Finished f = qtr::bench::RunProgram(std::move(args), "/dev/null", errPath);
+  return {f.code, f.wallS, f.cpuS};
 }
 
 // Bytes of every frame and reply in a -v log ("S:<hex>" / "R:<hex>").
@@ -68,26 +41,6 @@ long WireBytes(const std::string& logPath) {
   for (std::string line; std::getline(in, line);)
     if (line.rfind("S:", 0) == 0 || line.rfind("R:", 0) == 0) bytes += static_cast<long>(line.size() - 2) / 2;
   return bytes;
-}
-
-pid_t StartSim(const fs::path& dir, std::string& device) {
-  int out[2];
-  if (pipe(out) != 0) return -1;
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    close(out[0]);
-    std::vector<std::string> args = {QTRSIM, "--pace", "--model", "F8"};
-    execv(QTRSIM, Argv(args).data());
-    _exit(127);
-  }
-  close(out[1]);
-  char c;
-  pollfd p{out[0], POLLIN, 0};
-  while (poll(&p, 1, 5000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') device += c;
-  close(out[0]);
-  (void)dir;
-  return pid;
 }
 
 }  // namespace
@@ -100,7 +53,7 @@ int main(int argc, char** argv) {
   qtr::SaveParameterFile(image, qtr::DefaultImage("F8"));
 
   std::string device;
-  pid_t sim = StartSim(dir, device);
+  pid_t sim = qtr::bench::StartSim({QTRSIM, "--pace", "--model", "F8"}, device);
   if (sim < 0 || device.empty()) {
     std::fprintf(stderr, "link_bench: qtrsim did not start\n");
     return 1;
