@@ -183,7 +183,9 @@ int main(int argc, char** argv) {
       if (memory.substr(16, 2 * kWriteEnd - 16) != WrittenData(image)) wrong.push_back("radio lacks bytes written");
     }
     if (op != "write" && Slurp(radio) != before) wrong.push_back("radio changed without a write");
-    if (LastState(simLog) == "programming") wrong.push_back("radio left in programming mode");
+    // A line that hung up can no longer carry the frames that let the radio go.
+    bool lineGone = plan.kind == "hangup" && run.code == 1;
+    if (!lineGone && LastState(simLog) == "programming") wrong.push_back("radio left in programming mode");
 
     Tally& t = table[plan.kind];
     ++t.runs;
