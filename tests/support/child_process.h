@@ -9,6 +9,12 @@
 
 #include <functional>
 
+#if defined(__has_feature)
+#define QTR_HAS_ADDRESS_SANITIZER __has_feature(address_sanitizer)
+#else
+#define QTR_HAS_ADDRESS_SANITIZER 0
+#endif
+
 namespace qtr::test {
 
 constexpr uid_t kNobody = 65534;
@@ -37,10 +43,14 @@ inline int RunInChild(const std::function<int()>& fn, ChildOptions options = {})
   if (pid < 0) return kChildCannotRun;
   if (pid == 0) {
     if (options.ordinaryUser && !BecomeOrdinaryUser()) ::_exit(kChildCannotRun);
+      // AddressSanitizer reserves terabytes of address space for its shadow memory: under it only the
+      // alarm stops a runaway child.
+#if !defined(__SANITIZE_ADDRESS__) && !QTR_HAS_ADDRESS_SANITIZER
     struct rlimit limit {
       options.memoryLimit, options.memoryLimit
     };
     ::setrlimit(RLIMIT_AS, &limit);
+#endif
     ::alarm(options.alarmSeconds);
     ::_exit(fn());
   }

@@ -1,12 +1,15 @@
 #include "core/files/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sched.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "core/data/models.h"
 #include "core/files/param_file.h"
@@ -160,4 +163,47 @@ TEST_F(AtomicFile, AFullDiskSaysNoSpaceLeft) {
   });
   if (result == kChildCannotRun) GTEST_SKIP() << "cannot mount a small file system here";
   EXPECT_EQ(result, 17);
+}
+
+// The temporary file is a new file (O_EXCL: a link planted at its name is never followed) and has the
+// target's mode from its creation on: a private file is never readable by others while it is written.
+TEST_F(AtomicFile, TheTemporaryFileIsNewAndPrivateFromTheStart) {
+  std::string path = Put("system.ini", "[a]\nb=1\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+  std::string victim = Put("victim.txt", "untouched");
+  // Saves data and looks at the first file it creates while it is still being filled: the data is
+  // large enough that writing it takes far longer than the look. Its name and mode.
+  auto save = [&](const std::string& data) {
+    int watch = ::inotify_init1(IN_CLOEXEC);
+    EXPECT_GE(::inotify_add_watch(watch, dir.c_str(), IN_CREATE), 0);
+    std::thread writer([&] { EXPECT_TRUE(WriteFileAtomically(path, data)); });
+    std::pair<std::string, mode_t> created;
+    alignas(inotify_event) char buffer[4096];
+    pollfd ready{watch, POLLIN, 0};
+    if (::poll(&ready, 1, 10000) == 1 && ::read(watch, buffer, sizeof buffer) > 0) {
+      auto* event = reinterpret_cast<inotify_event*>(buffer);
+      struct stat st {};
+      created = {event->name, ::lstat((dir / event->name).c_str(), &st) == 0 ? st.st_mode & 07777 : 0};
+    }
+    writer.join();
+    ::close(watch);
+    return created;
+  };
+  mode_t oldMask = ::umask(0);  // nothing narrows the mode the file is created with
+  auto [name, mode] = save(std::string(32 << 20, 'a'));
+  ASSERT_NE(name.find(".tmp"), std::string::npos) << name;
+  EXPECT_EQ(mode, 0600u) << name;
+
+  // The next names this process would use, planted as links to another file.
+  size_t dash = name.rfind('-');
+  long next = std::stol(name.substr(dash + 1)) + 1;
+  for (long k = next; k < next + 3; ++k)
+    fs::create_symlink(victim, dir / (name.substr(0, dash + 1) + std::to_string(k)));
+  auto [secondName, secondMode] = save(std::string(32 << 20, 'b'));
+  ::umask(oldMask);
+  EXPECT_EQ(secondName, name.substr(0, dash + 1) + std::to_string(next + 3));
+  EXPECT_EQ(secondMode, 0600u) << secondName;
+  EXPECT_EQ(Get("victim.txt"), "untouched");
+  EXPECT_EQ(Get("system.ini"), std::string(32 << 20, 'b'));
+  EXPECT_EQ(Mode(path) & 07777, 0600u);
 }

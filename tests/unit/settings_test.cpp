@@ -68,6 +68,17 @@ TEST_F(Settings, WritesTouchOnlyTheirLine) {
       "; keep "
       "me\r\n[computer]\r\nCOM=com10\r\n\r\n[option]\r\nx=1\r\nlock_interface=no\r\n[language]\r\nlanguage=200000\r\n");
   EXPECT_FALSE(WriteProfileString(ini, "a", "b", "two\nlines"));
+  // Names whose line would not read back as them, or would break the file's other lines, are refused
+  // and the file stays as it was.
+  std::string before = Get("system.ini");
+  const std::pair<std::string, std::string> unreadable[] = {
+      {"\n", "k"},     {"", "k"},    {"a]b", "k"}, {" a", "k"},  {"a", ""},
+      {"a", "k\n[x]"}, {"a", "k=v"}, {"a", ";k"},  {"a", "[k]"}, {"a", "k "},
+  };
+  for (const auto& [section, key] : unreadable) {
+    EXPECT_FALSE(WriteProfileString(ini, section, key, "v")) << "[" << section << "] " << key;
+    EXPECT_EQ(Get("system.ini"), before);
+  }
   ASSERT_TRUE(WriteProfileString((dir / "new.ini").string(), "file", "file_path", "/tmp/a b.dat"));
   EXPECT_EQ(ReadProfileString((dir / "new.ini").string(), "file", "file_path"), "/tmp/a b.dat");
 }

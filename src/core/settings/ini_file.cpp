@@ -58,6 +58,15 @@ bool KeyOf(const std::string& rawLine, std::string& key, std::string& value) {
 
 bool SameName(const std::string& a, const std::string& b) { return ToLower(a) == ToLower(b); }
 
+// A section or key name whose line reads back as that name: not empty, no blanks around it, no line
+// break, and nothing that would end a section header early or make a key line a comment, a section
+// header or another key.
+bool StorableName(const std::string& name, bool isKey) {
+  if (name.empty() || name != TrimText(name) || name.find_first_of("\r\n") != std::string::npos) return false;
+  if (isKey) return name.find('=') == std::string::npos && name[0] != ';' && name[0] != '[';
+  return name.find(']') == std::string::npos;
+}
+
 }  // namespace
 
 std::string Utf8Prefix(const std::string& text, size_t maxBytes) {
@@ -112,7 +121,7 @@ std::map<int, std::string> ReadProfileSection(const std::string& path, const std
 
 FileResult WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
                               const std::string& value) {
-  if (value.find_first_of("\r\n") != std::string::npos || key.find('=') != std::string::npos)
+  if (value.find_first_of("\r\n") != std::string::npos || !StorableName(section, false) || !StorableName(key, true))
     return FileFailure(EINVAL);
   std::vector<std::string> lines;
   bool bom = false;

@@ -19,8 +19,9 @@ std::string ReadProfileString(const std::string& path, const std::string& sectio
 // Every numeric key of a section with its trimmed value (the first occurrence of a key wins).
 std::map<int, std::string> ReadProfileSection(const std::string& path, const std::string& section);
 // Rewrites only the key's line (or appends it, and its section when missing), keeping every other line;
-// the file is replaced atomically. Fails when the value holds a line break, or the file cannot be read
-// whole or written.
+// the file is replaced atomically. Fails when the value holds a line break, when the section or key
+// would not read back as itself (empty, blanks around it, a line break, "]" in a section, "=" in a key
+// or a key starting with ";" or "["), or when the file cannot be read whole or written.
 FileResult WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
                               const std::string& value);
 

@@ -1,0 +1,103 @@
+// The text codecs and tone texts on any input: no undefined behaviour, and the round trips the image
+// depends on hold (bytes and hex, bits and hex, bit fields, BCD frequencies, numbers, tone words).
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "core/data/codecs.h"
+#include "core/data/tones.h"
+#include "core/link/frame_link.h"
+#include "core/settings/profile.h"
+#include "fuzz_support.h"
+
+using namespace qtr;
+
+namespace {
+
+const std::string kOff = "OFF";
+
+void Numbers(const std::string& text) {
+  HexToInt(text);
+  DecToInt(text);
+  ParseDouble(text);
+  long long value = 0;
+  if (ParseDecimalSetting(text, value)) FUZZ_CHECK(ParseDecimalSetting(std::to_string(value), value));
+  LineSettings settings;
+  ParseLineSettings(text, settings);
+  ModelCodeFromId(text);
+  IntToHex(HexToInt(text), 4);
+}
+
+void HexAndBits(const std::string& text, int s, int n, const std::string& bits) {
+  Bytes bytes(text.begin(), text.end());
+  FUZZ_CHECK(HexToBytes(BytesToHex(bytes)) == bytes);
+  if (!IsHexText(text)) return;
+  FUZZ_CHECK(BitsToHex(HexToBits(text)) == ToUpper(text));
+  std::string field = text;
+  SetBitField(field, s, n, bits);
+  if (field.empty()) return;
+  // The field holds the last n bits given; every other bit is as it was.
+  std::string want = bits.substr(bits.size() - n);
+  FUZZ_CHECK(GetBitField(field, s, n) == want);
+  std::string before = HexToBits(text), after = HexToBits(field);
+  int w = static_cast<int>(before.size());
+  FUZZ_CHECK(before.substr(0, w - s - n) == after.substr(0, w - s - n));
+  FUZZ_CHECK(before.substr(w - s) == after.substr(w - s));
+}
+
+void Frequencies(const std::string& hex8, double mhz) {
+  double decoded = BcdFreqToMHz(hex8);
+  bool bcd = hex8.size() == 8 && hex8.find_first_not_of("0123456789") == std::string::npos;
+  if (bcd && decoded >= 10.0 && decoded <= 999.0) {
+    FUZZ_CHECK(TextToBcdFreq(decoded) == hex8);
+    FUZZ_CHECK(std::fabs(ParseDouble(BcdFreqToText(hex8)) - decoded) < 1e-9);
+  }
+  std::string encoded = TextToBcdFreq(mhz);
+  if (!encoded.empty()) FUZZ_CHECK(std::fabs(BcdFreqToMHz(encoded) - mhz) <= 0.000005 + 1e-9);
+  if (std::isfinite(mhz) && std::fabs(mhz) < 1e12)
+    FUZZ_CHECK(std::fabs(ParseDouble(FormatDouble("%.5f", mhz)) - mhz) <= 0.000005 * (1 + std::fabs(mhz) * 1e-9));
+}
+
+void Tones(const std::string& word, const std::string& typed, int selector, bool allowIllegal) {
+  std::string shown = DecodeTone(word, kOff);
+  FUZZ_CHECK(!shown.empty());
+  std::string stored = EncodeTone(typed, kOff);
+  FUZZ_CHECK(stored.size() == 4 && IsHexText(stored));
+  // A tone shown from the image is stored as the same tone again: any DCS word, and a CTCSS word within
+  // the 14 bits a CTCSS tone has (above 0.0).
+  bool tone = word.size() == 4 && IsHexText(word) && shown != "0.0" && (HexToInt(word.substr(2, 2)) & 0xC0) != 0x40;
+  if (tone) FUZZ_CHECK(DecodeTone(EncodeTone(shown, kOff), kOff) == shown);
+  for (const char* edition : {"qtr20p", "qtr23"}) {
+    auto items = ToneListItems(edition, selector, kOff);
+    ToneChoice choice = NormalizeToneText(items, typed, allowIllegal, kOff);
+    FUZZ_CHECK(choice.index < static_cast<int>(items.size()));
+    if (choice.index >= 0 && !allowIllegal) FUZZ_CHECK(choice.text == items[static_cast<size_t>(choice.index)]);
+    ChooseToneAfterFill(items, typed, allowIllegal);
+  }
+  ToneFlagsFromText(typed);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  FuzzedDataProvider in(data, size);
+  int s = in.ConsumeIntegralInRange(-2, 70), n = in.ConsumeIntegralInRange(-2, 70);
+  int selector = in.ConsumeIntegralInRange(0, 7);
+  bool allowIllegal = in.ConsumeBool();
+  double mhz = in.ConsumeFloatingPoint<double>();
+  std::string a = in.ConsumeRandomLengthString(40);
+  std::string b = in.ConsumeRandomLengthString(40);
+  std::string c = in.ConsumeRemainingBytesAsString();
+
+  Numbers(a);
+  Numbers(c);
+  HexAndBits(a, s, n, b);
+  Frequencies(b, mhz);
+  Tones(a.substr(0, 4), c, selector, allowIllegal);
+  std::string prefix = Utf8Prefix(c, static_cast<size_t>(std::max(0, n)));
+  FUZZ_CHECK(prefix.size() <= static_cast<size_t>(std::max(0, n)) && c.rfind(prefix, 0) == 0);
+  if (IsHexText(a)) FUZZ_CHECK(SameHex(ToLower(a), ToUpper(a)));
+  return 0;
+}

@@ -1,0 +1,128 @@
+// Any 1 KiB image through every accessor the views, the printout and the writer use: decoding never
+// fails, and storing a field's decoded value again changes nothing outside that field's bytes and bits.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/app/app_state.h"
+#include "core/data/codecs.h"
+#include "core/data/memory_map.h"
+#include "core/link/write_operation.h"
+#include "core/service/test_channels.h"
+#include "fuzz_support.h"
+#include "print/config_printout.h"
+
+using namespace qtr;
+
+namespace {
+
+using Spans = std::vector<std::pair<int, int>>;  // address, byte count
+
+// Every byte outside the spans is as it was.
+bool SameOutside(const RadioImage& before, const RadioImage& after, const Spans& spans) {
+  if (after.text().size() != before.text().size()) return false;
+  std::string a = ToUpper(before.text()), b = ToUpper(after.text());
+  for (auto [at, len] : spans) {
+    a.replace(2 * at, 2 * len, 2 * len, '-');
+    b.replace(2 * at, 2 * len, 2 * len, '-');
+  }
+  return a == b;
+}
+
+// Stores a decoded value with set; nothing outside spans may change, and unless the field snaps its
+// value (stable false) a second round changes nothing.
+template <typename Set>
+void Restore(const RadioImage& image, const Spans& spans, Set set, bool stable = true) {
+  RadioImage once = image;
+  set(once, image);
+  FUZZ_CHECK(SameOutside(image, once, spans));
+  RadioImage twice = once;
+  set(twice, once);
+  FUZZ_CHECK(SameOutside(once, twice, spans));
+  if (stable) FUZZ_CHECK(twice == once);
+}
+
+void Fields(const RadioImage& image, int generation) {
+  for (int n = 1; n <= kChannelCount; ++n) {
+    // A record whose receive frequency does not decode is stored as an empty channel, as is an empty one.
+    Restore(image, {{ChannelAddr(n), kRecordBytes}}, [n](RadioImage& out, const RadioImage& in) {
+      auto channel = GetChannel(in, n);
+      FUZZ_CHECK(channel ? SetChannel(out, n, *channel) : ClearChannel(out, n));
+    });
+    Restore(image, {{kScanListAddr + n - 1, 1}},
+            [n](RadioImage& out, const RadioImage& in) { FUZZ_CHECK(SetScan(out, n, GetScan(in, n))); });
+  }
+  // The option bytes; in the two feature bytes only the bits of their fields.
+  const int featureA = 0x03C0, featureB = 0x03C4;
+  Restore(image, {{0x0260, 6}, {featureA, 10}}, [&](RadioImage& out, const RadioImage& in) {
+    FUZZ_CHECK(SetOptions(out, GetOptions(in)));
+    FUZZ_CHECK((out.Byte(featureA) & 0x0C) == (in.Byte(featureA) & 0x0C));
+    FUZZ_CHECK((out.Byte(featureB) & 0xE0) == (in.Byte(featureB) & 0xE0));
+  });
+  Restore(
+      image, {{kTestChannelTableAddr, kChannelCount * kRecordBytes}},
+      [generation](RadioImage& out, const RadioImage& in) {
+        FUZZ_CHECK(SetTestChannels(out, GetTestChannels(in), generation));
+      },
+      false);  // the step flag follows the frequency before snapping: 400.00020 and 400.00000 differ
+  BandDescriptor band = GetBandDescriptor(image);
+  if (!band.low.empty())
+    Restore(image, {{0x0250, 13}}, [](RadioImage& out, const RadioImage& in) {
+      BandDescriptor d = GetBandDescriptor(in);
+      SetBandDescriptor(out, ParseDouble(d.low), ParseDouble(d.high), d.firstIfMHz, d.highSide);
+    });
+  for (bool priority : {false, true})
+    for (int entry = 0; entry < 12; ++entry) {
+      int code = RevertCode(entry, generation, priority, GetOptions(image).revertCode);
+      if (code != 0) FUZZ_CHECK(RevertEntry(code, generation, priority) == entry);
+    }
+  int bandwidth = BandwidthSummary(image), power = PowerSummary(image);
+  FUZZ_CHECK(bandwidth >= -1 && bandwidth <= 2 && power >= -1 && power <= 2);
+}
+
+// What the desktop shows, prints and writes from the image.
+void Uses(const RadioImage& image, int generation) {
+  static const AppState base = [] {
+    AppState s;
+    s.edition = "qtr20p";
+    s.profile = Profile(QTR_SOURCE_DIR "/res");
+    s.textBase = kEnglishBase;
+    s.profile.setTextBase(kEnglishBase);
+    s.serviceUnlocked = true;
+    s.LoadText(1);  // language.sys read once: every copy shares the texts
+    return s;
+  }();
+  AppState state = base;
+  state.SetImage(image, generation, "", false);
+  gui::ConfigPrintout printout(state);
+  FUZZ_CHECK(!printout.blocks().empty());
+
+  RadioImage prepared = image;
+  PrepareForGeneration(prepared, generation);
+  FUZZ_CHECK(SameOutside(image, prepared, {{kChannelTableAddr, kChannelCount * kRecordBytes}}));
+  WriteSnapshot snapshot = SnapshotForWrite(state);
+  int frames = 0;
+  LinkCallbacks log;
+  log.logLine = [&frames](const std::string& line) { frames += line.rfind("S:57", 0) == 0; };
+  WriteResult dry = DryRunWrite(snapshot, log);
+  FUZZ_CHECK(dry.ok() && frames == kWriteBlocks);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  int generation = data[0] & 1 ? 1 : 2;
+  std::string hex;
+  static const char* digits = "0123456789ABCDEF";
+  for (int i = 0; i < kImageBytes; ++i) {
+    int b = static_cast<size_t>(i) + 1 < size ? data[i + 1] : 0xFF;
+    hex += digits[b >> 4];
+    hex += digits[b & 15];
+  }
+  RadioImage image(hex);
+  Fields(image, generation);
+  Uses(image, generation);
+  return 0;
+}
