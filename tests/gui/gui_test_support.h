@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/commands.h"
 #include "gui/app/application.h"
 #include "gui/app/ui_services.h"
 
@@ -71,9 +72,16 @@ class Workspace {
 // A language text from the shipped language.sys.
 QString ShippedText(int number, int textBase);
 
+// A data column "language" with the settings value of each interface language.
+void AddLanguageRows();
+
 // Starts the desktop program of an edition in the workspace, shown, without splash.
 std::unique_ptr<DesktopApp> Start(const std::string& edition, const Workspace& ws, FakeServices& services,
                                   bool splash = false);
+
+// Opens the menu of a command on the menu bar and clicks its item, as a person does; false when the
+// item is not in a menu.
+bool ChooseMenuItem(MainWindow& frame, Command id);
 
 // Clicks a radio button or check box on its indicator (the middle of a stretched box takes no click).
 void ClickIndicator(QAbstractButton* button);

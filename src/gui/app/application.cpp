@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <algorithm>
 #include <clocale>
 
+#include "gui/app/title_width.h"
 #include "gui/form/main_form.h"
 #include "print/ui_font.h"
 
@@ -26,26 +28,42 @@ DesktopApp::DesktopApp(const StartOptions& options, UiServices& services)
   InitResources();
   QApplication::setFont(UiFont(state_.textBase));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qtrprog.png")));
+  qApp->installEventFilter(&titleFitter_);
   if (options.splash) {
     splash_ = new SplashWindow(state_);
     if (options.show) splash_->show();
   }
   frame_ = std::make_unique<MainWindow>(state_, services);
   frame_->setProgramDir(QString::fromStdString(options.programDir));
-  frame_->resize(kFrameWidth, kFrameHeight);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect s = screen->geometry();
-    frame_->move(s.left() + (s.width() - kFrameWidth) / 2, s.top() + (s.height() - kFrameHeight) / 2 - 12);
-  }
   MainWindow& frame = *frame_;
   MainFormView* form = options.mainForm ? options.mainForm(state_, frame)
                                         : new MainForm(state_, services, [&frame] { return frame.OnFileSave(); });
   frame_->SetMainForm(form);
+  PlaceFrame();
   if (options.show) frame_->show();
   if (splash_ && options.show) splash_->raise();
 }
 
+void DesktopApp::PlaceFrame() {
+  // The frame opens at least at its classic size and large enough to show the whole form, all 16
+  // channels and every column, as far as the screen allows.
+  QSize size = frame_->SizeForForm(frame_->mainForm()->sizeHint()).expandedTo(QSize(kFrameWidth, kFrameHeight));
+  QSize least = frame_->SizeForForm(frame_->mainForm()->minimumSizeHint());
+  QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
+  if (!screen.isEmpty()) {
+    size = size.boundedTo(screen.size());
+    least = least.boundedTo(screen.size());
+  }
+  frame_->setMinimumSize(least);
+  frame_->resize(size);
+  if (screen.isEmpty()) return;
+  int left = screen.left() + (screen.width() - size.width()) / 2;
+  int top = screen.top() + (screen.height() - size.height()) / 2 - 12;
+  frame_->move(std::max(left, screen.left()), std::max(top, screen.top()));
+}
+
 DesktopApp::~DesktopApp() {
+  qApp->removeEventFilter(&titleFitter_);
   if (splash_) delete splash_.data();
 }
 

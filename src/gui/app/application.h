@@ -8,6 +8,7 @@
 #include "core/app/app_state.h"
 #include "gui/app/main_window.h"
 #include "gui/app/splash_window.h"
+#include "gui/app/title_width.h"
 #include "gui/app/ui_services.h"
 
 namespace qtr::gui {
@@ -33,7 +34,11 @@ class DesktopApp {
   SplashWindow* splash() const { return splash_.data(); }
 
  private:
+  // Sizes and centres the main frame on the screen.
+  void PlaceFrame();
+
   AppState state_;
+  DialogTitleFitter titleFitter_;
   std::unique_ptr<MainWindow> frame_;
   QPointer<SplashWindow> splash_;
 };

@@ -10,6 +10,7 @@
 
 #include "core/app/app_state.h"
 #include "core/app/commands.h"
+#include "gui/app/path_label.h"
 #include "gui/app/ui_services.h"
 #include "gui/views/main_form_view.h"
 
@@ -50,11 +51,14 @@ class MainWindow : public QMainWindow {
   // Puts the main form into the first child window.
   void SetMainForm(MainFormView* form);
   MainFormView* mainForm() const { return mainForm_; }
+  // The child window of the main form.
+  QMdiSubWindow* mainFrame() const;
+  // The window size at which the main form gets formSize: menu bar, toolbar and status bar added.
+  QSize SizeForForm(const QSize& formSize) const;
 
   QString portPaneText() const;
-  QString filePaneText() const;
   QLabel* portPane() const { return portPane_; }
-  QLabel* filePane() const { return filePane_; }
+  PathLabel* filePane() const { return filePane_; }
   QToolBar* toolBar() const { return toolBar_; }
   // The logo at the end of the toolbar; nullptr when its picture is missing.
   QLabel* logo() const { return logo_; }
@@ -76,6 +80,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // The top-level menus, left to right; None for the commands that only have keys.
@@ -126,7 +131,7 @@ class MainWindow : public QMainWindow {
   std::map<Command, QAction*> separators_;
   QToolBar* toolBar_ = nullptr;
   QLabel* logo_ = nullptr;
-  QLabel* filePane_ = nullptr;
+  PathLabel* filePane_ = nullptr;
   QLabel* portPane_ = nullptr;
   std::map<Command, QPointer<QMdiSubWindow>> children_;
   QPointer<QMdiSubWindow> mainChild_;
