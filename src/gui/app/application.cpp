@@ -1,6 +1,8 @@
 #include "gui/app/application.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
 #include <algorithm>
 #include <clocale>
@@ -27,6 +29,7 @@ DesktopApp::DesktopApp(const StartOptions& options, UiServices& services)
   std::setlocale(LC_NUMERIC, "C");
   InitResources();
   QApplication::setFont(UiFont(state_.textBase));
+  InstallQtTranslator();
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qtrprog.png")));
   qApp->installEventFilter(&titleFitter_);
   if (options.splash) {
@@ -42,6 +45,17 @@ DesktopApp::DesktopApp(const StartOptions& options, UiServices& services)
   PlaceFrame();
   if (options.show) frame_->show();
   if (splash_ && options.show) splash_->raise();
+}
+
+void DesktopApp::InstallQtTranslator() {
+  // Qt's own buttons and dialogs (Yes, Cancel, file, print and preview dialogs) follow the interface
+  // language; their English is built in, their Chinese comes with Debian's Qt translations.
+  if (state_.textBase != kChineseBase) return;
+  if (qtTranslator_.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(&qtTranslator_);
+  else
+    qWarning("Qt's Chinese translation (qtbase_zh_CN.qm) is missing: Qt's own texts stay English");
 }
 
 void DesktopApp::PlaceFrame() {
@@ -64,6 +78,7 @@ void DesktopApp::PlaceFrame() {
 
 DesktopApp::~DesktopApp() {
   qApp->removeEventFilter(&titleFitter_);
+  QCoreApplication::removeTranslator(&qtTranslator_);
   if (splash_) delete splash_.data();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QTranslator>
 #include <memory>
 #include <string>
 
@@ -36,9 +37,11 @@ class DesktopApp {
  private:
   // Sizes and centres the main frame on the screen.
   void PlaceFrame();
+  void InstallQtTranslator();
 
   AppState state_;
   DialogTitleFitter titleFitter_;
+  QTranslator qtTranslator_;
   std::unique_ptr<MainWindow> frame_;
   QPointer<SplashWindow> splash_;
 };
