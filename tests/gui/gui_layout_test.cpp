@@ -28,6 +28,7 @@
 #include "gui/form/channel_grid.h"
 #include "gui/form/main_form.h"
 #include "gui/link/port_view.h"
+#include "gui/tools/offscreen_screen.h"
 #include "gui_test_support.h"
 
 using namespace qtr;
@@ -35,8 +36,6 @@ using namespace qtr::gui;
 using namespace qtr::gui::test;
 
 namespace {
-
-constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 
 // The widget's rectangle in the coordinates of ancestor.
 QRect RectIn(const QWidget* widget, const QWidget* ancestor) {
@@ -69,12 +68,6 @@ QStringList CutTexts(const QWidget* form) {
 // The cell of row and column lies whole inside the table's visible area.
 bool CellVisible(const ChannelGrid* grid, int row, int column) {
   return grid->viewport()->rect().contains(grid->visualItemRect(grid->item(row - 1, column)));
-}
-
-std::unique_ptr<DesktopApp> StartShown(const std::string& edition, const Workspace& ws, FakeServices& services) {
-  auto app = Start(edition, ws, services);
-  if (!QTest::qWaitForWindowExposed(&app->frame())) return nullptr;
-  return app;
 }
 
 void AddEditionRows() {
@@ -116,7 +109,7 @@ void LayoutTest::startSizeShowsEveryChannelColumnAndText() {
   if (!language.isEmpty()) ws.setSetting("language", "language", language.toStdString());
   if (allMarker) ws.touch(kAllEditionMarker);
   FakeServices services;
-  auto app = StartShown(edition.toStdString(), ws, services);
+  auto app = StartActive(edition.toStdString(), ws, services);
   QVERIFY(app);
   MainWindow& frame = app->frame();
   auto* form = qobject_cast<MainForm*>(frame.mainForm());
@@ -152,7 +145,7 @@ void LayoutTest::smallWindowScrollsOnlyTheTable() {
   Workspace ws;
   ws.setSetting("language", "language", language.toStdString());
   FakeServices services;
-  auto app = StartShown("qtr20p", ws, services);
+  auto app = StartActive("qtr20p", ws, services);
   QVERIFY(app);
   MainWindow& frame = app->frame();
   auto* form = qobject_cast<MainForm*>(frame.mainForm());
@@ -182,7 +175,7 @@ void LayoutTest::childViewOpensBesideTheMaximizedForm() {
   Workspace ws;
   ws.setSetting("language", "language", "200000");
   FakeServices services;
-  auto app = StartShown("qtr20p", ws, services);
+  auto app = StartActive("qtr20p", ws, services);
   QVERIFY(app);
   MainWindow& frame = app->frame();
   const QSize frameSize = frame.size();
@@ -217,7 +210,7 @@ void LayoutTest::childViewOpensBesideTheMaximizedForm() {
 void LayoutTest::mainFormCannotBeClosed() {
   Workspace ws;
   FakeServices services;
-  auto app = StartShown("qtr20p", ws, services);
+  auto app = StartActive("qtr20p", ws, services);
   QVERIFY(app);
   MainWindow& frame = app->frame();
   QMdiSubWindow* main = frame.mainFrame();
@@ -274,12 +267,10 @@ void LayoutTest::filePaneKeepsTheFileName() {
   QString path = deep + "/harbour-team-2024.dat";
   QVERIFY(SaveParameterFile(path.toStdString(), DefaultImage("F8")) == 0);
   FakeServices services;
-  auto app = StartShown("qtr20p", ws, services);
+  auto app = StartActive("qtr20p", ws, services);
   QVERIFY(app);
   MainWindow& frame = app->frame();
   services.openFileName = path;
-  frame.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&frame));
   QTest::keyClick(&frame, Qt::Key_O);
   QCOMPARE(QString::fromStdString(app->state().filePath), path);
   PathLabel* pane = frame.filePane();
@@ -297,7 +288,7 @@ void LayoutTest::windowsAreAsWideAsTheirTitles() {
     Workspace ws;
     ws.setSetting("language", "language", language);
     FakeServices services;
-    auto app = StartShown("qtr20p", ws, services);
+    auto app = StartActive("qtr20p", ws, services);
     QVERIFY(app);
     MainWindow& frame = app->frame();
     QFont titleFont = QApplication::font();
@@ -320,23 +311,11 @@ void LayoutTest::windowsAreAsWideAsTheirTitles() {
 }
 
 int main(int argc, char** argv) {
-  // The offscreen platform's screen is made the size of the smallest screen a dealer works on.
   QTemporaryDir dir;
-  if (qEnvironmentVariable("QT_QPA_PLATFORM").startsWith("offscreen")) {
-    QString config = dir.filePath("screen.json");
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly)) return 1;
-    file.write(QString(R"({"screens": [{"name": "dealer", "x": 0, "y": 0, "width": %1, "height": %2,)"
-                       R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                   .arg(kScreenWidth)
-                   .arg(kScreenHeight)
-                   .toUtf8());
-    file.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toUtf8());
-  }
+  if (!UseOffscreenScreen(dir.path())) return 1;
   QApplication app(argc, argv);
-  if (QGuiApplication::primaryScreen()->size() != QSize(kScreenWidth, kScreenHeight)) {
-    std::fprintf(stderr, "the test needs a %dx%d screen\n", kScreenWidth, kScreenHeight);
+  if (QGuiApplication::primaryScreen()->size() != QSize(kDealerScreenWidth, kDealerScreenHeight)) {
+    std::fprintf(stderr, "the test needs a %dx%d screen\n", kDealerScreenWidth, kDealerScreenHeight);
     return 1;
   }
   LayoutTest test;

@@ -85,6 +85,13 @@ std::unique_ptr<DesktopApp> Start(const std::string& edition, const Workspace& w
   return std::make_unique<DesktopApp>(options, services);
 }
 
+std::unique_ptr<DesktopApp> StartActive(const std::string& edition, const Workspace& ws, FakeServices& services) {
+  auto app = Start(edition, ws, services);
+  app->frame().activateWindow();
+  if (!QTest::qWaitForWindowActive(&app->frame())) return nullptr;
+  return app;
+}
+
 bool ChooseMenuItem(MainWindow& frame, Command id) {
   QAction* item = frame.CommandAction(id);
   if (!item) return false;

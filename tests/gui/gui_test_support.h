@@ -83,6 +83,10 @@ std::unique_ptr<DesktopApp> Start(const std::string& edition, const Workspace& w
 // item is not in a menu.
 bool ChooseMenuItem(MainWindow& frame, Command id);
 
+// Start, then makes the main window the active window, as a person's click on it does; nullptr
+// when it does not become active.
+std::unique_ptr<DesktopApp> StartActive(const std::string& edition, const Workspace& ws, FakeServices& services);
+
 // Clicks a radio button or check box on its indicator (the middle of a stretched box takes no click).
 void ClickIndicator(QAbstractButton* button);
 

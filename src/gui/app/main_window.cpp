@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -26,6 +27,7 @@
 #include "gui/app/path_label.h"
 #include "gui/app/service_password.h"
 #include "gui/app/title_width.h"
+#include "gui/help/help_window.h"
 #include "gui/link/link_dialogs.h"
 #include "gui/link/port_view.h"
 #include "gui/service/hex_view_dialog.h"
@@ -76,6 +78,7 @@ MainWindow::MainWindow(AppState& state, UiServices& services, QWidget* parent)
     ShowSettingsFailure(failure);
   });
   UpdateTitle();
+  qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() { state_.profile.setWriteFailureHandler(nullptr); }
@@ -365,10 +368,21 @@ void MainWindow::SetMainForm(MainFormView* form) {
 
 QMdiSubWindow* MainWindow::mainFrame() const { return mainChild_.data(); }
 
+HelpWindow* MainWindow::helpWindow() const { return help_.data(); }
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == mainChild_ && event->type() == QEvent::Close) {
     event->ignore();
     return true;
+  }
+  // F1 in a modal dialog, where the frame's own key does not reach, opens the dialog's page.
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
+      static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog && dialog != help_) {
+      OpenHelp(qobject_cast<QWidget*>(watched));
+      return true;
+    }
   }
   return QMainWindow::eventFilter(watched, event);
 }
@@ -540,17 +554,18 @@ void MainWindow::OnGuardedService() {
 }
 
 void MainWindow::OnHelp() {
-  std::string name = HelpFileFor(state_.edition, state_.textBase);
-  if (name.empty()) {
+  OpenHelp(QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow());
+}
+
+void MainWindow::OpenHelp(QWidget* focus) {
+  QString language = ManualLanguage(HelpFileFor(state_.edition, state_.textBase));
+  if (language.isEmpty()) {
     ShowAppMessage(8020);
     return;
   }
-  QString path = QDir(QString::fromStdString(state_.appDir)).filePath(QString::fromStdString(name));
-  if (!QFileInfo::exists(path)) {
-    ShowAppMessage(8021, QDir::toNativeSeparators(path));
-    return;
-  }
-  if (!services_.OpenDocument(path)) ShowAppMessage(8022, QDir::toNativeSeparators(path));
+  if (!help_) help_ = new HelpWindow(state_, this);
+  QWidget* dialog = QApplication::activeModalWidget();
+  help_->ShowPage(language, ManualPageFor(focus), dialog && dialog != help_);
 }
 
 void MainWindow::OnAbout() {

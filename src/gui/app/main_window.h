@@ -22,6 +22,8 @@ class QToolBar;
 
 namespace qtr::gui {
 
+class HelpWindow;
+
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
@@ -60,6 +62,8 @@ class MainWindow : public QMainWindow {
   QLabel* portPane() const { return portPane_; }
   PathLabel* filePane() const { return filePane_; }
   QToolBar* toolBar() const { return toolBar_; }
+  // The manual's window once F1 or Help opened it.
+  HelpWindow* helpWindow() const;
   // The logo at the end of the toolbar; nullptr when its picture is missing.
   QLabel* logo() const { return logo_; }
 
@@ -115,6 +119,8 @@ class MainWindow : public QMainWindow {
   void SetServiceItems(bool enabled);
   void OnGuardedService();
   void OnHelp();
+  // Opens the manual at the page about focus.
+  void OpenHelp(QWidget* focus);
   void OnAbout();
   void OnEditKey(const char* slot);
   void UpdateTitle();
@@ -136,6 +142,7 @@ class MainWindow : public QMainWindow {
   std::map<Command, QPointer<QMdiSubWindow>> children_;
   QPointer<QMdiSubWindow> mainChild_;
   QPointer<MainFormView> mainForm_;
+  QPointer<HelpWindow> help_;
   bool restarting_ = false;
   bool settingsFailureReported_ = false;
 };
