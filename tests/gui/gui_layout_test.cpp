@@ -248,7 +248,13 @@ void LayoutTest::splashLinesWrapWithinThePicture() {
     QLabel* line = splash->line(i);
     if (line->text().isEmpty()) continue;
     QString text = line->text();
-    QVERIFY2(line->height() >= line->heightForWidth(line->width()), qPrintable(text));
+    // The whole text shows: on one line, or wrapped within the label's height.
+    QFontMetrics metrics = line->fontMetrics();
+    bool fits =
+        line->wordWrap()
+            ? metrics.boundingRect(QRect(0, 0, line->width(), 10000), Qt::TextWordWrap, text).height() <= line->height()
+            : metrics.horizontalAdvance(text) <= line->width();
+    QVERIFY2(fits, qPrintable(text));
     // No single word is wider than the line, so wrapping never cuts one.
     for (const QString& word : text.split(' '))
       QVERIFY2(line->fontMetrics().horizontalAdvance(word) <= line->width(), qPrintable(word));
@@ -314,8 +320,10 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   if (!UseOffscreenScreen(dir.path())) return 1;
   QApplication app(argc, argv);
-  if (QGuiApplication::primaryScreen()->size() != QSize(kDealerScreenWidth, kDealerScreenHeight)) {
-    std::fprintf(stderr, "the test needs a %dx%d screen\n", kDealerScreenWidth, kDealerScreenHeight);
+  // On a display of its own the test runs on that screen, if it is not smaller.
+  QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+  if (screen.width() < kDealerScreenWidth || screen.height() < kDealerScreenHeight) {
+    std::fprintf(stderr, "the test needs a screen of at least %dx%d\n", kDealerScreenWidth, kDealerScreenHeight);
     return 1;
   }
   LayoutTest test;

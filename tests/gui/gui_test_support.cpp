@@ -35,11 +35,6 @@ bool FakeServices::StartProgram(const QString& program, const QStringList& argum
   return true;
 }
 
-bool FakeServices::OpenDocument(const QString& path) {
-  openedDocuments << path;
-  return openResult;
-}
-
 Workspace::Workspace() {
   QFile::copy(QStringLiteral(QTR_SOURCE_DIR "/res/language.sys"), file(QStringLiteral("language.sys")));
 }

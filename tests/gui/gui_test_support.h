@@ -38,8 +38,6 @@ class FakeServices : public UiServices {
   QString saveFileName, openFileName;
   std::vector<Started> started;
   std::function<void(const Started&)> onStart;
-  QStringList openedDocuments;
-  bool openResult = true;
 
   void Message(QWidget* parent, const QString& text, const QString& caption) override;
   Answer Ask(QWidget* parent, const QString& text, const QString& caption, Buttons buttons,
@@ -48,7 +46,6 @@ class FakeServices : public UiServices {
   QString SaveFileName(QWidget*, const QString&, const QString&) override { return saveFileName; }
   QString OpenFileName(QWidget*, const QString&, const QString&) override { return openFileName; }
   bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingDir) override;
-  bool OpenDocument(const QString& path) override;
 
   QString lastMessage() const { return messages.empty() ? QString() : messages.back().text; }
 };

@@ -57,7 +57,6 @@ class ScriptedUi : public UiServices {
   QString SaveFileName(QWidget*, const QString&, const QString&) override { return saveName; }
   QString OpenFileName(QWidget*, const QString&, const QString&) override { return openName; }
   bool StartProgram(const QString&, const QStringList&, const QString&) override { return true; }
-  bool OpenDocument(const QString&) override { return true; }
 };
 
 // A radio whose memory holds the given image, reached through the in-process port.
