@@ -2,11 +2,12 @@
 # Installs every build, test and run dependency from Debian's archive. Idempotent.
 set -euo pipefail
 # clang-format: the layout check of .ci/run. locales: the sources the number tests build a de_DE locale from, in a temporary folder.
+# qt6-translations-l10n: Qt's own texts (Yes, No, file and print dialogs) in Chinese.
 # clang, libclang-rt-14-dev, llvm: the sanitized build, libFuzzer and readable sanitizer stacks; binutils: readelf.
 pkgs=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev libqt6opengl6-dev
       libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-      fonts-wqy-microhei poppler-utils locales clang-format
+      fonts-wqy-microhei qt6-translations-l10n poppler-utils locales clang-format
       clang libclang-rt-14-dev llvm binutils)
 missing=()
 for p in "${pkgs[@]}"; do

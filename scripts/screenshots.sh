@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Pictures of the main window in each language, made without a display: docs/screenshot-zh.png
-# and docs/screenshot-en.png, and of the other windows the README shows.
+# Pictures made without a display, in each language: the main window of the README
+# (docs/screenshot-zh.png, docs/screenshot-en.png), the user manual's pictures (docs/help/*/img)
+# and the README's main form and channel dialog.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BUILD_DIR:-build}"
@@ -18,8 +19,10 @@ shot() {
   # The offscreen platform reports what it cannot do; that is no news here.
   "$build/src/gui/qtr_screenshot" "$@" 2> >(grep -v 'This plugin does not support' >&2)
 }
-shot --lang zh --menu 1 -o docs/screenshot-zh.png
-shot --lang en --menu 0 -o docs/screenshot-en.png
+shot --lang zh -o docs/screenshot-zh.png
+shot --lang en -o docs/screenshot-en.png
+shot --lang zh --manual docs/help/zh/img
+shot --lang en --manual docs/help/en/img
 # The main form with a full channel table and the channel edit dialog, in both languages.
 QTR_SCREENSHOT_DIR="$PWD/docs" "$build/tests/gui/gui_edit_test" 2> >(grep -v 'This plugin does not support' >&2) >/dev/null
 echo "wrote docs/main-form-*.png and docs/channel-dialog-*.png"

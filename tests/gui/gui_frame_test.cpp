@@ -1,4 +1,4 @@
-// The main frame's commands: password gate, guarded service commands, accelerators, help,
+// The main frame's commands: password gate, guarded service commands, accelerators,
 // child views, the Test menu, closing, the language switch and the About box.
 #include <sched.h>
 #include <sys/mount.h>
@@ -101,8 +101,6 @@ class FrameTest : public QObject {
   void passwordSettingReplacesTheBuiltInPassword();
   void guardedServiceCommandsNeedImageFromRadio();
   void plainKeysRunTheirCommands();
-  void helpOpensTheEditionsFile_data();
-  void helpOpensTheEditionsFile();
   void childViewsExistOnce();
   void fileNewBuildsTheModelShown_data();
   void fileNewBuildsTheModelShown();
@@ -245,59 +243,6 @@ void FrameTest::plainKeysRunTheirCommands() {
   edit->setFocus();
   QTest::keyClick(edit, Qt::Key_Insert, Qt::ControlModifier);
   QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("/dev/ttyACM3"));
-}
-
-void FrameTest::helpOpensTheEditionsFile_data() {
-  QTest::addColumn<QString>("edition");
-  QTest::addColumn<QString>("language");
-  QTest::addColumn<QString>("present");  // help file put into the working directory
-  QTest::addColumn<bool>("opens");
-  QTest::addColumn<int>("message");
-  QTest::addColumn<QString>("expected");
-  QTest::newRow("qtr20p Chinese") << "qtr20p"
-                                  << "100000"
-                                  << "qtr20p_c.chm" << true << 0 << "qtr20p_c.chm";
-  QTest::newRow("qtr20p English") << "qtr20p"
-                                  << "200000"
-                                  << "qtr20p_e.chm" << true << 0 << "qtr20p_e.chm";
-  QTest::newRow("qtr20s has one file") << "qtr20s"
-                                       << ""
-                                       << "qtr20s_e.chm" << true << 0 << "qtr20s_e.chm";
-  QTest::newRow("file missing") << "qtr20p"
-                                << ""
-                                << "qtr20p_e.chm" << true << 8021 << "qtr20p_c.chm";
-  QTest::newRow("no program opens it") << "qtr23"
-                                       << ""
-                                       << "qtr23_c.chm" << false << 8022 << "qtr23_c.chm";
-  QTest::newRow("edition without help") << "unknown"
-                                        << ""
-                                        << "" << true << 8020 << "";
-}
-
-void FrameTest::helpOpensTheEditionsFile() {
-  QFETCH(QString, edition);
-  QFETCH(QString, language);
-  QFETCH(QString, present);
-  QFETCH(bool, opens);
-  QFETCH(int, message);
-  QFETCH(QString, expected);
-  Workspace ws;
-  if (!language.isEmpty()) ws.setSetting("language", "language", language.toStdString());
-  if (!present.isEmpty()) ws.touch(present);
-  FakeServices services;
-  services.openResult = opens;
-  auto app = Start(edition.toStdString(), ws, services);
-  Activate(app->frame());
-  QTest::keyClick(&app->frame(), Qt::Key_F1);
-  if (message == 0) {
-    QCOMPARE(services.openedDocuments, QStringList{ws.file(expected)});
-    QVERIFY(services.messages.empty());
-  } else {
-    QCOMPARE(services.messages.size(), size_t(1));
-    QString text = ShippedText(message, app->state().textBase);
-    text.replace("%1", QDir::toNativeSeparators(ws.file(expected)));
-    QCOMPARE(services.lastMessage(), text);
-  }
 }
 
 void FrameTest::fileNewBuildsTheModelShown_data() {

@@ -187,19 +187,18 @@ void StartupTest::frameIsCentredAtItsSize() {
   Workspace ws;
   FakeServices services;
   auto app = Start("qtr20p", ws, services);
-  QRect screen = QGuiApplication::primaryScreen()->geometry();
+  QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   MainWindow& frame = app->frame();
-  QCOMPARE(frame.size(), QSize(790, 572));
-  QCOMPARE(frame.pos(), QPoint((screen.width() - 790) / 2, (screen.height() - 572) / 2 - 12));
+  // At least the classic size, larger where the form needs it, never beyond the screen.
+  QSize size = frame.size();
+  QVERIFY(size.width() >= 790 && size.height() >= 572);
+  QVERIFY(size.width() <= screen.width() && size.height() <= screen.height());
+  QCOMPARE(frame.pos(), QPoint((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2 - 12));
   QVERIFY(frame.mainForm());
   QCOMPARE(frame.mdiArea()->subWindowList().size(), 1);
 }
 
-void StartupTest::uiFontRendersChineseInBothLanguages_data() {
-  QTest::addColumn<QString>("language");
-  QTest::newRow("Chinese") << "100000";
-  QTest::newRow("English") << "200000";
-}
+void StartupTest::uiFontRendersChineseInBothLanguages_data() { AddLanguageRows(); }
 
 void StartupTest::uiFontRendersChineseInBothLanguages() {
   QFETCH(QString, language);

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include "core/settings/ini_file.h"
@@ -32,11 +34,6 @@ bool FakeServices::StartProgram(const QString& program, const QStringList& argum
   started.push_back({program, arguments, workingDir});
   if (onStart) onStart(started.back());
   return true;
-}
-
-bool FakeServices::OpenDocument(const QString& path) {
-  openedDocuments << path;
-  return openResult;
 }
 
 QStringList FakeServices::messageTexts() const {
@@ -80,6 +77,12 @@ QString ShippedText(int number, int textBase) {
       ReadProfileString(QTR_SOURCE_DIR "/res/language.sys", "language", std::to_string(number + textBase)));
 }
 
+void AddLanguageRows() {
+  QTest::addColumn<QString>("language");
+  QTest::newRow("Chinese") << QString::number(kChineseBase);
+  QTest::newRow("English") << QString::number(kEnglishBase);
+}
+
 std::unique_ptr<DesktopApp> Start(const std::string& edition, const Workspace& ws, FakeServices& services,
                                   bool splash) {
   StartOptions options;
@@ -88,6 +91,30 @@ std::unique_ptr<DesktopApp> Start(const std::string& edition, const Workspace& w
   options.programDir = "/opt/qtrprog/bin";
   options.splash = splash;
   return std::make_unique<DesktopApp>(options, services);
+}
+
+std::unique_ptr<DesktopApp> StartActive(const std::string& edition, const Workspace& ws, FakeServices& services) {
+  auto app = Start(edition, ws, services);
+  app->frame().activateWindow();
+  if (!QTest::qWaitForWindowActive(&app->frame())) return nullptr;
+  return app;
+}
+
+bool ChooseMenuItem(MainWindow& frame, Command id) {
+  QAction* item = frame.CommandAction(id);
+  if (!item) return false;
+  frame.activateWindow();
+  if (!QTest::qWaitForWindowActive(&frame)) return false;
+  QMenuBar* bar = frame.menuBar();
+  for (QAction* top : bar->actions()) {
+    QMenu* menu = top->menu();
+    if (!menu || !menu->actions().contains(item)) continue;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); })) return false;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    return true;
+  }
+  return false;
 }
 
 void ClickIndicator(QAbstractButton* button) {

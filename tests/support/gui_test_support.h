@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/commands.h"
 #include "gui/app/application.h"
 #include "gui/app/ui_services.h"
 #include "support/temp_dir.h"
@@ -38,8 +39,6 @@ class FakeServices : public UiServices {
   QString saveFileName, openFileName;
   std::vector<Started> started;
   std::function<void(const Started&)> onStart;
-  QStringList openedDocuments;
-  bool openResult = true;
 
   void Message(QWidget* parent, const QString& text, const QString& caption) override;
   Answer Ask(QWidget* parent, const QString& text, const QString& caption, Buttons buttons,
@@ -48,7 +47,6 @@ class FakeServices : public UiServices {
   QString SaveFileName(QWidget*, const QString&, const QString&) override { return saveFileName; }
   QString OpenFileName(QWidget*, const QString&, const QString&) override { return openFileName; }
   bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingDir) override;
-  bool OpenDocument(const QString& path) override;
 
   QString lastMessage() const { return messages.empty() ? QString() : messages.back().text; }
   // The texts of the messages and of the questions, in order.
@@ -75,9 +73,20 @@ class Workspace {
 // A language text from the shipped language.sys.
 QString ShippedText(int number, int textBase);
 
+// A data column "language" with the settings value of each interface language.
+void AddLanguageRows();
+
 // Starts the desktop program of an edition in the workspace, shown, without splash.
 std::unique_ptr<DesktopApp> Start(const std::string& edition, const Workspace& ws, FakeServices& services,
                                   bool splash = false);
+
+// Opens the menu of a command on the menu bar and clicks its item, as a person does; false when the
+// item is not in a menu.
+bool ChooseMenuItem(MainWindow& frame, Command id);
+
+// Start, then makes the main window the active window, as a person's click on it does; nullptr
+// when it does not become active.
+std::unique_ptr<DesktopApp> StartActive(const std::string& edition, const Workspace& ws, FakeServices& services);
 
 // Clicks a radio button or check box on its indicator (the middle of a stretched box takes no click).
 void ClickIndicator(QAbstractButton* button);

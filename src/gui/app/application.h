@@ -2,12 +2,14 @@
 #pragma once
 
 #include <QPointer>
+#include <QTranslator>
 #include <memory>
 #include <string>
 
 #include "core/app/app_state.h"
 #include "gui/app/main_window.h"
 #include "gui/app/splash_window.h"
+#include "gui/app/title_width.h"
 #include "gui/app/ui_services.h"
 
 namespace qtr::gui {
@@ -33,7 +35,13 @@ class DesktopApp {
   SplashWindow* splash() const { return splash_.data(); }
 
  private:
+  // Sizes and centres the main frame on the screen.
+  void PlaceFrame();
+  void InstallQtTranslator();
+
   AppState state_;
+  DialogTitleFitter titleFitter_;
+  QTranslator qtTranslator_;
   std::unique_ptr<MainWindow> frame_;
   QPointer<SplashWindow> splash_;
 };

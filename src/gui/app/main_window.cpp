@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -23,7 +24,10 @@
 #include "core/files/param_file.h"
 #include "gui/app/about_dialog.h"
 #include "gui/app/edition_texts.h"
+#include "gui/app/path_label.h"
 #include "gui/app/service_password.h"
+#include "gui/app/title_width.h"
+#include "gui/help/help_window.h"
 #include "gui/link/link_dialogs.h"
 #include "gui/link/port_view.h"
 #include "gui/service/hex_view_dialog.h"
@@ -60,6 +64,11 @@ MainWindow::MainWindow(AppState& state, UiServices& services, QWidget* parent)
   setObjectName(QStringLiteral("MainWindow"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/qtrprog.png")));
   mdi_->setObjectName(QStringLiteral("mdiArea"));
+  // The maximized main form stays so when a view opens beside it; views keep their own size.
+  mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+  // Only on a screen too small for the form does the area scroll.
+  mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdi_);
   CreateCommands();
   CreateToolBar();
@@ -75,6 +84,7 @@ MainWindow::MainWindow(AppState& state, UiServices& services, QWidget* parent)
     ShowSettingsFailure(failure);
   });
   UpdateTitle();
+  qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() { state_.profile.setWriteFailureHandler(nullptr); }
@@ -206,7 +216,7 @@ void MainWindow::CreateToolBar() {
 }
 
 void MainWindow::CreateStatusBar() {
-  filePane_ = new QLabel(this);
+  filePane_ = new PathLabel(this);
   filePane_->setObjectName(QStringLiteral("filePane"));
   portPane_ = new QLabel(this);
   portPane_->setObjectName(QStringLiteral("portPane"));
@@ -348,10 +358,15 @@ void MainWindow::OpenChildView(Command command) {
   QMdiSubWindow* child = mdi_->addSubWindow(view);
   child->setAttribute(Qt::WA_DeleteOnClose);
   child->setWindowTitle(view->windowTitle());
-  child->adjustSize();
   child->show();
-  // Child views open offset from where the area would put them, so the main form stays visible.
-  child->move(child->pos() + QPoint(200, 50));
+  child->resize(child->sizeHint().expandedTo(QSize(WidthForTitle(child->windowTitle()), 0)));
+  // Child views open offset from where the area would put them, so the main form stays visible; a
+  // small window pulls them back so that their buttons stay on screen.
+  QSize area = mdi_->viewport()->size();
+  QPoint place = child->pos() + QPoint(200, 50);
+  place.setX(std::max(0, std::min(place.x(), area.width() - child->width())));
+  place.setY(std::max(0, std::min(place.y(), area.height() - child->height())));
+  child->move(place);
   children_[command] = child;
   if (command == Command::CommPort) UpdateTitle();
 }
@@ -365,6 +380,10 @@ void MainWindow::SetMainForm(MainFormView* form) {
   mainForm_ = form;
   mainChild_ = mdi_->addSubWindow(form);
   mainChild_->setWindowTitle(form->windowTitle());
+  // The main form has no close button and refuses to close: without it the frame would stay empty.
+  mainChild_->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             Qt::WindowMinMaxButtonsHint);
+  mainChild_->installEventFilter(this);
   connect(form, &MainFormView::imageEdited, this, [this] {
     emit imageChanged();
     RefreshStatus();
@@ -372,6 +391,33 @@ void MainWindow::SetMainForm(MainFormView* form) {
   });
   connect(form, &MainFormView::notice, this, &MainWindow::ShowNotice);
   mainChild_->showMaximized();
+}
+
+QMdiSubWindow* MainWindow::mainFrame() const { return mainChild_.data(); }
+
+HelpWindow* MainWindow::helpWindow() const { return help_.data(); }
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mainChild_ && event->type() == QEvent::Close) {
+    event->ignore();
+    return true;
+  }
+  // F1 in a modal dialog, where the frame's own key does not reach, opens the dialog's page.
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
+      static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog && dialog != help_) {
+      OpenHelp(qobject_cast<QWidget*>(watched));
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+QSize MainWindow::SizeForForm(const QSize& formSize) const {
+  int frame = 2 * mdi_->frameWidth();
+  int bars = menuBar()->sizeHint().height() + toolBar_->sizeHint().height() + statusBar()->sizeHint().height();
+  return {formSize.width() + frame, formSize.height() + frame + bars};
 }
 
 void MainWindow::RefreshViews() {
@@ -385,14 +431,12 @@ void MainWindow::RefreshViews() {
 
 QString MainWindow::portPaneText() const { return PortDisplayName(state_.port); }
 
-QString MainWindow::filePaneText() const {
-  if (state_.filePath.empty()) return Text(state_, 90026);
-  return Text(state_, 2013) + QStringLiteral(": ") + QString::fromStdString(state_.filePath);
-}
-
 void MainWindow::RefreshStatus() {
   portPane_->setText(portPaneText());
-  filePane_->setText(filePaneText());
+  if (state_.filePath.empty())
+    filePane_->SetPath(Text(state_, 90026), {});
+  else
+    filePane_->SetPath(Text(state_, 2013) + QStringLiteral(": "), QString::fromStdString(state_.filePath));
   lockPane_->setVisible(state_.lockInterface);
 }
 
@@ -552,17 +596,18 @@ void MainWindow::OnGuardedService(Command command) {
 }
 
 void MainWindow::OnHelp() {
-  std::string name = HelpFileFor(state_.edition, state_.textBase);
-  if (name.empty()) {
+  OpenHelp(QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow());
+}
+
+void MainWindow::OpenHelp(QWidget* focus) {
+  QString language = ManualLanguage(HelpFileFor(state_.edition, state_.textBase));
+  if (language.isEmpty()) {
     ShowAppMessage(8020);
     return;
   }
-  QString path = QDir(QString::fromStdString(state_.appDir)).filePath(QString::fromStdString(name));
-  if (!QFileInfo::exists(path)) {
-    ShowAppMessage(8021, QDir::toNativeSeparators(path));
-    return;
-  }
-  if (!services_.OpenDocument(path)) ShowAppMessage(8022, QDir::toNativeSeparators(path));
+  if (!help_) help_ = new HelpWindow(state_, this);
+  QWidget* dialog = QApplication::activeModalWidget();
+  help_->ShowPage(language, ManualPageFor(focus), dialog && dialog != help_);
 }
 
 void MainWindow::OnAbout() {

@@ -10,6 +10,7 @@
 
 #include "core/app/app_state.h"
 #include "core/app/commands.h"
+#include "gui/app/path_label.h"
 #include "gui/app/ui_services.h"
 #include "gui/views/main_form_view.h"
 
@@ -20,6 +21,8 @@ class QPrinter;
 class QToolBar;
 
 namespace qtr::gui {
+
+class HelpWindow;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -51,14 +54,19 @@ class MainWindow : public QMainWindow {
   // Puts the main form into the first child window.
   void SetMainForm(MainFormView* form);
   MainFormView* mainForm() const { return mainForm_; }
+  // The child window of the main form.
+  QMdiSubWindow* mainFrame() const;
+  // The window size at which the main form gets formSize: menu bar, toolbar and status bar added.
+  QSize SizeForForm(const QSize& formSize) const;
 
   QString portPaneText() const;
-  QString filePaneText() const;
   QLabel* portPane() const { return portPane_; }
   // Shown while the interface is locked.
   QLabel* lockPane() const { return lockPane_; }
-  QLabel* filePane() const { return filePane_; }
+  PathLabel* filePane() const { return filePane_; }
   QToolBar* toolBar() const { return toolBar_; }
+  // The manual's window once F1 or Help opened it.
+  HelpWindow* helpWindow() const;
   // The logo at the end of the toolbar; nullptr when its picture is missing.
   QLabel* logo() const { return logo_; }
 
@@ -81,6 +89,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // The top-level menus, left to right; None for the commands that only have keys.
@@ -116,6 +125,8 @@ class MainWindow : public QMainWindow {
   void SetServiceItems(bool enabled);
   void OnGuardedService(Command command);
   void OnHelp();
+  // Opens the manual at the page about focus.
+  void OpenHelp(QWidget* focus);
   void OnAbout();
   void OnEditKey(const char* slot);
   void UpdateTitle();
@@ -132,12 +143,13 @@ class MainWindow : public QMainWindow {
   std::map<Command, QAction*> separators_;
   QToolBar* toolBar_ = nullptr;
   QLabel* logo_ = nullptr;
-  QLabel* filePane_ = nullptr;
+  PathLabel* filePane_ = nullptr;
   QLabel* portPane_ = nullptr;
   QLabel* lockPane_ = nullptr;
   std::map<Command, QPointer<QMdiSubWindow>> children_;
   QPointer<QMdiSubWindow> mainChild_;
   QPointer<MainFormView> mainForm_;
+  QPointer<HelpWindow> help_;
   bool restarting_ = false;
   bool settingsFailureReported_ = false;
 };

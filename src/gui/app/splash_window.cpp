@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include "gui/app/edition_texts.h"
 
@@ -28,10 +29,9 @@ SplashWindow::SplashWindow(const AppState& state, int durationMs)
   background->setPixmap(picture);
   background->setGeometry(0, 0, picture.width(), picture.height());
   setFixedSize(picture.size());
-  first_->setGeometry(240, 373, 340, 18);
-  second_->setGeometry(240, 396, 340, 18);
   first_->setText(ModelLine(state));
   second_->setText(HolderLine(state));
+  PlaceLines();
   for (QLabel* l : {first_, second_}) {
     l->setVisible(!l->text().isEmpty());
     l->raise();
@@ -41,6 +41,28 @@ SplashWindow::SplashWindow(const AppState& state, int durationMs)
   QTimer::singleShot(durationMs, this, [this] {
     if (!dismissed_) Finish();
   });
+}
+
+void SplashWindow::PlaceLines() {
+  // A line too long for its 340 pixels wraps at a word instead of being cut; the second line moves
+  // down below a wrapped first one, and both move up as far as the picture's light strip if the
+  // picture ends first.
+  constexpr int kLeft = 240, kWidth = 340, kLineHeight = 18, kStripTop = 362;
+  int heights[2];
+  for (int i = 0; i < 2; ++i) {
+    QLabel* l = line(i);
+    l->setWordWrap(true);
+    heights[i] = std::max(kLineHeight, l->heightForWidth(kWidth));
+  }
+  int top = 373, second = std::max(396, top + heights[0] + 5);
+  int overflow = second + heights[1] - height();
+  if (overflow > 0) {
+    int shift = std::min(overflow, top - kStripTop);
+    top -= shift;
+    second -= shift;
+  }
+  first_->setGeometry(kLeft, top, kWidth, heights[0]);
+  second_->setGeometry(kLeft, second, kWidth, heights[1]);
 }
 
 SplashWindow::~SplashWindow() { qApp->removeEventFilter(this); }

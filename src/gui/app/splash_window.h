@@ -24,6 +24,7 @@ class SplashWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void PlaceLines();
   void Dismiss();
   void Finish();
 

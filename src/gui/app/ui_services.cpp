@@ -1,10 +1,8 @@
 #include "gui/app/ui_services.h"
 
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QProcess>
-#include <QUrl>
 
 namespace qtr::gui {
 
@@ -52,7 +50,5 @@ QString QtUiServices::OpenFileName(QWidget* parent, const QString& filter, const
 bool QtUiServices::StartProgram(const QString& program, const QStringList& arguments, const QString& workingDir) {
   return QProcess::startDetached(program, arguments, workingDir);
 }
-
-bool QtUiServices::OpenDocument(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 }  // namespace qtr::gui

@@ -30,8 +30,6 @@ class UiServices {
   virtual QString OpenFileName(QWidget* parent, const QString& filter, const QString& dir) = 0;
   // Starts a program directly (no shell) and does not wait for it.
   virtual bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingDir) = 0;
-  // Opens a document with the desktop's handler for its type.
-  virtual bool OpenDocument(const QString& path) = 0;
 };
 
 // The real thing: Qt message boxes and file dialogs, QProcess, QDesktopServices.
@@ -44,7 +42,6 @@ class QtUiServices : public UiServices {
   QString SaveFileName(QWidget* parent, const QString& filter, const QString& dir) override;
   QString OpenFileName(QWidget* parent, const QString& filter, const QString& dir) override;
   bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingDir) override;
-  bool OpenDocument(const QString& path) override;
 };
 
 }  // namespace qtr::gui

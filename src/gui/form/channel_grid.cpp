@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <algorithm>
 #include <vector>
 
@@ -34,7 +35,7 @@ ChannelGrid::ChannelGrid(const AppState& state, QWidget* parent) : QTableWidget(
   verticalHeader()->hide();
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
   for (int r = 0; r < kChannelCount; ++r)
     for (int c = 0; c < kColumns; ++c) {
@@ -154,22 +155,41 @@ void ChannelGrid::resizeEvent(QResizeEvent* event) {
   FitRowHeights();
 }
 
+std::array<int, ChannelGrid::kColumns> ChannelGrid::NeededWidths() const {
+  std::array<int, kColumns> need{};
+  for (int c = 0; c < kColumns; ++c)
+    need[c] = std::max({kWidthsTwips[c] / 15, horizontalHeader()->sectionSizeHint(c), sizeHintForColumn(c)});
+  return need;
+}
+
+int ChannelGrid::NaturalRowHeight() const { return std::max(fontMetrics().height() + 4, sizeHintForRow(0)); }
+
+QSize ChannelGrid::sizeHint() const {
+  std::array<int, kColumns> need = NeededWidths();
+  int width = 0;
+  for (int w : need) width += w;
+  int frame = 2 * frameWidth();
+  return {width + frame, horizontalHeader()->sizeHint().height() + kChannelCount * NaturalRowHeight() + frame};
+}
+
+QSize ChannelGrid::minimumSizeHint() const {
+  int bar = horizontalScrollBar()->sizeHint().height();
+  return {NeededWidths()[kNumber] + verticalScrollBar()->sizeHint().width() + 2 * frameWidth(),
+          horizontalHeader()->sizeHint().height() + 3 * NaturalRowHeight() + bar + 2 * frameWidth()};
+}
+
 void ChannelGrid::FitRowHeights() {
-  // Each column is at least as wide as its header and its texts, and never narrower than its twip
-  // width; a wider window shares the rest out, a narrower one scrolls the table.
-  QHeaderView* header = horizontalHeader();
-  std::vector<int> need(kColumns);
+  // A wider window shares the spare width out over the columns and the spare height over the 16
+  // rows; a smaller one keeps the natural sizes and the table scrolls by itself.
+  std::array<int, kColumns> need = NeededWidths();
   int total = 0;
-  for (int c = 0; c < kColumns; ++c) {
-    need[c] = std::max({kWidthsTwips[c] / 15, header->sectionSizeHint(c), sizeHintForColumn(c)});
-    total += need[c];
-  }
+  for (int w : need) total += w;
   int spare = std::max(0, viewport()->width() - total);
-  for (int c = 0; c < kColumns; ++c) header->resizeSection(c, need[c] + spare / kColumns);
-  // The 16 data rows share the height left under the header, so the table fills its window.
+  for (int c = 0; c < kColumns; ++c) horizontalHeader()->resizeSection(c, need[c] + spare / kColumns);
   int h = viewport()->height();
   if (h <= 0) return;
-  for (int r = 0; r < kChannelCount; ++r) setRowHeight(r, h / kChannelCount);
+  int row = std::max(NaturalRowHeight(), h / kChannelCount);
+  for (int r = 0; r < kChannelCount; ++r) setRowHeight(r, row);
 }
 
 }  // namespace qtr::gui

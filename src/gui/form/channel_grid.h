@@ -28,6 +28,10 @@ class ChannelGrid : public QTableWidget {
   QString CellText(int row, int column) const;
   QColor CellForeground(int row, int column) const;
   QColor CellBackground(int row, int column) const;
+  // The whole table: every column at the width its texts need and all 16 rows, no scroll bars.
+  QSize sizeHint() const override;
+  // The header and a few rows; below its hint the table scrolls by itself.
+  QSize minimumSizeHint() const override;
 
  signals:
   // A double click, or Enter or F2 on the current row, asks to edit channel row (1..16).
@@ -45,6 +49,10 @@ class ChannelGrid : public QTableWidget {
   void SetCell(int row, int column, const QString& text);
   void ColourFrequencies(int row);
   void FitRowHeights();  // and the column widths
+  // Per column the width its header and texts need, never less than its twip width.
+  std::array<int, kColumns> NeededWidths() const;
+  // A row as tall as its text needs.
+  int NaturalRowHeight() const;
 
   const AppState& state_;
   int opened_ = 0;

@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "core/data/codecs.h"
@@ -64,12 +63,11 @@ QGroupBox* MainForm::NewGroup(const char* name, int text) {
   return group;
 }
 
-QComboBox* MainForm::NewBox(const char* name, int minimumLength) {
+QComboBox* MainForm::NewBox(const char* name) {
   auto* box = new QComboBox(this);
   box->setObjectName(QLatin1String(name));
-  // Boxes size to a few characters, not to their longest entry, so the form fits the 790-pixel frame.
-  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  box->setMinimumContentsLength(minimumLength);
+  // Every entry shows whole in the box, in either language.
+  box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   box->installEventFilter(this);
   return box;
 }
@@ -100,25 +98,17 @@ void MainForm::BuildControls() {
   grid_->installEventFilter(this);
   grid_->viewport()->installEventFilter(this);
   connect(grid_, &ChannelGrid::editRequested, this, &MainForm::EditChannel);
-  // The form scrolls inside its window, so the main frame keeps its own size on small screens.
-  auto* content = new QWidget;
-  auto* inner = new QVBoxLayout(content);
-  inner->setContentsMargins(0, 0, 0, 0);
-  inner->addLayout(top);
-  inner->addWidget(grid_, 1);
-  grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height() + 16 * 18);
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidget(content);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
+  // The options keep their size; only the table gives way when the window is small, and scrolls itself.
   auto* all = new QVBoxLayout(this);
-  all->setContentsMargins(0, 0, 0, 0);
-  all->addWidget(scroll);
+  all->setContentsMargins(2, 2, 2, 2);
+  all->setSpacing(4);
+  all->addLayout(top);
+  all->addWidget(grid_, 1);
 }
 
 QVBoxLayout* MainForm::BuildLeftColumn() {
   auto* model = NewGroup("modelGroup", 4001);
-  modelBox_ = NewBox("modelBox", 14);
+  modelBox_ = NewBox("modelBox");
   (new QVBoxLayout(model))->addWidget(modelBox_);
   auto* key = NewGroup("keyGroup", 4003);
   monitorKeyBox_ = NewBox("monitorKeyBox");
@@ -145,6 +135,7 @@ QVBoxLayout* MainForm::BuildLeftColumn() {
 QGroupBox* MainForm::BuildFeatures() {
   auto* features = NewGroup("featuresGroup", 4005);
   auto* fg = new QGridLayout(features);
+  fg->setVerticalSpacing(2);
   int row = 0;
   for (const Labelled& l :
        {Labelled{&timeOutBox_, "timeOutLabel", "timeOutBox", 4006},
@@ -183,7 +174,7 @@ QGroupBox* MainForm::BuildFeatures() {
 QGroupBox* MainForm::BuildScanOptions() {
   auto* scan = NewGroup("scanGroup", 4013);
   auto* sg = new QVBoxLayout(scan);
-  sg->setSpacing(2);
+  sg->setSpacing(1);
   for (const Labelled& l : {Labelled{&scanFunctionBox_, "scanFunctionLabel", "scanFunctionBox", 4014},
                             Labelled{&priorityBox_, "priorityLabel", "priorityBox", 4015},
                             Labelled{&revertBox_, "revertLabel", "revertBox", 4016},

@@ -75,7 +75,7 @@ class MainForm : public MainFormView {
   QGroupBox* BuildFeatures();
   QGroupBox* BuildScanOptions();
   QGroupBox* NewGroup(const char* name, int text);
-  QComboBox* NewBox(const char* name, int minimumLength = 5);
+  QComboBox* NewBox(const char* name);
   QCheckBox* NewCheck(const char* name, int text);
   QLabel* NewLabel(const char* name, int text);
   void WireControls();

@@ -17,8 +17,8 @@ namespace qtr::gui {
 KeyAssignView::KeyAssignView(AppState& state, QWidget* parent)
     : QWidget(parent), state_(state), group_(new QButtonGroup(this)) {
   setObjectName(QStringLiteral("KeyAssignView"));
-  setWindowTitle(Text(state, 4003));
-  auto* box = new QGroupBox(Text(state, 4003), this);
+  setWindowTitle(Text(state, 8600));
+  auto* box = new QGroupBox(Text(state, 8601), this);
   auto* column = new QVBoxLayout(box);
   const char* const names[] = {"keyOffButton", "momentaryMonitorButton", "triggeredMonitorButton", "squelchOffButton"};
   for (const ComboEntry& entry : ChoiceEntries(ChoiceOption::MonitorKey)) {
