@@ -110,7 +110,8 @@ RadioImage FullTable() {
   RadioImage image = DefaultImage("F8");
   for (int n = 1; n <= kChannelCount; ++n) {
     Channel c;
-    c.rx = c.tx = FormatDouble("%9.5f", 400.0125 + n);
+    c.rx = Frequency::Units(40001250) + Frequency::MHz(n);
+    c.tx = c.rx;
     c.rxToneWord = "7006";
     c.flags = 0xFB;
     c.rxStep = c.txStep = 1;  // 6.25 kHz steps
@@ -289,8 +290,8 @@ class EditTest : public QObject {
       return int(QDialog::Accepted);
     };
     model->setCurrentIndex(18);
-    QCOMPARE(QString::fromStdString(GetBandDescriptor(state_.image).low), QString("310.00000"));
-    QCOMPARE(state_.band.high, 380.0);
+    QCOMPARE(QString::fromStdString(GetBandDescriptor(state_.image).low.Text()), QString("310.00000"));
+    QCOMPARE(state_.band.high.mhz(), 380.0);
     QCOMPARE(model->currentIndex(), 18);
   }
 

@@ -214,14 +214,14 @@ void ChannelEditDialog::Show() {
   showing_ = true;
   const AppState& s = form_.state();
   spin_->setValue(edit_.number);
-  auto showFreq = [&](int id, const std::string& text) {
+  auto showFreq = [&](int id, bool shown, Frequency f) {
     QLineEdit* e = edit(id);
-    e->setText(QString::fromStdString(text));
-    bool red = !text.empty() && OutOfBand(ParseDouble(text), s.band);
+    e->setText(shown ? QString::fromStdString(f.Text()) : QString());
+    bool red = shown && OutOfBand(f, s.band);
     e->setStyleSheet(red ? "color: rgb(255,0,0);" : "");
   };
-  showFreq(kRx, edit_.rx);
-  showFreq(kTx, edit_.tx);
+  showFreq(kRx, edit_.enabled, edit_.rx);
+  showFreq(kTx, edit_.enabled && edit_.txEnabled, edit_.tx);
   RefillTones();
   check(kBusy)->setChecked(edit_.busyLockout);
   check(kBeat)->setChecked(edit_.beatShift);

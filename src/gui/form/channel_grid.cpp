@@ -90,10 +90,10 @@ void ChannelGrid::FillCells() {
       ColourFrequencies(n);
       continue;
     }
-    SetCell(n, kRx, QString::fromStdString(FormatDouble("%9.5f", ParseDouble(c->rx))).trimmed());
-    SetCell(n, kTx, c->tx.empty() ? "" : QString::fromStdString(FormatDouble("%9.5f", ParseDouble(c->tx))).trimmed());
+    SetCell(n, kRx, QString::fromStdString(c->rx.Text()));
+    SetCell(n, kTx, c->tx ? QString::fromStdString(c->tx->Text()) : "");
     SetCell(n, kRxTone, QString::fromStdString(DecodeTone(c->rxToneWord, offTone.toStdString())));
-    SetCell(n, kTxTone, c->tx.empty() ? "" : QString::fromStdString(DecodeTone(c->txToneWord, offTone.toStdString())));
+    SetCell(n, kTxTone, c->tx ? QString::fromStdString(DecodeTone(c->txToneWord, offTone.toStdString())) : "");
     SetCell(n, kBusy, c->busyLockout() ? on : off);
     SetCell(n, kBeat, c->beatShift() ? on : off);
     SetCell(n, kScan, GetScan(image, n) ? on : off);
@@ -110,7 +110,8 @@ void ChannelGrid::ColourFrequencies(int row) {
     item(row - 1, col)->setForeground(opened ? Qt::white : Qt::black);
   }
   for (int col : {kRx, kTx})
-    if (OutOfBand(CellText(row, col).toDouble(), state_.band)) item(row - 1, col)->setForeground(QColor(255, 0, 0));
+    if (OutOfBand(Frequency::Parse(CellText(row, col).toStdString()), state_.band))
+      item(row - 1, col)->setForeground(QColor(255, 0, 0));
 }
 
 void ChannelGrid::SetOpenedRow(int row) {

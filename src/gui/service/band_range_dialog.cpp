@@ -50,28 +50,29 @@ BandRangeDialog::BandRangeDialog(AppState& state, QWidget* parent) : QDialog(par
     w->installEventFilter(this);
 
   BandDescriptor d = GetBandDescriptor(state_.image);
-  if (!d.low.empty()) {
-    low_->setText(QString::fromStdString(FormatDouble("%9.5f", ParseDouble(d.low))).trimmed());
-    high_->setText(QString::fromStdString(FormatDouble("%9.5f", ParseDouble(d.high))).trimmed());
-    if_->setText(QString::fromStdString(FormatDouble("%5.2f", d.firstIfMHz)).trimmed());
+  if (d.set) {
+    low_->setText(QString::fromStdString(d.low.Text()));
+    high_->setText(QString::fromStdString(d.high.Text()));
+    if_->setText(QString::fromStdString(d.firstIf.Text(2)));
   }
   highSide_->setChecked(d.highSide);
 }
 
 BandRange BandRangeDialog::Values() const {
-  return {low_->text().toDouble(), high_->text().toDouble(), if_->text().toDouble(), highSide_->isChecked()};
+  auto value = [](const QLineEdit* e) { return Frequency::Parse(e->text().toStdString()); };
+  return {value(low_), value(high_), value(if_), highSide_->isChecked()};
 }
 
 void BandRangeDialog::Show(const BandRange& r) {
-  low_->setText(QString::fromStdString(FormatDouble("%9.5f", r.low)).trimmed());
-  high_->setText(QString::fromStdString(FormatDouble("%9.5f", r.high)).trimmed());
+  low_->setText(QString::fromStdString(r.low.Text()));
+  high_->setText(QString::fromStdString(r.high.Text()));
   if (if_->text().trimmed().isEmpty()) if_->setText("50.00");
 }
 
 void BandRangeDialog::LeaveLow() { Show(ClampAfterLowEdit(Values(), state_.generation)); }
 void BandRangeDialog::LeaveHigh() { Show(ClampAfterHighEdit(Values(), state_.generation)); }
 void BandRangeDialog::LeaveIf() {
-  if_->setText(QString::fromStdString(FormatDouble("%5.2f", ClampFirstIf(if_->text().toDouble()))).trimmed());
+  if_->setText(QString::fromStdString(ClampFirstIf(Frequency::Parse(if_->text().toStdString())).Text(2)));
 }
 
 void BandRangeDialog::accept() {
