@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/data/codecs.h"
+#include "core/data/memory_map.h"
 #include "core/data/models.h"
 #include "core/link/frame_link.h"
 #include "core/link/protocol.h"
@@ -93,7 +94,7 @@ RadioEmulator::RadioEmulator(RadioConfig config)
   std::string& text = memory_.text();
   text.resize(std::min(text.size(), static_cast<size_t>(kImageChars)));
   if (!memory_.IsWhole()) text += std::string(kImageChars - text.size(), 'F');
-  if (!config.band.empty()) memory_.SetSpan(0x0250, ToUpper(config.band));
+  if (!config.band.empty()) memory_.SetSpan(kBandDescriptorAddr, ToUpper(config.band));
 }
 
 void RadioEmulator::Reset() {
@@ -215,7 +216,7 @@ size_t RadioEmulator::TestFrame(const Bytes& in, RadioOutput& out) {
     out.replies.push_back({{kAck, value, static_cast<std::uint8_t>(value ^ 0xFF)}, 0});
   } else if (generation_ == 1 && (code == 0x74 || code == 0x75) && value == 0x0B) {
     // The automatic measurement of a generation-1 radio answers with the measured value.
-    int b = memory_.Byte(code == 0x74 ? 0x03EE : 0x03EF);
+    int b = memory_.Byte(code == 0x74 ? kMeasuredRxAddr : kMeasuredTxAddr);
     out.replies.push_back({{static_cast<std::uint8_t>(b < 0 ? 0 : b)}, 0});
   } else {
     ack();

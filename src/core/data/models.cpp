@@ -129,7 +129,7 @@ BandLimits BandLimitsOf(const RadioImage& image, const std::string& code) {
 int GenerationOfImage(const RadioImage& image) { return ToUpper(image.Span(kVoiceTypeAddr, 2)) == "FFFF" ? 1 : 2; }
 
 std::string ModelCodeOfImage(const RadioImage& image) {
-  int code = image.Byte(kIdentityAddr + 2);
+  int code = image.Byte(kModelCodeAddr);
   return code >= 0xF0 ? IntToHex(code, 1) : "";
 }
 

@@ -73,7 +73,7 @@ WriteOperation::Pass WriteOperation::OnePass(FrameLink& comm, bool checkModel, R
     }
     if (imageModel == OpenCodeFor(2)) {
       imageModel = OpenCodeFor(1);
-      working.SetByte(kIdentityAddr + 2, static_cast<int>(HexToInt(imageModel)));
+      working.SetByte(kModelCodeAddr, static_cast<int>(HexToInt(imageModel)));
     }
   }
 
