@@ -47,8 +47,6 @@ TEST(Frequency, TextHasAPointAndRoundsHalfAwayFromZero) {
       {-150000, 5, "-1.50000"},   {-4, 3, "0.000"},           {14600000, 0, "146"},     {99999999, 9, "999.99999"},
   };
   for (const auto& c : cases) EXPECT_EQ(U(c.units).Text(c.decimals), c.text) << c.units << " " << c.decimals;
-  EXPECT_EQ(U(5000000).PaddedText(), " 50.00000");
-  EXPECT_EQ(U(44600625).PaddedText(), "446.00625");
 }
 
 // Qt puts LC_NUMERIC on the user's locale; a frequency still reads and prints with a point.

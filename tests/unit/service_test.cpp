@@ -15,10 +15,10 @@ TEST(Steps, SnapToTheNearerGrid) {
     int flag;
   } cases[] = {{"146.0", 1, "146.00000", 1},    {"146.01", 1, "146.01000", 0},   {"146.004", 1, "146.00000", 0},
                {"145.0125", 1, "145.01250", 1}, {"430.1", 2, "430.10000", 1},    {"430.0025", 2, "430.00250", 0},
-               {"430.0031", 2, "430.00250", 0}, {"430.0060", 2, "430.00500", 0}, {"0", 2, "  0.00000", 1}};
+               {"430.0031", 2, "430.00250", 0}, {"430.0060", 2, "430.00500", 0}, {"0", 2, "0.00000", 1}};
   for (const auto& c : cases) {
     SnappedFrequency s = SnapToStep(Frequency::Parse(c.in), c.generation);
-    EXPECT_EQ(s.frequency.PaddedText(), c.out) << c.in;
+    EXPECT_EQ(s.frequency.Text(), c.out) << c.in;
     EXPECT_EQ(s.flag, c.flag) << c.in;
   }
 }

@@ -72,11 +72,6 @@ std::string Frequency::Text(int decimals) const {
   return out + "." + std::string(decimals - tail.size(), '0') + tail;
 }
 
-std::string Frequency::PaddedText() const {
-  std::string text = Text();
-  return text.size() < 9 ? std::string(9 - text.size(), ' ') + text : text;
-}
-
 std::string Frequency::ToBcd() const {
   if (units_ < MHz(10).units_ || units_ > MHz(999).units_) return "";
   std::string digits = std::to_string(units_);

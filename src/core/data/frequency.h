@@ -9,7 +9,6 @@ namespace qtr {
 class Frequency {
  public:
   static constexpr long long kUnitsPerMHz = 100000;  // 10 Hz units
-  static constexpr long long kUnitsPerKHz = 100;
 
   constexpr Frequency() = default;
   static constexpr Frequency Units(long long tenHz) { return Frequency(tenHz); }
@@ -27,8 +26,6 @@ class Frequency {
   // Megahertz with a point and the given number of decimals (0..5), rounded half away from zero;
   // "146.00000". Never depends on the C locale.
   std::string Text(int decimals = 5) const;
-  // Text(5) right-aligned in nine characters, as a column shows it (" 50.00000").
-  std::string PaddedText() const;
   // The four BCD bytes; "" below 10 MHz or above 999 MHz.
   std::string ToBcd() const;
 
