@@ -42,8 +42,12 @@ std::vector<ModelRow> OemRows(const std::string& name) {
           Row(name + " (146-174MHz)", "FF"), Row(name + " (136-150MHz)", "F1")};
 }
 
-// Small-band models every dealer edition refuses on read.
-#define QTR_SMALL_BAND "F9", "FA", "FB", "FC"
+// The small-band models, which every dealer edition refuses on read, followed by more.
+std::vector<std::string> SmallBandAnd(std::vector<std::string> more) {
+  std::vector<std::string> codes = SmallBandModels();
+  codes.insert(codes.end(), more.begin(), more.end());
+  return codes;
+}
 
 // One row per edition. The dealer editions refuse the small-band models and check the band of an "FF"
 // radio; the distributors' editions speak English only, with one voice language and their own holder.
@@ -55,7 +59,7 @@ std::vector<Edition> EditionRows() {
        .helpChinese = "qtr20p_c.chm", .helpEnglish = "qtr20p_e.chm",
        .dateChinese = " 2006-01-25", .dateEnglish = " 01/25/2006",
        .modelTextNumber = 7212, .holderTextNumber = 7206, .modelRows = kRq710Rows,
-       .readAcceptance = ReadAcceptance::RefuseListed, .refusedModels = {QTR_SMALL_BAND}, .ffDescriptors = {band146},
+       .readAcceptance = ReadAcceptance::RefuseListed, .refusedModels = SmallBandModels(), .ffDescriptors = {band146},
        .writeGen2ImageToGen1 = true, .testChannel = TestChannelRule::ByItem},
       {.code = "qtr20-all", .languageFromSettings = true, .defaultModel = "F8", .restartPrograms = {"qtr20s", "qtr20p"},
        .helpChinese = "qtr20p_c.chm", .helpEnglish = "qtr20p_e.chm",
@@ -74,20 +78,20 @@ std::vector<Edition> EditionRows() {
        .helpChinese = "qtr20s_e.chm", .helpEnglish = "qtr20s_e.chm",
        .dateChinese = " 2006-01-25", .dateEnglish = " 01/25/2006",
        .modelTextNumber = 7213, .holderTextNumber = 7206, .modelRows = kRq710SmallBandRows,
-       .readAcceptance = ReadAcceptance::OnlyListed, .acceptedModels = {QTR_SMALL_BAND},
+       .readAcceptance = ReadAcceptance::OnlyListed, .acceptedModels = SmallBandModels(),
        .testChannel = TestChannelRule::FirstAlways},
       {.code = "qtr20s1", .defaultModel = "F9", .restartPrograms = {"qtr20s1"}, .removeLanguageItems = true,
        .helpChinese = "qtr20s1_e.chm", .helpEnglish = "qtr20s1_e.chm",
        .dateChinese = " 12/06/2006", .dateEnglish = " 12/06/2006",
        .modelTextNumber = 7213, .holderTextNumber = 7206, .modelRows = kRq710SmallBandRows,
-       .readAcceptance = ReadAcceptance::OnlyListed, .acceptedModels = {QTR_SMALL_BAND},
+       .readAcceptance = ReadAcceptance::OnlyListed, .acceptedModels = SmallBandModels(),
        .powerFixedOn446Family = true, .testChannel = TestChannelRule::FirstAlways},
       {.code = "qtr23", .languageFromSettings = true, .defaultModel = "F6", .restartPrograms = {"qtr23"},
        .helpChinese = "qtr23_c.chm", .helpEnglish = "qtr23_e.chm",
        .dateChinese = " 04/30/2006", .dateEnglish = " 04/30/2006",
        .modelText = "RQ9300", .holderTextNumber = 7206, .modelRows = kRq9300Rows,
        .readAcceptance = ReadAcceptance::RefuseListed,
-       .refusedModels = {QTR_SMALL_BAND, "F2", "F3", "F4", "F8", "FD", "FE"}, .ffDescriptors = {band146},
+       .refusedModels = SmallBandAnd({"F2", "F3", "F4", "F8", "FD", "FE"}), .ffDescriptors = {band146},
        .testChannel = TestChannelRule::ByItem},
       {.code = "qtr23a", .defaultModel = "F6", .removeLanguageItems = true,
        .helpChinese = "qtr23a_c.chm", .helpEnglish = "qtr23a_e.chm",
@@ -97,14 +101,14 @@ std::vector<Edition> EditionRows() {
                      Row("RQ9300-3 (470-512MHz)", "F7"), Row("RQ9300-4 (146-174MHz)", "FF"),
                      Row("RQ9300-5 (136-150MHz)", "F1"), Row("RQ9300-15 (450-470MHz)", "F4")},
        .readAcceptance = ReadAcceptance::RefuseListed,
-       .refusedModels = {QTR_SMALL_BAND, "F1", "F2", "F3", "F8", "FD", "FE"}, .ffDescriptors = {band146},
+       .refusedModels = SmallBandAnd({"F1", "F2", "F3", "F8", "FD", "FE"}), .ffDescriptors = {band146},
        .singleVoiceLanguage = true, .testChannel = TestChannelRule::ByItem},
       {.code = "qtr23k", .defaultModel = "F6", .removeLanguageItems = true,
        .helpChinese = "qtr23k_e.chm", .helpEnglish = "qtr23k_e.chm",
        .dateChinese = " 05/30/2006", .dateEnglish = " 05/30/2006",
        .modelText = "RQ9300", .holderTextNumber = 7206, .modelRows = kRq9300Rows,
        .readAcceptance = ReadAcceptance::RefuseListed,
-       .refusedModels = {QTR_SMALL_BAND, "F2", "F3", "F4", "F8", "FD", "FE"}, .ffDescriptors = {band146},
+       .refusedModels = SmallBandAnd({"F2", "F3", "F4", "F8", "FD", "FE"}), .ffDescriptors = {band146},
        .toneList = ToneListRule::BySelector, .singleVoiceLanguage = true, .narrowWhenNoChannel = true,
        .wideFixed = true, .widenOnceForToneBoxes = true, .testChannel = TestChannelRule::ByItem},
       {.code = "qtr23v", .defaultModel = "F6", .removeLanguageItems = true,
@@ -115,7 +119,7 @@ std::vector<Edition> EditionRows() {
                      Row("RQ9300-3 (470-512MHz)", "F7"), Row("RQ9300-4 (146-174MHz)", "FF"),
                      Row("RQ9300-5 (136-150MHz)", "F1")},
        .readAcceptance = ReadAcceptance::RefuseListed,
-       .refusedModels = {QTR_SMALL_BAND, "F2", "F3", "F4", "F8", "FD", "FE"}, .ffDescriptors = {band146},
+       .refusedModels = SmallBandAnd({"F2", "F3", "F4", "F8", "FD", "FE"}), .ffDescriptors = {band146},
        .singleVoiceLanguage = true, .testChannel = TestChannelRule::ByItem},
       {.code = "wnb23", .defaultModel = "F6", .restartPrograms = {"wnb23"}, .removeLanguageItems = true,
        .helpChinese = "wnb23_e.chm", .helpEnglish = "wnb23_e.chm",
@@ -123,7 +127,7 @@ std::vector<Edition> EditionRows() {
        .modelText = "V800", .holderLine = "V800 programming software, provided by the V800 distributor",
        .modelRows = OemRows("V800"),
        .readAcceptance = ReadAcceptance::RefuseListed,
-       .refusedModels = {QTR_SMALL_BAND, "F2", "F3", "F4", "F8", "FD", "FE"}, .ffDescriptors = {band146},
+       .refusedModels = SmallBandAnd({"F2", "F3", "F4", "F8", "FD", "FE"}), .ffDescriptors = {band146},
        .singleVoiceLanguage = true, .testChannel = TestChannelRule::ByItem},
       {.code = "lyd12", .defaultModel = "F6", .restartPrograms = {"lyd12"}, .removeLanguageItems = true,
        .helpChinese = "lyd12_e.chm", .helpEnglish = "lyd12_e.chm",
@@ -131,7 +135,7 @@ std::vector<Edition> EditionRows() {
        .modelText = "FJ2633", .holderLine = "FJ2633 programming software, provided by the FJ2633 distributor",
        .modelRows = OemRows("FJ2633"),
        .readAcceptance = ReadAcceptance::RefuseListed,
-       .refusedModels = {QTR_SMALL_BAND, "F2", "F3", "F4", "F8", "FD", "FE"}, .ffDescriptors = {band146},
+       .refusedModels = SmallBandAnd({"F2", "F3", "F4", "F8", "FD", "FE"}), .ffDescriptors = {band146},
        .singleVoiceLanguage = true, .testChannel = TestChannelRule::ByItem},
       {.code = "qtr668", .languageFromSettings = true, .defaultModel = "F5", .restartPrograms = {"qtr668"},
        .helpChinese = "qtr668_c.chm", .helpEnglish = "qtr668_e.chm",
@@ -141,7 +145,7 @@ std::vector<Edition> EditionRows() {
                      Row("RQ860-3 (470-512MHz)", "F7"), Row("RQ860-4 (146-174MHz)", "FF"),
                      Row("RQ860-5 (350-390MHz)", "FF")},
        .readAcceptance = ReadAcceptance::RefuseListed,
-       .refusedModels = {QTR_SMALL_BAND, "F1", "F2", "F3", "F4", "F8", "FD", "FE"},
+       .refusedModels = SmallBandAnd({"F1", "F2", "F3", "F4", "F8", "FD", "FE"}),
        .ffDescriptors = {band146, band350}, .testChannel = TestChannelRule::ByItem},
       {.code = "dalvo5100", .defaultModel = "FF", .restartPrograms = {"dalvo5100"}, .removeLanguageItems = true,
        .helpChinese = "dalvo5100_e.chm", .helpEnglish = "dalvo5100_e.chm",
@@ -151,7 +155,7 @@ std::vector<Edition> EditionRows() {
        .modelRows = {Row("RQV9300A: 146-174MHz", "FF"), Row("RQV9300B: 136-150MHz", "F1"),
                      Row("RQU9300A: 420-470MHz", "F6"), Row("RQU9300B: 400-450MHz", "F5")},
        .readAcceptance = ReadAcceptance::RefuseListed,
-       .refusedModels = {QTR_SMALL_BAND, "F2", "F3", "F4", "F7", "F8", "FD", "FE"}, .ffDescriptors = {band146},
+       .refusedModels = SmallBandAnd({"F2", "F3", "F4", "F7", "F8", "FD", "FE"}), .ffDescriptors = {band146},
        .singleVoiceLanguage = true, .testChannel = TestChannelRule::ByItem, .dalvoLabels = true},
       {.code = "sabin20p", .defaultModel = "FE", .restartPrograms = {"sabin20p"}, .removeLanguageItems = true,
        .helpChinese = "sabin20p_e.chm", .helpEnglish = "sabin20p_e.chm",
@@ -159,7 +163,7 @@ std::vector<Edition> EditionRows() {
        .modelText = "FIELD RADIO",
        .holderLine = "FIELD RADIO programming software, provided by the FIELD RADIO distributor",
        .modelRows = {Row("FIELD RADIO (350-370MHz)", "")},
-       .readAcceptance = ReadAcceptance::RefuseListed, .refusedModels = {QTR_SMALL_BAND}, .ffDescriptors = {band146},
+       .readAcceptance = ReadAcceptance::RefuseListed, .refusedModels = SmallBandModels(), .ffDescriptors = {band146},
        .singleVoiceLanguage = true, .testChannel = TestChannelRule::ByItem},
       {.code = "ord20", .defaultModel = "FF", .removeLanguageItems = true,
        .helpChinese = "ord20_e.chm", .helpEnglish = "ord20_e.chm",
@@ -186,8 +190,6 @@ std::vector<Edition> EditionRows() {
   };
   // clang-format on
 }
-
-#undef QTR_SMALL_BAND
 
 const std::map<std::string, Edition>& Table() {
   static const std::map<std::string, Edition> table = [] {
@@ -249,8 +251,8 @@ int TextBaseFor(const std::string& edition, const std::string& languageSetting) 
 
 bool NeedsBandForRead(const std::string& edition, const std::string& radioModel) {
   const Edition& e = EditionFor(edition);
-  if (e.readAcceptance == ReadAcceptance::OnlyFFSameBand) return radioModel == "FF";
-  return e.readAcceptance == ReadAcceptance::RefuseListed && radioModel == "FF";
+  bool checked = e.readAcceptance == ReadAcceptance::OnlyFFSameBand || e.readAcceptance == ReadAcceptance::RefuseListed;
+  return checked && IsOpenCode(radioModel, 2);
 }
 
 int ReadAcceptanceMessage(const std::string& edition, const std::string& radioModel, const std::string& radioBand,
@@ -261,12 +263,12 @@ int ReadAcceptanceMessage(const std::string& edition, const std::string& radioMo
     case ReadAcceptance::OnlyListed: return Contains(e.acceptedModels, radioModel) ? 0 : 3023;
     case ReadAcceptance::RefuseListed:
       if (Contains(e.refusedModels, radioModel)) return 3023;
-      if (radioModel == "FF" && std::none_of(e.ffDescriptors.begin(), e.ffDescriptors.end(),
-                                             [&](const std::string& d) { return SameHex(d, radioBand); }))
+      if (IsOpenCode(radioModel, 2) && std::none_of(e.ffDescriptors.begin(), e.ffDescriptors.end(),
+                                                    [&](const std::string& d) { return SameHex(d, radioBand); }))
         return 3023;
       return 0;
     case ReadAcceptance::OnlyFFSameBand:
-      if (radioModel != "FF") return 3023;
+      if (!IsOpenCode(radioModel, 2)) return 3023;
       return SameHex(radioBand, imageBand) ? 0 : 3022;
   }
   return 0;

@@ -79,6 +79,13 @@ bool Is446Band(const BandLimits& band) { return BandLabelForLimits(band) == "446
 
 bool ModelHidesLanguageItems(const std::string& modelCode) { return ModelFactsFor(modelCode).smallBand; }
 
+std::vector<std::string> SmallBandModels() {
+  std::vector<std::string> codes;
+  for (const auto& m : ModelTable())
+    if (m.smallBand) codes.push_back(m.code);
+  return codes;
+}
+
 const std::vector<BandKey>& BandKeys() {
   static const std::vector<BandKey> keys = {{"146-174", "00006014000040179549FFFF01"},
                                             {"350-390", "00000035000000399549FFFF00"},

@@ -51,6 +51,8 @@ bool IsOpenCode(const std::string& code, int generation);
 BandLimits NominalBand(const std::string& code);
 // Models whose images offer no language switch in the menu.
 bool ModelHidesLanguageItems(const std::string& modelCode);
+// The codes of the small-band models, in table order.
+std::vector<std::string> SmallBandModels();
 // Band limits of an image: from its descriptor, else the nominal band of the code.
 BandLimits BandLimitsOf(const RadioImage& image, const std::string& code);
 // The radio generation a parameter file's image belongs to (bytes 03C8-03C9 all FF: 1).
