@@ -118,7 +118,8 @@ RadioImage FullTable() {
   RadioImage image = DefaultImage("F8");
   for (int n = 1; n <= kChannelCount; ++n) {
     Channel c;
-    c.rx = c.tx = FormatDouble("%9.5f", 400.0125 + n);
+    c.rx = Frequency::Units(40001250) + Frequency::MHz(n);
+    c.tx = c.rx;
     c.rxToneWord = "7006";
     c.flags = 0xFB;
     c.rxStep = c.txStep = 1;  // 6.25 kHz steps
@@ -256,8 +257,8 @@ class EditTest : public QObject {
     Reset();
     RadioImage image = DefaultImage("F8");  // 400-420 MHz
     Channel c;
-    c.rx = "430.00000";
-    c.tx = "410.00000";
+    c.rx = Frequency::MHz(430);
+    c.tx = Frequency::MHz(410);
     c.flags = 0xFF;
     SetChannel(image, 2, c);
     state_.SetImage(image, 2, "", false);
@@ -348,8 +349,8 @@ class EditTest : public QObject {
     };
     model->setCurrentIndex(18);
     QVERIFY(walked);
-    QCOMPARE(QString::fromStdString(GetBandDescriptor(state_.image).low), QString("310.00000"));
-    QCOMPARE(state_.band.high, 380.0);
+    QCOMPARE(QString::fromStdString(GetBandDescriptor(state_.image).low.Text()), QString("310.00000"));
+    QCOMPARE(state_.band.high.mhz(), 380.0);
     QCOMPARE(model->currentIndex(), 18);
   }
 

@@ -12,7 +12,7 @@ ChannelContext Context(const std::string& edition = "qtr20p", int generation = 2
   ChannelContext ctx;
   ctx.edition = edition;
   ctx.modelCode = "F8";
-  ctx.band = {400, 420};
+  ctx.band = {Frequency::MHz(400), Frequency::MHz(420)};
   ctx.generation = generation;
   return ctx;
 }
@@ -58,11 +58,11 @@ TEST(ChannelEditor, FrequencyRules) {
   ChannelDefaults defaults = InitialChannelDefaults(ed.context());
   ChannelEdit e = ed.Load(DefaultImage("F8"), 2);
   ed.CommitRx(e, "395", defaults);  // below the band: clamped to its lower edge
-  EXPECT_EQ(e.rx, "400.00000");
-  EXPECT_EQ(e.tx, "400.00000");
+  EXPECT_EQ(e.rx.Text(), "400.00000");
+  EXPECT_EQ(e.tx.Text(), "400.00000");
   EXPECT_TRUE(e.txEnabled && e.scan);
   ed.CommitTx(e, "430.0031");  // above the band: clamped
-  EXPECT_EQ(e.tx, "420.00000");
+  EXPECT_EQ(e.tx.Text(), "420.00000");
   ed.CommitTx(e, "0");
   EXPECT_FALSE(e.txEnabled);
   EXPECT_EQ(ed.Record(e).substr(8, 8), "FFFFFFFF");
@@ -98,16 +98,17 @@ TEST(ChannelEditor, EditionLocksAndDefaults) {
   d.wide = true;
   k.SetEnabled(e, true, d);
   EXPECT_FALSE(e.wide);  // the wide box is fixed off on this edition
-  EXPECT_EQ(e.rx, "400.00000");
+  EXPECT_EQ(e.rx.Text(), "400.00000");
   d.busyLockout = true;
-  d.rx = "405.00000";
+  d.rx = Frequency::Parse("405.00000");
   ChannelEditor ed(Context());
   ed.SetEnabled(e, true, d);
   EXPECT_TRUE(e.busyLockout);
-  EXPECT_EQ(e.rx, "405.00000");
+  EXPECT_EQ(e.rx.Text(), "405.00000");
   ChannelDefaults saved = ed.AsDefaults(e);
-  EXPECT_EQ(saved.rx, "405.00000");
-  EXPECT_TRUE(OutOfBand(420.00001, {400, 420}));
-  EXPECT_FALSE(OutOfBand(420.0, {400, 420}));
-  EXPECT_FALSE(OutOfBand(0, {400, 420}));
+  EXPECT_EQ(saved.rx.Text(), "405.00000");
+  BandLimits band{Frequency::MHz(400), Frequency::MHz(420)};
+  EXPECT_TRUE(OutOfBand(Frequency::Parse("420.00001"), band));
+  EXPECT_FALSE(OutOfBand(Frequency::MHz(420), band));
+  EXPECT_FALSE(OutOfBand(Frequency(), band));
 }

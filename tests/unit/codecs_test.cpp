@@ -63,24 +63,6 @@ TEST(Codecs, TextHelpers) {
   EXPECT_EQ(ReplaceSpan("00112233", 2, 2, "AA"), "00AA2233");
 }
 
-TEST(Codecs, BcdFrequencies) {
-  EXPECT_EQ(BcdFreqToText("00004017"), "174.00000");
-  EXPECT_EQ(BcdFreqToText("00006014"), "146.00000");
-  EXPECT_EQ(BcdFreqToText("25066044"), "446.00625");
-  EXPECT_EQ(TextToBcdFreq(146.0), "00006014");
-  EXPECT_EQ(TextToBcdFreq(446.00625), "25066044");
-  EXPECT_EQ(TextToBcdFreq(430.125), "00250143");
-  EXPECT_EQ(TextToBcdFreq(9.5), "");
-  EXPECT_EQ(TextToBcdFreq(1000), "");
-  EXPECT_DOUBLE_EQ(BcdFreqToMHz("00006014"), 146.0);
-  // Exactly the decimal value, so that JSON shows 446.0 and not 446.00000000000006.
-  EXPECT_EQ(BcdFreqToMHz("00006044"), 446.0);
-  EXPECT_EQ(BcdFreqToMHz("00000040"), 400.0);
-  EXPECT_EQ(BcdFreqToMHz("25066044"), 446.00625);
-  for (double f : {10.0, 136.0125, 446.00625, 999.0})
-    EXPECT_EQ(BcdFreqToText(TextToBcdFreq(f)), FormatDouble("%09.5f", f));
-}
-
 // Qt puts LC_NUMERIC on the user's locale; numbers must still read and print with a point.
 TEST(Codecs, NumbersIgnoreACommaLocale) {
   qtr::test::CommaNumerics comma;
@@ -102,10 +84,11 @@ TEST(Codecs, NumbersIgnoreACommaLocale) {
   } parses[] = {{"400.05", 400.05}, {" +3.5x", 3.5}, {"-2e1", -20}, {".5", 0.5}, {"abc", 0}, {"+-1", 0}, {"", 0}};
   for (const auto& p : parses) EXPECT_EQ(ParseDouble(p.text), p.value) << p.text;
   // What a print and a channel edit do with those numbers.
-  EXPECT_EQ(GetTestChannels(DefaultImage("F8"))[0].rx, "400.05000");
+  EXPECT_EQ(GetTestChannels(DefaultImage("F8"))[0].rx->Text(), "400.05000");
   RadioImage image = DefaultImage("F8");
   Channel c = *GetChannel(image, 1);
-  c.rx = c.tx = "410.0125";
+  c.rx = Frequency::Parse("410.0125");
+  c.tx = c.rx;
   ASSERT_TRUE(SetChannel(image, 1, c));
   EXPECT_EQ(image.Span(ChannelAddr(1), 8), "5012004150120041");
 }

@@ -148,25 +148,6 @@ std::string ReverseGroups(const std::string& text, int k) {
   return out;
 }
 
-std::string BcdFreqToText(const std::string& hex8) {
-  std::string digits = ReverseGroups(hex8.substr(0, 8), 2);
-  if (digits.size() < 8) return "";
-  return digits.substr(0, 3) + "." + digits.substr(3, 5);
-}
-
-std::string TextToBcdFreq(double mhz) {
-  if (!(mhz >= 10.0) || mhz > 999.0) return "";
-  std::string text = FormatDouble("%09.5f", mhz);
-  text.erase(3, 1);
-  return ReverseGroups(text, 2);
-}
-
-double BcdFreqToMHz(const std::string& hex8) {
-  std::string digits = ReverseGroups(hex8.substr(0, std::min<size_t>(8, hex8.size())), 2);
-  // Dividing gives the double nearest the decimal value (446.0, not 446.00000000000006).
-  return static_cast<double>(DecToInt(digits)) / 100000.0;
-}
-
 std::string FormatDouble(const char* fmt, double value) {
   // printf would follow LC_NUMERIC, which Qt takes from the environment ("400,05000" in German).
   std::string out;

@@ -222,11 +222,13 @@ void ChannelEditDialog::RefillTones() {
 void ChannelEditDialog::Show() {
   showing_ = true;
   channelSpin_->setValue(edit_.number);
-  for (auto [edit, text] : {std::pair{rxEdit_, &edit_.rx}, std::pair{txEdit_, &edit_.tx}}) {
-    edit->setText(QString::fromStdString(*text));
-    bool red = !text->empty() && OutOfBand(ParseDouble(*text), state_.band);
-    edit->setStyleSheet(red ? "color: rgb(255,0,0);" : "");
-  }
+  auto showFreq = [&](QLineEdit* e, bool shown, Frequency f) {
+    e->setText(shown ? QString::fromStdString(f.Text()) : QString());
+    bool red = shown && OutOfBand(f, state_.band);
+    e->setStyleSheet(red ? "color: rgb(255,0,0);" : "");
+  };
+  showFreq(rxEdit_, edit_.enabled, edit_.rx);
+  showFreq(txEdit_, edit_.enabled && edit_.txEnabled, edit_.tx);
   RefillTones();
   busyLockoutBox_->setChecked(edit_.busyLockout);
   beatShiftBox_->setChecked(edit_.beatShift);

@@ -454,7 +454,8 @@ void MainForm::OnModelSelected(int row) {
       ApplyBandRange(state_.image, dialog.value(), state_.generation);
       state_.savedImage = state_.image;
       state_.RefreshModel();
-      defaults_.rx = defaults_.tx = TrimText(FormatDouble("%8.5f", state_.band.low));
+      defaults_.rx = state_.band.low;
+      defaults_.tx = state_.band.low;
       RefreshFromImage();
       emit imageEdited();
     }
