@@ -19,8 +19,6 @@ void SnapField(Frequency& f, int& flag, int generation) {
   flag = s.flag;
 }
 
-std::string BlockFrame(int address, const std::string& data) { return "57" + IntToHex(address, 2) + "08" + data; }
-
 }  // namespace
 
 std::vector<std::string> WriteMessageArgs(const WriteResult& result) {
@@ -130,7 +128,7 @@ int WriteOperation::SendBlocks(FrameLink& comm, const RadioImage& working, Write
     int address = (n - 1) * kBlockBytes;
     std::string data = n == 1 ? std::string(kWriteKeyBlock) : working.Span(address, kBlockBytes);
     result.blocksSent = n;
-    if (int msg = BlockTransact(comm, BlockFrame(address, data), 1, reply)) return msg;
+    if (int msg = BlockTransact(comm, BlockWriteFrame(address, data), 1, reply)) return msg;
     if (reply != "06") return kMsgNotAcked;
   }
   return 0;
@@ -175,7 +173,7 @@ WriteResult DryRunWrite(const WriteSnapshot& snapshot, const LinkCallbacks& call
   for (int n = 1; n <= kWriteBlocks; ++n) {
     if (callbacks.progress) callbacks.progress(n, kWriteBlocks);
     int address = (n - 1) * kBlockBytes;
-    log.Append("S:" + BlockFrame(address, result.image.Span(address, kBlockBytes)));
+    log.Append("S:" + BlockWriteFrame(address, result.image.Span(address, kBlockBytes)));
     log.Append("R:06");
   }
   return result;

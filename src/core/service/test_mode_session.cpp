@@ -22,8 +22,6 @@ constexpr ReadRange kCalibrationReads[] = {{kChannelTableAddr, kTestModeChannelR
 constexpr int kCalibrationReadBlocks =
     (kTestModeChannelReadEnd - kChannelTableAddr + kServiceDataBytes) / kBlockBytes;  // 21
 
-std::string ReadFrame(int address) { return "52" + IntToHex(address, 2) + "08"; }
-
 }  // namespace
 
 TestModeSession::TestModeSession(ISerialPort& port, TestModeSnapshot snapshot, LinkCallbacks callbacks)
@@ -102,7 +100,7 @@ int TestModeSession::ReadCalibration() {
     for (int address = range.first; address < range.end; address += kBlockBytes) {
       if (callbacks_.progress) callbacks_.progress(++block, kCalibrationReadBlocks);
       std::string reply;
-      if (!comm_.Exchange(ReadFrame(address), reply, kBlockReplyBytes, kServiceTimeoutMs, "", true))
+      if (!comm_.Exchange(BlockReadFrame(address), reply, kBlockReplyBytes, kServiceTimeoutMs, "", true))
         return End(ExchangeFailureMessage(comm_));
       if (address >= kServiceDataAddr) radio.SetSpan(address, reply.substr(8));
       if (!Frame(kAckFrame)) return message_;
@@ -266,7 +264,7 @@ TestModeResult TestModeSession::Exit() {
   result.generation = generation_;
   if (running()) {
     std::string reply;
-    if (!comm_.Exchange(ReadFrame(kServiceReadBackAddr), reply, kBlockReplyBytes, kServiceTimeoutMs, "", true)) {
+    if (!comm_.Exchange(BlockReadFrame(kServiceReadBackAddr), reply, kBlockReplyBytes, kServiceTimeoutMs, "", true)) {
       End(ExchangeFailureMessage(comm_));
     } else if (Frame(kAckFrame)) {
       SetCalibration(result.image, generation_, values_);

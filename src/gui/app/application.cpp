@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QScreen>
-#include <clocale>
 
 #include "gui/form/main_form.h"
 #include "print/ui_font.h"
@@ -21,8 +20,6 @@ void InitResources() { InitQtrResources(); }
 
 DesktopApp::DesktopApp(const StartOptions& options, UiServices& services)
     : state_(StartUp(options.edition, options.appDir, options.programDir)) {
-  // QApplication adopts the system locale; the core formats and reads frequencies with a point.
-  std::setlocale(LC_NUMERIC, "C");
   InitResources();
   QApplication::setFont(UiFont(state_.textBase));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qtrprog.png")));

@@ -14,6 +14,12 @@
 
 namespace qtr::gui {
 
+namespace {
+
+constexpr Frequency kFirstIfWhenEmpty = Frequency::MHz(50);
+
+}  // namespace
+
 BandRangeDialog::BandRangeDialog(const AppState& state, QWidget* parent)
     : QDialog(parent), generation_(state.generation) {
   setObjectName("BandRangeDialog");
@@ -67,7 +73,7 @@ BandRange BandRangeDialog::value() const {
 void BandRangeDialog::Show(const BandRange& r) {
   low_->setText(QString::fromStdString(r.low.Text()));
   high_->setText(QString::fromStdString(r.high.Text()));
-  if (if_->text().trimmed().isEmpty()) if_->setText("50.00");
+  if (if_->text().trimmed().isEmpty()) if_->setText(QString::fromStdString(kFirstIfWhenEmpty.Text(2)));
 }
 
 void BandRangeDialog::LeaveLow() { Show(ClampAfterLowEdit(value(), generation_)); }
