@@ -26,7 +26,7 @@ class TestFrequencyTable {
   // Loads the 16 test-channel records of image; generation gives the channel steps, band the red marks.
   TestFrequencyTable(const RadioImage& image, int generation, BandLimits band);
 
-  // Text of a cell ("%9.5f" MHz or ""), row 1..16, column kRx or kTx.
+  // Text of a cell (Frequency::PaddedText, or "" when empty), row 1..16, column kRx or kTx.
   std::string Cell(int row, int column) const;
   // A non-zero frequency outside the band: shown in red.
   bool OutOfBand(int row, int column) const;
