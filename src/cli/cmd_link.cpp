@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <atomic>
-#include <clocale>
 #include <iostream>
 
 #include "core/link/port_factory.h"
@@ -28,8 +27,6 @@ void EnsureQtCore() {
   static char* argv[] = {name, nullptr};
   // Lives until the process ends; destroying it after main would race the static destructors.
   new QCoreApplication(argc, argv);
-  // Qt adopts the system locale; the core formats numbers with printf and needs the C one.
-  std::setlocale(LC_NUMERIC, "C");
 }
 
 constexpr const char* kNoPortUsage = "no port: give --port PORT or choose one in system.ini";

@@ -15,11 +15,8 @@ namespace {
 
 using nlohmann::ordered_json;
 
-// A BCD frequency text as the JSON shows it: "146.00000", or the raw digits when they are not BCD.
-std::string FreqJson(const std::string& bcdText) {
-  bool digits = bcdText.find_first_not_of("0123456789.") == std::string::npos && !bcdText.empty();
-  return digits ? FormatDouble("%.5f", ParseDouble(bcdText)) : bcdText;
-}
+// A frequency as the JSON and the text show it: "146.00000"; "" for none.
+std::string FreqText(const std::optional<Frequency>& f) { return f ? f->Text() : ""; }
 
 ordered_json ChannelJson(const RadioImage& image, int n) {
   ordered_json j;
@@ -27,10 +24,10 @@ ordered_json ChannelJson(const RadioImage& image, int n) {
   auto c = GetChannel(image, n);
   j["empty"] = !c.has_value();
   if (!c) return j;
-  j["rx"] = FreqJson(c->rx);
-  j["tx"] = c->tx.empty() ? "" : FreqJson(c->tx);
+  j["rx"] = FreqText(c->rx);
+  j["tx"] = FreqText(c->tx);
   j["rx_tone"] = DecodeTone(c->rxToneWord, "OFF");
-  j["tx_tone"] = c->tx.empty() ? "" : DecodeTone(c->txToneWord, "OFF");
+  j["tx_tone"] = c->tx ? DecodeTone(c->txToneWord, "OFF") : "";
   j["busy_lockout"] = c->busyLockout();
   j["beat_shift"] = c->beatShift();
   j["scan"] = GetScan(image, n);
@@ -96,12 +93,10 @@ ordered_json ImageJson(const AppState& s) {
   ordered_json j;
   j["model_code"] = s.modelCode;
   j["generation"] = s.generation;
-  // Edges are whole 10 Hz steps: five decimals give the exact value, without binary noise.
-  auto mhz = [](double f) { return ParseDouble(FormatDouble("%.5f", f)); };
-  j["band"] = {{"low", mhz(s.band.low)}, {"high", mhz(s.band.high)}};
+  j["band"] = {{"low", s.band.low.mhz()}, {"high", s.band.high.mhz()}};
   j["band_descriptor"] = ToUpper(image.Span(kBandDescriptorAddr, kBandDescriptorBytes));
   BandDescriptor d = GetBandDescriptor(image);
-  j["first_if_mhz"] = d.firstIfMHz;
+  j["first_if_mhz"] = d.firstIf.mhz();
   j["high_side_oscillator"] = d.highSide;
   j["channels"] = ordered_json::array();
   for (int n = 1; n <= kChannelCount; ++n) j["channels"].push_back(ChannelJson(image, n));
@@ -110,8 +105,8 @@ ordered_json ImageJson(const AppState& s) {
   for (int k = 0; k < kChannelCount; ++k) {
     ordered_json t{{"number", k + 1}, {"set", tests[k].set()}};
     if (tests[k].set()) {
-      t["rx"] = TrimText(tests[k].rx);
-      t["tx"] = TrimText(tests[k].tx);
+      t["rx"] = FreqText(tests[k].rx);
+      t["tx"] = FreqText(tests[k].tx);
     }
     j["test_channels"].push_back(t);
   }
@@ -123,8 +118,8 @@ ordered_json ImageJson(const AppState& s) {
 
 void PrintText(const AppState& s, std::ostream& out) {
   const RadioImage& image = s.image;
-  out << "model " << s.modelCode << "  generation " << s.generation << "  band " << FormatDouble("%.5f", s.band.low)
-      << " - " << FormatDouble("%.5f", s.band.high) << " MHz\n";
+  out << "model " << s.modelCode << "  generation " << s.generation << "  band " << s.band.low.Text() << " - "
+      << s.band.high.Text() << " MHz\n";
   out << " CH  RX         TX         RX tone  TX tone  BCL BS  SCAN W/N  POWER\n";
   for (int n = 1; n <= kChannelCount; ++n) {
     auto c = GetChannel(image, n);
@@ -133,9 +128,8 @@ void PrintText(const AppState& s, std::ostream& out) {
       std::snprintf(line, sizeof line, "%3d  -\n", n);
     } else {
       std::snprintf(line, sizeof line, "%3d  %-9s  %-9s  %-7s  %-7s  %-3s %-3s %-4s %-4s %s\n", n,
-                    FreqJson(c->rx).c_str(), c->tx.empty() ? "" : FreqJson(c->tx).c_str(),
-                    DecodeTone(c->rxToneWord, "OFF").c_str(),
-                    c->tx.empty() ? "" : DecodeTone(c->txToneWord, "OFF").c_str(), c->busyLockout() ? "on" : "off",
+                    FreqText(c->rx).c_str(), FreqText(c->tx).c_str(), DecodeTone(c->rxToneWord, "OFF").c_str(),
+                    c->tx ? DecodeTone(c->txToneWord, "OFF").c_str() : "", c->busyLockout() ? "on" : "off",
                     c->beatShift() ? "on" : "off", GetScan(image, n) ? "on" : "off", c->wide() ? "W" : "N",
                     c->highPower() ? "high" : "low");
     }

@@ -57,9 +57,9 @@ PrintBlock ModelBlock(const AppState& s) {
       {T(8055), Q(ToUpper(s.edition))},
       {T(4001), model},
       {T(8051), Q(s.modelCode)},
-      {T(8052), QString::asprintf("%.3f - %.3f MHz", s.band.low, s.band.high)},
+      {T(8052), Q(s.band.low.Text(3) + " - " + s.band.high.Text(3) + " MHz")},
       {T(8053), QString::number(s.generation)},
-      {T(8056), QString::asprintf("%.2f MHz", d.firstIfMHz)},
+      {T(8056), Q(d.firstIf.Text(2) + " MHz")},
       {T(8057), T(d.highSide ? 90003 : 90004)},
       {T(2013), s.filePath.empty() ? T(90026) : Q(s.filePath)},
   };
@@ -144,8 +144,8 @@ PrintBlock ScanBlock(const AppState& s) {
   return b;
 }
 
-// A frequency of the image as printed: "146.00000", trimmed.
-QString Frequency(const std::string& text) { return Q(TrimText(text)); }
+// A frequency of the image as printed: "146.00000"; empty for none.
+QString FreqText(const std::optional<Frequency>& f) { return f ? Q(f->Text()) : QString(); }
 
 PrintBlock ChannelTable(const AppState& s) {
   auto T = [&](int n) { return Printed(s, n); };
@@ -162,11 +162,11 @@ PrintBlock ChannelTable(const AppState& s) {
       continue;
     }
     auto onOff = [&](bool on) { return T(on ? 90003 : 90004); };
-    bool hasTx = !c->tx.empty();
-    b.rows.push_back({QString::number(n), Frequency(c->rx), hasTx ? Frequency(c->tx) : QString(),
-                      Q(DecodeTone(c->rxToneWord, offTone)), hasTx ? Q(DecodeTone(c->txToneWord, offTone)) : QString(),
-                      onOff(c->busyLockout()), onOff(c->beatShift()), onOff(GetScan(image, n)),
-                      T(c->wide() ? 4047 : 4048), T(c->highPower() ? 4049 : 4050)});
+    bool hasTx = c->tx.has_value();
+    b.rows.push_back({QString::number(n), FreqText(c->rx), FreqText(c->tx), Q(DecodeTone(c->rxToneWord, offTone)),
+                      hasTx ? Q(DecodeTone(c->txToneWord, offTone)) : QString(), onOff(c->busyLockout()),
+                      onOff(c->beatShift()), onOff(GetScan(image, n)), T(c->wide() ? 4047 : 4048),
+                      T(c->highPower() ? 4049 : 4050)});
   }
   return b;
 }
@@ -179,7 +179,7 @@ PrintBlock TestChannelTable(const AppState& s) {
   b.widths = {0.12, 0.44, 0.44};
   auto tests = GetTestChannels(s.image);
   for (size_t k = 0; k < tests.size(); ++k)
-    b.rows.push_back({QString::number(k + 1), Frequency(tests[k].rx), Frequency(tests[k].tx)});
+    b.rows.push_back({QString::number(k + 1), FreqText(tests[k].rx), FreqText(tests[k].tx)});
   return b;
 }
 

@@ -15,11 +15,13 @@ RadioImage DemoImage(const std::string& edition) {
   RadioImage image = DefaultImageForEdition(edition);
   BandLimits band = BandLimitsOf(image, ModelCodeOfImage(image));
   const char* tones[] = {"FFFF", "7006", "2380", "0010", "3518", "23C0", "4125", "5487"};
-  double span = band.high - band.low;
+  long long span = (band.high - band.low).units();
   for (int n = 1; n <= kChannelCount; ++n) {
-    SnappedFrequency f = SnapToStep(band.low + span * (n - 1) / kChannelCount + 0.0125, 2);
+    Frequency f0 = band.low + Frequency::Units(span * (n - 1) / kChannelCount) + Frequency::Units(1250);
+    SnappedFrequency f = SnapToStep(f0, 2);
     Channel c;
-    c.rx = c.tx = f.text;
+    c.rx = f.frequency;
+    c.tx = f.frequency;
     c.rxStep = c.txStep = f.flag;
     c.rxToneWord = tones[n % 8];
     c.txToneWord = tones[(n + 3) % 8];

@@ -104,7 +104,7 @@ RadioEmulator::RadioEmulator(RadioConfig config)
   std::string& text = memory_.text();
   text.resize(std::min(text.size(), static_cast<size_t>(kImageChars)));
   if (!memory_.IsWhole()) text += std::string(kImageChars - text.size(), 'F');
-  if (!config.band.empty()) memory_.SetSpan(0x0250, ToUpper(config.band));
+  if (!config.band.empty()) memory_.SetSpan(kBandDescriptorAddr, ToUpper(config.band));
   calibration_ = GetCalibration(memory_, generation_);
 }
 

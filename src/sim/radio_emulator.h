@@ -37,7 +37,7 @@ struct RadioConfig {
   std::string model = "F8";
   int generation = 2;
   RadioImage memory;  // empty: the model's default image
-  std::string band;   // 26 hex digits stored at 0250; "" keeps the memory's
+  std::string band;   // 26 hex digits stored as the band descriptor; "" keeps the memory's
   FaultPlan faults;
 };
 

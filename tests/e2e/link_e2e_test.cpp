@@ -103,7 +103,7 @@ class LinkE2E : public TempDirTest {
     qtr::RadioImage image = qtr::DefaultImage(model);
     qtr::Channel ch = *qtr::GetChannel(image, 1);
     for (int n = 1; n <= 16; ++n) {
-      ch.rx = qtr::FormatDouble("%9.5f", 146.0125 + 0.0125 * n);
+      ch.rx = qtr::Frequency::Units(14601250 + 1250 * n);
       qtr::SetChannel(image, n, ch);
     }
     return image;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/data/codecs.h"
+#include "core/data/frequency.h"
 #include "core/data/tones.h"
 #include "core/link/frame_link.h"
 #include "core/settings/profile.h"
@@ -21,7 +22,7 @@ const std::string kOff = "OFF";
 void Numbers(const std::string& text) {
   HexToInt(text);
   DecToInt(text);
-  ParseDouble(text);
+  Frequency::Parse(text);
   long long value = 0;
   if (ParseDecimalSetting(text, value)) FUZZ_CHECK(ParseDecimalSetting(std::to_string(value), value));
   LineSettings settings;
@@ -47,17 +48,15 @@ void HexAndBits(const std::string& text, int s, int n, const std::string& bits) 
   FUZZ_CHECK(before.substr(w - s) == after.substr(w - s));
 }
 
-void Frequencies(const std::string& hex8, double mhz) {
-  double decoded = BcdFreqToMHz(hex8);
+void Frequencies(const std::string& hex8, const std::string& typed) {
+  Frequency decoded = Frequency::FromBcd(hex8);
   bool bcd = hex8.size() == 8 && hex8.find_first_not_of("0123456789") == std::string::npos;
-  if (bcd && decoded >= 10.0 && decoded <= 999.0) {
-    FUZZ_CHECK(TextToBcdFreq(decoded) == hex8);
-    FUZZ_CHECK(std::fabs(ParseDouble(BcdFreqToText(hex8)) - decoded) < 1e-9);
-  }
-  std::string encoded = TextToBcdFreq(mhz);
-  if (!encoded.empty()) FUZZ_CHECK(std::fabs(BcdFreqToMHz(encoded) - mhz) <= 0.000005 + 1e-9);
-  if (std::isfinite(mhz) && std::fabs(mhz) < 1e12)
-    FUZZ_CHECK(std::fabs(ParseDouble(FormatDouble("%.5f", mhz)) - mhz) <= 0.000005 * (1 + std::fabs(mhz) * 1e-9));
+  if (bcd && decoded >= Frequency::MHz(10) && decoded <= Frequency::MHz(999)) FUZZ_CHECK(decoded.ToBcd() == hex8);
+  Frequency f = Frequency::Parse(typed);
+  // A frequency's text reads back as the same frequency, and its BCD bytes decode to it.
+  if (f >= Frequency() && f.units() < 1000000000000LL) FUZZ_CHECK(Frequency::Parse(f.Text()) == f);
+  std::string encoded = f.ToBcd();
+  if (!encoded.empty()) FUZZ_CHECK(Frequency::FromBcd(encoded) == f);
 }
 
 void Tones(const std::string& word, const std::string& typed, int selector, bool allowIllegal) {
@@ -86,7 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   int s = in.ConsumeIntegralInRange(-2, 70), n = in.ConsumeIntegralInRange(-2, 70);
   int selector = in.ConsumeIntegralInRange(0, 7);
   bool allowIllegal = in.ConsumeBool();
-  double mhz = in.ConsumeFloatingPoint<double>();
   std::string a = in.ConsumeRandomLengthString(40);
   std::string b = in.ConsumeRandomLengthString(40);
   std::string c = in.ConsumeRemainingBytesAsString();
@@ -94,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   Numbers(a);
   Numbers(c);
   HexAndBits(a, s, n, b);
-  Frequencies(b, mhz);
+  Frequencies(b, c);
   Tones(a.substr(0, 4), c, selector, allowIllegal);
   std::string prefix = Utf8Prefix(c, static_cast<size_t>(std::max(0, n)));
   FUZZ_CHECK(prefix.size() <= static_cast<size_t>(std::max(0, n)) && c.rfind(prefix, 0) == 0);

@@ -67,11 +67,9 @@ void Fields(const RadioImage& image, int generation) {
       },
       false);  // the step flag follows the frequency before snapping: 400.00020 and 400.00000 differ
   BandDescriptor band = GetBandDescriptor(image);
-  if (!band.low.empty())
-    Restore(image, {{0x0250, 13}}, [](RadioImage& out, const RadioImage& in) {
-      BandDescriptor d = GetBandDescriptor(in);
-      SetBandDescriptor(out, ParseDouble(d.low), ParseDouble(d.high), d.firstIfMHz, d.highSide);
-    });
+  if (band.set)
+    Restore(image, {{kBandDescriptorAddr, kBandDescriptorBytes}},
+            [](RadioImage& out, const RadioImage& in) { SetBandDescriptor(out, GetBandDescriptor(in)); });
   for (bool priority : {false, true})
     for (int entry = 0; entry < 12; ++entry) {
       int code = RevertCode(entry, generation, priority, GetOptions(image).revertCode);

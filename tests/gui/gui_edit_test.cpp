@@ -186,7 +186,8 @@ RadioImage FullTable() {
   RadioImage image = DefaultImage("F8");
   for (int n = 1; n <= kChannelCount; ++n) {
     Channel c;
-    c.rx = c.tx = FormatDouble("%9.5f", 400.0125 + n);
+    c.rx = Frequency::Units(40001250) + Frequency::MHz(n);
+    c.tx = c.rx;
     c.rxToneWord = "7006";
     c.flags = 0xFB;
     c.rxStep = c.txStep = 1;  // 6.25 kHz steps
@@ -331,8 +332,8 @@ class EditTest : public QObject {
     Reset();
     RadioImage image = DefaultImage("F8");  // 400-420 MHz
     Channel c;
-    c.rx = "430.00000";
-    c.tx = "410.00000";
+    c.rx = Frequency::MHz(430);
+    c.tx = Frequency::MHz(410);
     c.flags = 0xFF;
     SetChannel(image, 2, c);
     state_.SetImage(image, 2, "", false);
@@ -439,8 +440,8 @@ class EditTest : public QObject {
     ChooseRow(model, 18);
     QVERIFY(walked);
     QCOMPARE(opened, 1);
-    QCOMPARE(QString::fromStdString(GetBandDescriptor(state_.image).low), QString("310.00000"));
-    QCOMPARE(state_.band.high, 380.0);
+    QCOMPARE(QString::fromStdString(GetBandDescriptor(state_.image).low.Text()), QString("310.00000"));
+    QCOMPARE(state_.band.high.mhz(), 380.0);
     QCOMPARE(model->currentIndex(), 18);
     // Choosing that row again reopens the dialog, without the model question.
     ui_.questions.clear();
@@ -449,8 +450,8 @@ class EditTest : public QObject {
     ChooseRow(model, 18);
     QCOMPARE(opened, 2);
     QVERIFY(ui_.questions.empty());
-    QCOMPARE(state_.band.low, 320.0);
-    QCOMPARE(state_.band.high, 370.0);
+    QCOMPARE(state_.band.low.mhz(), 320.0);
+    QCOMPARE(state_.band.high.mhz(), 370.0);
   }
 
   // Keys on the form's boxes: an edit elsewhere keeps the revert byte, and "off" with a priority channel is 09.

@@ -265,7 +265,7 @@ void FrameTest::fileNewBuildsTheModelShown() {
     fresh = DefaultImage("F0", "", 1);
   } else {
     RadioImage edited = DefaultImage("FF");
-    QVERIFY(SetBandDescriptor(edited, 300, 340, 45, false));
+    QVERIFY(SetBandDescriptor(edited, {true, Frequency::MHz(300), Frequency::MHz(340), Frequency::MHz(45), false}));
     fresh = ImageForUserBand(edited, 2);
   }
   RadioImage file = fresh;

@@ -47,8 +47,8 @@ QString PdfText(const QString& pdf, int page) {
 // Channel 3 on 146.52 MHz with a 67.0 Hz decode tone and D023N encode tone.
 void PutChannel(AppState& s) {
   Channel c;
-  c.rx = "146.52000";
-  c.tx = "146.52000";
+  c.rx = Frequency::Parse("146.52000");
+  c.tx = c.rx;
   c.rxToneWord = EncodeTone("67.0", "OFF");
   c.txToneWord = EncodeTone("D023N", "OFF");
   QVERIFY(SetChannel(s.image, 3, c));

@@ -354,7 +354,8 @@ void ServiceTest::generationOneMeasuresGreysAndShowsTheTestTransmitFrequency() {
   QTest::mouseClick(d.itemList()->viewport(), Qt::LeftButton, {}, item3);
   QTest::mouseDClick(d.itemList()->viewport(), Qt::LeftButton, {}, item3);
   d.WaitIdle();
-  QCOMPARE(d.transmitLabel()->text(), QString::fromStdString(TestTransmitText(3, state_.band)) + "MHz");
+  QCOMPARE(d.transmitLabel()->text(),
+           QString::fromStdString(TestTransmitFrequency(3, state_.band)->PaddedText()) + "MHz");
   QVERIFY(d.transmitLabel()->text() != channelTx);
   radio.Heard();
   Press(&d, Qt::Key_F5);

@@ -12,7 +12,7 @@ ChannelContext Context(const std::string& edition = "qtr20p", int generation = 2
   ChannelContext ctx;
   ctx.edition = edition;
   ctx.modelCode = "F8";
-  ctx.band = {400, 420};
+  ctx.band = {Frequency::MHz(400), Frequency::MHz(420)};
   ctx.generation = generation;
   return ctx;
 }
@@ -58,11 +58,11 @@ TEST(ChannelEditor, FrequencyRules) {
   ChannelDefaults defaults = InitialChannelDefaults(ed.context());
   ChannelEdit e = ed.Load(DefaultImage("F8"), 2);
   ed.CommitRx(e, "395", defaults);  // below the band: clamped to its lower edge
-  EXPECT_EQ(e.rx, "400.00000");
-  EXPECT_EQ(e.tx, "400.00000");
+  EXPECT_EQ(e.rx.Text(), "400.00000");
+  EXPECT_EQ(e.tx.Text(), "400.00000");
   EXPECT_TRUE(e.txEnabled && e.scan);
   ed.CommitTx(e, "430.0031");  // above the band: clamped
-  EXPECT_EQ(e.tx, "420.00000");
+  EXPECT_EQ(e.tx.Text(), "420.00000");
   ed.CommitTx(e, "0");
   EXPECT_FALSE(e.txEnabled);
   EXPECT_EQ(ed.Record(e).substr(8, 8), "FFFFFFFF");
@@ -98,18 +98,19 @@ TEST(ChannelEditor, EditionLocksAndDefaults) {
   d.wide = true;
   k.SetEnabled(e, true, d);
   EXPECT_FALSE(e.wide);  // the wide box is fixed off on this edition
-  EXPECT_EQ(e.rx, "400.00000");
+  EXPECT_EQ(e.rx.Text(), "400.00000");
   d.busyLockout = true;
-  d.rx = "405.00000";
+  d.rx = Frequency::Parse("405.00000");
   ChannelEditor ed(Context());
   ed.SetEnabled(e, true, d);
   EXPECT_TRUE(e.busyLockout);
-  EXPECT_EQ(e.rx, "405.00000");
+  EXPECT_EQ(e.rx.Text(), "405.00000");
   ChannelDefaults saved = ed.AsDefaults(e);
-  EXPECT_EQ(saved.rx, "405.00000");
-  EXPECT_TRUE(OutOfBand(420.00001, {400, 420}));
-  EXPECT_FALSE(OutOfBand(420.0, {400, 420}));
-  EXPECT_FALSE(OutOfBand(0, {400, 420}));
+  EXPECT_EQ(saved.rx.Text(), "405.00000");
+  BandLimits band{Frequency::MHz(400), Frequency::MHz(420)};
+  EXPECT_TRUE(OutOfBand(Frequency::Parse("420.00001"), band));
+  EXPECT_FALSE(OutOfBand(Frequency::MHz(420), band));
+  EXPECT_FALSE(OutOfBand(Frequency(), band));
 }
 
 // "All high" or "all low" (03C4) follows the channels once they no longer agree with it, or the radio
@@ -174,23 +175,24 @@ TEST(ChannelEditor, LoadShowsTheSwitchesAsTheyWillBeWritten) {
 
 TEST(ChannelEditor, SavedDefaultsSurviveAModelChange) {
   ChannelDefaults saved;
-  saved.rx = "405.00000";
-  saved.tx = "";
+  saved.rx = Frequency::Parse("405.00000");
+  saved.tx = std::nullopt;
   saved.rxTone = "67.0";
   saved.busyLockout = true;
   saved.wide = saved.highPower = true;
   ChannelContext same = Context();
   ChannelDefaults kept = CarryDefaults(saved, same);
-  EXPECT_EQ(kept.rx, "405.00000");
-  EXPECT_EQ(kept.tx, "");
+  EXPECT_EQ(kept.rx.Text(), "405.00000");
+  EXPECT_FALSE(kept.tx);
   EXPECT_EQ(kept.rxTone, "67.0");
   EXPECT_TRUE(kept.busyLockout && kept.wide && kept.highPower);
   ChannelContext other = Context("qtr20-all");
-  other.band = {450, 470};
-  saved.tx = "406.00000";
+  other.band = {Frequency::MHz(450), Frequency::MHz(470)};
+  saved.tx = Frequency::Parse("406.00000");
   ChannelDefaults moved = CarryDefaults(saved, other);
-  EXPECT_EQ(moved.rx, "450.00000");  // outside the new band: its default frequency
-  EXPECT_EQ(moved.tx, "450.00000");
+  EXPECT_EQ(moved.rx.Text(), "450.00000");  // outside the new band: its default frequency
+  ASSERT_TRUE(moved.tx);
+  EXPECT_EQ(moved.tx->Text(), "450.00000");
   EXPECT_EQ(moved.rxTone, "67.0");
   EXPECT_TRUE(moved.busyLockout);
   EXPECT_FALSE(moved.wide || moved.highPower);  // fixed on this edition
@@ -212,10 +214,11 @@ TEST(ChannelEditor, ExplainsWhatATypedFrequencyBecame) {
   };
   for (const Case& c : cases) {
     int flag = 0;
-    std::string result = std::string(c.typed).empty() ? "" : ed.ClampAndSnap(c.typed, flag);
-    EXPECT_EQ(ed.ExplainCommit(c.typed, result), c.change) << c.typed << " -> " << result;
+    std::optional<Frequency> result;
+    if (!std::string(c.typed).empty()) result = ed.ClampAndSnap(Frequency::Parse(c.typed), flag);
+    EXPECT_EQ(ed.ExplainCommit(c.typed, result), c.change) << c.typed << " -> " << (result ? result->Text() : "");
   }
   // A transmit frequency that went off: only text that is no number is worth telling.
-  EXPECT_EQ(ed.ExplainCommit("xyz", ""), FrequencyChange::NotANumber);
-  EXPECT_EQ(ed.ExplainCommit("0", ""), FrequencyChange::None);
+  EXPECT_EQ(ed.ExplainCommit("xyz", std::nullopt), FrequencyChange::NotANumber);
+  EXPECT_EQ(ed.ExplainCommit("0", std::nullopt), FrequencyChange::None);
 }

@@ -7,6 +7,7 @@
 #include "core/data/memory_map.h"
 #include "core/data/models.h"
 #include "core/data/radio_image.h"
+#include "core/data/tones.h"
 #include "core/service/test_channels.h"
 #include "support/comma_locale.h"
 
@@ -63,49 +64,19 @@ TEST(Codecs, TextHelpers) {
   EXPECT_EQ(ReplaceSpan("00112233", 2, 2, "AA"), "00AA2233");
 }
 
-TEST(Codecs, BcdFrequencies) {
-  EXPECT_EQ(BcdFreqToText("00004017"), "174.00000");
-  EXPECT_EQ(BcdFreqToText("00006014"), "146.00000");
-  EXPECT_EQ(BcdFreqToText("25066044"), "446.00625");
-  EXPECT_EQ(TextToBcdFreq(146.0), "00006014");
-  EXPECT_EQ(TextToBcdFreq(446.00625), "25066044");
-  EXPECT_EQ(TextToBcdFreq(430.125), "00250143");
-  EXPECT_EQ(TextToBcdFreq(9.5), "");
-  EXPECT_EQ(TextToBcdFreq(1000), "");
-  EXPECT_DOUBLE_EQ(BcdFreqToMHz("00006014"), 146.0);
-  // Exactly the decimal value, so that JSON shows 446.0 and not 446.00000000000006.
-  EXPECT_EQ(BcdFreqToMHz("00006044"), 446.0);
-  EXPECT_EQ(BcdFreqToMHz("00000040"), 400.0);
-  EXPECT_EQ(BcdFreqToMHz("25066044"), 446.00625);
-  for (double f : {10.0, 136.0125, 446.00625, 999.0})
-    EXPECT_EQ(BcdFreqToText(TextToBcdFreq(f)), FormatDouble("%09.5f", f));
-}
-
-// Qt puts LC_NUMERIC on the user's locale; numbers must still read and print with a point.
+// Qt puts LC_NUMERIC on the user's locale; frequencies and tones must still read and print with a point.
 TEST(Codecs, NumbersIgnoreACommaLocale) {
   qtr::test::CommaNumerics comma;
   if (!comma.active()) GTEST_SKIP() << comma.kSkipReason;
   ASSERT_STREQ(std::localeconv()->decimal_point, ",");
-  struct Format {
-    const char* fmt;
-    double value;
-    std::string text;
-  } formats[] = {{"%9.5f", 400.05, "400.05000"}, {"%9.5f", 46.5, " 46.50000"}, {"%09.5f", 46.5, "046.50000"},
-                 {"%05.2f", 4.5, "04.50"},       {"%5.1f", 67.0, " 67.0"},     {"%4.1f", 254.1, "254.1"},
-                 {"%3.1f", 0.3, "0.3"},          {"%.0f", 30.0, "30"},         {"%.5f", -1.5, "-1.50000"},
-                 {"%-6.1f|", 2.25, "2.2   |"},   {"%.2e", 1234.5, "1.23e+03"}, {"%g", 0.5, "0.5"},
-                 {"%lf", 1.0, "1.000000"}};
-  for (const auto& f : formats) EXPECT_EQ(FormatDouble(f.fmt, f.value), f.text) << f.fmt << " " << f.value;
-  struct Parse {
-    std::string text;
-    double value;
-  } parses[] = {{"400.05", 400.05}, {" +3.5x", 3.5}, {"-2e1", -20}, {".5", 0.5}, {"abc", 0}, {"+-1", 0}, {"", 0}};
-  for (const auto& p : parses) EXPECT_EQ(ParseDouble(p.text), p.value) << p.text;
-  // What a print and a channel edit do with those numbers.
-  EXPECT_EQ(GetTestChannels(DefaultImage("F8"))[0].rx, "400.05000");
+  // What a print and a channel edit do with frequencies and tones.
+  EXPECT_EQ(DecodeTone("4125", "OFF"), "254.1");
+  EXPECT_EQ(EncodeTone("67.0", "OFF"), "7006");
+  EXPECT_EQ(GetTestChannels(DefaultImage("F8"))[0].rx->Text(), "400.05000");
   RadioImage image = DefaultImage("F8");
   Channel c = *GetChannel(image, 1);
-  c.rx = c.tx = "410.0125";
+  c.rx = Frequency::Parse("410.0125");
+  c.tx = c.rx;
   ASSERT_TRUE(SetChannel(image, 1, c));
   EXPECT_EQ(image.Span(ChannelAddr(1), 8), "5012004150120041");
 }

@@ -20,7 +20,8 @@ RadioImage WithScannedChannels(int n) {
   RadioImage image = DefaultImage("F8");
   for (int k = 1; k <= n; ++k) {
     Channel c;
-    c.rx = c.tx = "401.00000";
+    c.rx = Frequency::MHz(401);
+    c.tx = c.rx;
     c.flags = 0xFF;
     SetChannel(image, k, c);
     SetScan(image, k, true);
@@ -88,12 +89,12 @@ TEST(FormRules, EditionAndModelDefaults) {
   EXPECT_FALSE(ShowsPowerSwitchBox("qtr20repair", "446-447"));
   EXPECT_FALSE(ShowsPowerSwitchBox("qtr20p", "433-447"));
 
-  BandLimits b446{446, 447};
-  EXPECT_DOUBLE_EQ(ChannelClampLimits(b446, "F9", true).low, 445);
-  EXPECT_DOUBLE_EQ(ChannelClampLimits(b446, "F9", false).low, 446);
-  EXPECT_DOUBLE_EQ(ChannelClampLimits({400, 420}, "F8", true).high, 420);
-  EXPECT_DOUBLE_EQ(DefaultChannelFrequency("qtr20-all", "FF", b446), 446.00625);
-  EXPECT_DOUBLE_EQ(DefaultChannelFrequency("qtr20p", "F8", {400, 420}), 400);
+  BandLimits b446{Frequency::MHz(446), Frequency::MHz(447)}, b400{Frequency::MHz(400), Frequency::MHz(420)};
+  EXPECT_EQ(ChannelClampLimits(b446, "F9", true).low, Frequency::MHz(445));
+  EXPECT_EQ(ChannelClampLimits(b446, "F9", false).low, Frequency::MHz(446));
+  EXPECT_EQ(ChannelClampLimits(b400, "F8", true).high, Frequency::MHz(420));
+  EXPECT_EQ(DefaultChannelFrequency("qtr20-all", "FF", b446).Text(), "446.00625");
+  EXPECT_EQ(DefaultChannelFrequency("qtr20p", "F8", b400), Frequency::MHz(400));
 
   struct Case {
     std::string edition, model;
@@ -223,10 +224,10 @@ TEST(FormRules, ModelChangePlans) {
   EXPECT_EQ(GenerationOfImage(PlanModelChange("qtr20p", 1, 0, 2).image), 1);
 
   RadioImage edited = DefaultImage("F8");
-  SetBandDescriptor(edited, 300.0025, 340, 45, false);
+  SetBandDescriptor(edited, {true, Frequency::Parse("300.0025"), Frequency::MHz(340), Frequency::MHz(45), false});
   RadioImage user = ImageForUserBand(edited, 2);
   EXPECT_EQ(user.Span(0x0250, 13), edited.Span(0x0250, 13));
   EXPECT_EQ(ModelCodeOfImage(user), "FF");
-  EXPECT_EQ(GetChannel(user, 1)->rx, "300.00250");
+  EXPECT_EQ(GetChannel(user, 1)->rx.Text(), "300.00250");
   EXPECT_EQ(GetChannel(user, 1)->rxStep, 0);
 }

@@ -204,7 +204,7 @@ TEST(LinkRead, TheModelCodeIsTheOneTheRadioIdentifiesItselfWith) {
   EXPECT_EQ(state.image, c.memory);  // the memory itself is kept as read
   state.RefreshModel();              // as every view refresh does
   EXPECT_EQ(state.modelCode, "F4");
-  EXPECT_NEAR(state.band.low, 400.0, 1e-6);  // the band still comes from the memory's descriptor
+  EXPECT_EQ(state.band.low, Frequency::MHz(400));  // the band still comes from the memory's descriptor
 }
 
 TEST(LinkRead, ASuccessfulReadIsTakenOverWhole) {

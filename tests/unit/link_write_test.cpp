@@ -104,8 +104,8 @@ TEST(LinkWrite, ChannelsArePutOnTheRadiosStepGrid) {
   for (const auto& c : cases) {
     RadioImage image = DefaultImage("F8");
     Channel ch = *GetChannel(image, 1);
-    ch.rx = c.rx;
-    ch.tx = c.tx;
+    ch.rx = Frequency::Parse(c.rx);
+    ch.tx = c.tx.empty() ? std::nullopt : std::optional(Frequency::Parse(c.tx));
     ASSERT_TRUE(SetChannel(image, 2, ch));
     // Neither flag value: shows which flags are rewritten.
     image.SetByte(ChannelAddr(2) + 13, 7);
@@ -115,8 +115,8 @@ TEST(LinkWrite, ChannelsArePutOnTheRadiosStepGrid) {
     PrepareForGeneration(image, c.generation);
     auto out = GetChannel(image, 2);
     ASSERT_TRUE(out);
-    EXPECT_EQ(out->rx, c.rxOut) << c.rx;
-    EXPECT_EQ(out->tx, c.txOut) << c.tx;
+    EXPECT_EQ(out->rx.Text(), c.rxOut) << c.rx;
+    EXPECT_EQ(out->tx ? out->tx->Text() : "", c.txOut) << c.tx;
     EXPECT_EQ(out->rxStep, c.rxFlag) << c.rx;
     EXPECT_EQ(out->txStep, c.txFlag < 0 ? 7 : c.txFlag) << c.tx;
     EXPECT_EQ(image.Span(ChannelAddr(2) + 8, 5), tonesAndFlags);
@@ -133,14 +133,14 @@ TEST(LinkWrite, AGenerationTwoImageMeetsAGenerationOneRadio) {
 
   WriteSnapshot snap = Snapshot("qtr20p", "FF", "146-174");
   Channel ch = *GetChannel(snap.image, 1);
-  ch.rx = "146.00625";
+  ch.rx = Frequency::Parse("146.00625");
   SetChannel(snap.image, 1, ch);
   WriteRun run = Write(Radio("FC", 1), snap);
   ASSERT_EQ(run.result.message, 0);
   EXPECT_EQ(run.result.radioGeneration, 1);
   const RadioImage& mem = run.radio->radio.memory();
   EXPECT_EQ(ModelCodeOfImage(mem), "FC");
-  EXPECT_EQ(GetChannel(mem, 1)->rx, "146.00000");
+  EXPECT_EQ(GetChannel(mem, 1)->rx.Text(), "146.00000");
   EXPECT_EQ(ModelCodeOfImage(run.result.image), "FF");  // the application keeps its own image
 }
 

@@ -65,8 +65,8 @@ TEST(MemoryMap, ChannelsDecodeAsWritten) {
   RadioImage image = Fixture();
   auto c1 = GetChannel(image, 1);
   ASSERT_TRUE(c1);
-  EXPECT_EQ(c1->rx, "446.00625");
-  EXPECT_EQ(c1->tx, "446.00625");
+  EXPECT_EQ(c1->rx.Text(), "446.00625");
+  EXPECT_EQ(c1->tx->Text(), "446.00625");
   EXPECT_EQ(c1->rxToneWord, "7006");
   EXPECT_TRUE(c1->busyLockout());
   EXPECT_FALSE(c1->beatShift());
@@ -76,7 +76,7 @@ TEST(MemoryMap, ChannelsDecodeAsWritten) {
   EXPECT_EQ(c1->txStep, 0);
   auto c2 = GetChannel(image, 2);
   ASSERT_TRUE(c2);
-  EXPECT_EQ(c2->tx, "");
+  EXPECT_FALSE(c2->tx);
   EXPECT_FALSE(c2->wide());
   EXPECT_FALSE(GetChannel(image, 3));
   EXPECT_FALSE(GetChannel(image, 4));
@@ -92,13 +92,12 @@ TEST(MemoryMap, ChannelRecordRoundTrip) {
   auto c1 = GetChannel(image, 1);
   EXPECT_EQ(EncodeChannelRecord(*c1), image.Span(0x0010, 16));
   Channel c;
-  c.rx = "430.12500";
-  c.tx = "";
+  c.rx = Frequency::Parse("430.12500");
   c.flags = 0x00;  // bits 3, 4, 6, 7 are always written as 1
   c.rxStep = 1;
   EXPECT_EQ(EncodeChannelRecord(c), "00250143FFFFFFFFFFFFFFFFD80100FF");
   ASSERT_TRUE(SetChannel(image, 16, c));
-  EXPECT_EQ(GetChannel(image, 16)->rx, "430.12500");
+  EXPECT_EQ(GetChannel(image, 16)->rx.Text(), "430.12500");
   EXPECT_TRUE(ClearChannel(image, 16));
   EXPECT_FALSE(GetChannel(image, 16));
 }
@@ -183,14 +182,16 @@ TEST(MemoryMap, RevertChannelCodings) {
 
 TEST(MemoryMap, BandDescriptor) {
   RadioImage image = RadioImage::Filled(0xFF);
-  ASSERT_TRUE(SetBandDescriptor(image, 146, 174, 49.95, true));
+  ASSERT_TRUE(
+      SetBandDescriptor(image, {true, Frequency::MHz(146), Frequency::MHz(174), Frequency::Parse("49.95"), true}));
   EXPECT_EQ(image.Span(0x0250, 13), "00006014000040179549FFFF01");
   BandDescriptor d = GetBandDescriptor(image);
-  EXPECT_EQ(d.low, "146.00000");
-  EXPECT_EQ(d.high, "174.00000");
-  EXPECT_DOUBLE_EQ(d.firstIfMHz, 49.95);
+  EXPECT_EQ(d.low.Text(), "146.00000");
+  EXPECT_EQ(d.high.Text(), "174.00000");
+  EXPECT_EQ(d.firstIf.Text(2), "49.95");
   EXPECT_TRUE(d.highSide);
-  ASSERT_TRUE(SetBandDescriptor(image, 350, 390, 5.5, false));
+  ASSERT_TRUE(
+      SetBandDescriptor(image, {true, Frequency::MHz(350), Frequency::MHz(390), Frequency::Parse("5.5"), false}));
   EXPECT_EQ(image.Span(0x0258, 2), "5005");  // 05.50 MHz, padded with a leading 0
 }
 

@@ -33,7 +33,7 @@ TEST(Models, EveryDefaultImageIsConsistent) {
       // Channel 1 sits on the lower edge with coarse step flags; the rest are empty.
       auto ch1 = GetChannel(image, 1);
       ASSERT_TRUE(ch1);
-      EXPECT_DOUBLE_EQ(std::atof(ch1->rx.c_str()), band.low);
+      EXPECT_EQ(ch1->rx, band.low);
       EXPECT_EQ(image.Span(0x0010, 16).substr(16), "FFFFFFFFFF0101FF");
       for (int n = 2; n <= kChannelCount; ++n) EXPECT_FALSE(GetChannel(image, n));
       // Three test channels inside the band, each on its step grid.
@@ -42,10 +42,10 @@ TEST(Models, EveryDefaultImageIsConsistent) {
       for (const auto& t : tests)
         if (t.set()) {
           ++set;
-          double f = std::atof(t.rx.c_str());
+          Frequency f = *t.rx;
           EXPECT_GE(f, band.low);
           EXPECT_LE(f, band.high);
-          EXPECT_EQ(SnapToStep(t.rx, 2).text, t.rx);
+          EXPECT_EQ(SnapToStep(f, 2).frequency, f);
         }
       EXPECT_EQ(set, 3);
     }
@@ -77,30 +77,27 @@ TEST(Models, StartingImagesKeepTheirChannelsInsideTheirBand) {
     for (const auto& k : BandKeys()) starts.push_back({"FF " + k.key, DefaultImage("FF", k.key, generation)});
   }
   // User bands narrower than the test channels' 50 kHz offsets.
-  for (auto [low, high] : {std::pair{300.0, 300.0}, std::pair{300.0, 300.05}, std::pair{430.0125, 430.1}}) {
+  for (auto [low, high] : {std::pair{"300.0", "300.0"}, std::pair{"300.0", "300.05"}, std::pair{"430.0125", "430.1"}}) {
     RadioImage edited = DefaultImage("FF");
-    ASSERT_TRUE(SetBandDescriptor(edited, low, high, 49.95, false));
-    starts.push_back(
-        {"user band " + FormatDouble("%.4f", low) + "-" + FormatDouble("%.4f", high), ImageForUserBand(edited, 2)});
+    BandDescriptor d{true, Frequency::Parse(low), Frequency::Parse(high), Frequency::Parse("49.95"), false};
+    ASSERT_TRUE(SetBandDescriptor(edited, d));
+    starts.push_back({std::string("user band ") + low + "-" + high, ImageForUserBand(edited, 2)});
   }
 
   for (const auto& s : starts) {
     SCOPED_TRACE(s.what);
     ASSERT_TRUE(s.image.IsWhole());
     BandLimits band = BandLimitsOf(s.image, ModelCodeOfImage(s.image));
-    auto inside = [&](const std::string& mhz) {
-      double f = ParseDouble(mhz);
-      return f >= band.low - 1e-6 && f <= band.high + 1e-6;
-    };
+    auto inside = [&](const std::optional<Frequency>& f) { return f && *f >= band.low && *f <= band.high; };
     auto ch1 = GetChannel(s.image, 1);
     ASSERT_TRUE(ch1);
-    EXPECT_TRUE(inside(ch1->rx)) << ch1->rx;
+    EXPECT_TRUE(inside(ch1->rx)) << ch1->rx.Text();
     int set = 0;
     for (const auto& t : GetTestChannels(s.image)) {
       if (!t.set()) continue;
       ++set;
-      EXPECT_TRUE(inside(t.rx)) << t.rx << " in " << band.low << "-" << band.high;
-      EXPECT_TRUE(inside(t.tx)) << t.tx;
+      EXPECT_TRUE(inside(t.rx)) << t.rx->Text() << " in " << band.low.Text() << "-" << band.high.Text();
+      EXPECT_TRUE(inside(t.tx));
     }
     EXPECT_EQ(set, 3);
   }
@@ -113,7 +110,7 @@ TEST(Models, OpenCodeBandKeysMatchTheTable) {
   EXPECT_EQ(GenerationOfImage(DefaultImage("FC", "", 1)), 1);
   EXPECT_EQ(BandKeyForRowText("RQ710-16 (433-447MHz)"), "433-447");
   EXPECT_EQ(BandKeyForRowText("UHF: 446MHz"), "");
-  EXPECT_EQ(BandLabelForLimits({446.0, 447.0}), "446-447");
+  EXPECT_EQ(BandLabelForLimits({Frequency::MHz(446), Frequency::MHz(447)}), "446-447");
 }
 
 TEST(Models, RowsAreFoundAgainFromTheImage) {
@@ -141,7 +138,7 @@ TEST(Models, RowsAreFoundAgainFromTheImage) {
   }
   // A band that none of the keys names goes to the user-defined row.
   RadioImage custom = DefaultImage("FF");
-  SetBandDescriptor(custom, 300, 340, 49.95, false);
+  SetBandDescriptor(custom, {true, Frequency::MHz(300), Frequency::MHz(340), Frequency::Parse("49.95"), false});
   int row = RowForImage("qtr20-all", 2, "FF", custom);
   EXPECT_EQ(ModelRowsFor("qtr20-all", 2)[row].textNumber, 4027);
   EXPECT_EQ(ModelRowsFor("qtr20-all", 2).size(), 19u);
@@ -161,14 +158,14 @@ TEST(Models, StartImagePerEdition) {
 TEST(Models, OptionByteRule) {
   struct Case {
     std::string edition;
-    double low, high;
+    long long low, high;
     bool keepsSwitch;
   } cases[] = {{"qtr20p", 433, 447, false},    {"qtr20-all", 433, 447, true}, {"qtr20repair", 433, 447, true},
                {"qtr20-all", 400, 420, false}, {"ord20", 433, 447, true},     {"m7-446", 446, 447, false}};
   for (const auto& c : cases) {
     RadioImage image = DefaultImage("FF");
     image.SetByte(kOptionByteAddr, 0x02 | 0x20);
-    ASSERT_TRUE(ApplyOptionByteRule(image, c.edition, {c.low, c.high}));
+    ASSERT_TRUE(ApplyOptionByteRule(image, c.edition, {Frequency::MHz(c.low), Frequency::MHz(c.high)}));
     EXPECT_EQ(image.Bit(kOptionByteAddr, 1), c.keepsSwitch ? 1 : 0) << c.edition;
     EXPECT_EQ(image.Bit(kOptionByteAddr, 4), 1);
     EXPECT_EQ(image.Bit(kOptionByteAddr, 5), 1);

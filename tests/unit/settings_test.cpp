@@ -112,7 +112,7 @@ TEST_F(Settings, StartUpReadsMarkersAndSettings) {
   EXPECT_EQ(s.modelCode, "F8");
   EXPECT_EQ(s.generation, 2);
   EXPECT_FALSE(s.IsModified());
-  EXPECT_DOUBLE_EQ(s.band.low, 400);
+  EXPECT_EQ(s.band.low, Frequency::MHz(400));
 
   Put("system.ini", "[option]\nlock_interface=YES\n");
   Put("wqpmrtkb.txt", "");

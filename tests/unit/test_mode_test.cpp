@@ -102,7 +102,7 @@ TEST(TestMode, StartUpWakesIdentifiesReadsAndEntersTest) {
     EXPECT_EQ(v[14], generation == 2 ? 0x14 : 0x16);
     EXPECT_EQ(v[15], generation == 2 ? 0x1E : 0x17);
     ASSERT_EQ(b.session->channels().size(), 3u);
-    EXPECT_EQ(b.session->receiveText(), "400.05000");
+    EXPECT_EQ(b.session->receiveFrequency(), Frequency::Parse("400.05"));
   }
 }
 
@@ -190,7 +190,7 @@ TEST(TestMode, GenerationTwoMovesToTheEditionsTestChannel) {
     Frames sent = b.Sent();
     EXPECT_EQ(sent[0], c.channel);
     EXPECT_EQ(sent[2], c.channel);
-    EXPECT_EQ(b.session->receiveText(), b.session->channels()[std::stoul(c.channel.substr(2)) - 1].rx);
+    EXPECT_EQ(b.session->receiveFrequency(), b.session->channels()[std::stoul(c.channel.substr(2)) - 1].rx);
   }
 }
 
@@ -287,12 +287,14 @@ TEST(TestMode, GenerationOneShowsTheItemsOwnTransmitFrequency) {
   Bench b(1);
   ASSERT_EQ(b.session->Start(), 0);
   ASSERT_EQ(b.session->EnterAdjust(), 0);
-  std::string channelTx = b.session->transmitText();
+  std::optional<Frequency> channelTx = b.session->transmitFrequency();
+  ASSERT_TRUE(channelTx);
   for (auto [item, tx] : {std::pair{1, "400.05000"}, {2, "410.05000"}, {3, "419.95000"}}) {
     ASSERT_EQ(b.session->Adjust(item), 0);
-    EXPECT_EQ(b.session->transmitText(), tx);
+    ASSERT_TRUE(b.session->transmitFrequency());
+    EXPECT_EQ(b.session->transmitFrequency()->Text(), tx);
     ASSERT_EQ(b.session->Restore(), 0);
-    EXPECT_EQ(b.session->transmitText(), channelTx);
+    EXPECT_EQ(b.session->transmitFrequency(), channelTx);
   }
 }
 

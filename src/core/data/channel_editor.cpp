@@ -1,8 +1,6 @@
 #include "core/data/channel_editor.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 
 #include "core/data/codecs.h"
 #include "core/data/memory_map.h"
@@ -23,14 +21,15 @@ void TakeSwitches(ChannelEdit& e, const ChannelDefaults& d) {
 
 }  // namespace
 
-bool OutOfBand(double mhz, const BandLimits& band) {
-  if (mhz == 0) return false;
-  return mhz < band.low - 0.000001 || mhz > band.high + 0.000001;
+bool OutOfBand(Frequency f, const BandLimits& band) {
+  if (f == Frequency()) return false;
+  return f < band.low || f > band.high;
 }
 
 ChannelDefaults InitialChannelDefaults(const ChannelContext& ctx) {
   ChannelDefaults d;
-  d.rx = d.tx = TrimText(FormatDouble("%9.5f", DefaultChannelFrequency(ctx.edition, ctx.modelCode, ctx.band)));
+  d.rx = DefaultChannelFrequency(ctx.edition, ctx.modelCode, ctx.band);
+  d.tx = d.rx;
   d.rxTone = d.txTone = ctx.offText;
   ChannelEditLocks locks = ChannelEditLocksFor(ctx.edition, ctx.modelCode, ctx.generation);
   if (locks.wide) d.wide = false;
@@ -42,9 +41,8 @@ ChannelDefaults CarryDefaults(const ChannelDefaults& saved, const ChannelContext
   ChannelDefaults d = saved;
   ChannelDefaults fresh = InitialChannelDefaults(ctx);
   BandLimits limits = ChannelClampLimits(ctx.band, ctx.modelCode, ctx.secondMarker);
-  for (std::string* f : {&d.rx, &d.tx})
-    if (!f->empty() && OutOfBand(ParseDouble(*f), limits)) *f = fresh.rx;
-  if (d.rx.empty()) d.rx = fresh.rx;
+  if (d.rx == Frequency() || OutOfBand(d.rx, limits)) d.rx = fresh.rx;
+  if (d.tx && OutOfBand(*d.tx, limits)) d.tx = fresh.rx;
   ChannelEditLocks locks = ChannelEditLocksFor(ctx.edition, ctx.modelCode, ctx.generation);
   if (locks.wide) d.wide = false;
   if (locks.power) d.highPower = false;
@@ -61,9 +59,9 @@ ChannelEdit ChannelEditor::Load(const RadioImage& image, int n) const {
     return e;
   }
   e.enabled = true;
-  e.rx = TrimText(FormatDouble("%9.5f", ParseDouble(c->rx)));
-  e.txEnabled = !c->tx.empty();
-  e.tx = e.txEnabled ? TrimText(FormatDouble("%9.5f", ParseDouble(c->tx))) : "";
+  e.rx = c->rx;
+  e.txEnabled = c->tx.has_value();
+  e.tx = c->tx.value_or(Frequency());
   e.rxTone = DecodeTone(c->rxToneWord, ctx_.offText);
   e.txTone = e.txEnabled ? DecodeTone(c->txToneWord, ctx_.offText) : ctx_.offText;
   e.busyLockout = c->busyLockout();
@@ -81,25 +79,23 @@ BandLimits ChannelEditor::ClampLimits() const {
   return ChannelClampLimits(ctx_.band, ctx_.modelCode, ctx_.secondMarker);
 }
 
-std::string ChannelEditor::ClampAndSnap(const std::string& text, int& flag) const {
+Frequency ChannelEditor::ClampAndSnap(Frequency f, int& flag) const {
   BandLimits limits = ClampLimits();
-  double f = ParseDouble(TrimText(text));
-  if (limits.high > 0) f = std::clamp(f, limits.low, limits.high);
-  SnappedFrequency s = SnapToStep(FormatDouble("%9.5f", f), ctx_.generation);
+  if (limits.high > Frequency()) f = std::clamp(f, limits.low, limits.high);
+  SnappedFrequency s = SnapToStep(f, ctx_.generation);
   flag = s.flag;
-  return TrimText(s.text);
+  return s.frequency;
 }
 
 void ChannelEditor::CommitRx(ChannelEdit& e, const std::string& text, const ChannelDefaults& defaults) const {
   std::string t = TrimText(text);
   if (t.empty()) {
     e.enabled = false;
-    e.rx.clear();
     ApplyRules(e);
     return;
   }
   bool wasEmpty = !e.enabled;
-  e.rx = ClampAndSnap(t, e.rxStep);
+  e.rx = ClampAndSnap(Frequency::Parse(t), e.rxStep);
   e.enabled = true;
   if (!e.txEnabled) {
     e.tx = e.rx;
@@ -111,42 +107,34 @@ void ChannelEditor::CommitRx(ChannelEdit& e, const std::string& text, const Chan
 }
 
 void ChannelEditor::CommitTx(ChannelEdit& e, const std::string& text) const {
-  if (std::atoi(TrimText(text).c_str()) != 0) {
-    e.tx = ClampAndSnap(text, e.txStep);
-    e.txEnabled = true;
-  } else {
-    e.tx.clear();
-    e.txEnabled = false;
-  }
+  // A text below 1 MHz, or no number at all, switches transmit off.
+  Frequency f = Frequency::Parse(text);
+  e.txEnabled = f >= Frequency::MHz(1) || f <= Frequency::MHz(-1);
+  if (e.txEnabled) e.tx = ClampAndSnap(f, e.txStep);
   ApplyRules(e);
 }
 
 void ChannelEditor::SetEnabled(ChannelEdit& e, bool on, const ChannelDefaults& defaults) const {
   if (on) {
     e.rx = defaults.rx;
-    e.tx = defaults.tx;
     e.rxTone = defaults.rxTone;
     e.txTone = defaults.txTone;
     TakeSwitches(e, defaults);
     e.enabled = true;
-    e.txEnabled = !e.tx.empty();
-    if (e.txEnabled) e.tx = ClampAndSnap(e.tx, e.txStep);
+    e.txEnabled = defaults.tx.has_value();
+    if (e.txEnabled) e.tx = ClampAndSnap(*defaults.tx, e.txStep);
   } else {
-    e.rx.clear();
-    e.tx.clear();
-    e.enabled = false;
+    e.enabled = e.txEnabled = false;
   }
   ApplyRules(e);
 }
 
 void ChannelEditor::SetTxEnabled(ChannelEdit& e, bool on, const ChannelDefaults& defaults) const {
   if (on) {
-    e.tx = defaults.tx.empty() ? e.rx : defaults.tx;
     e.txTone = defaults.txTone;
-    e.tx = ClampAndSnap(e.tx, e.txStep);
+    e.tx = ClampAndSnap(defaults.tx.value_or(e.rx), e.txStep);
     e.txEnabled = true;
   } else {
-    e.tx.clear();
     e.txTone = ctx_.offText;
     e.txEnabled = false;
   }
@@ -154,17 +142,14 @@ void ChannelEditor::SetTxEnabled(ChannelEdit& e, bool on, const ChannelDefaults&
 }
 
 void ChannelEditor::ApplyRules(ChannelEdit& e) const {
-  if (!e.rx.empty()) {
+  if (e.enabled) {
     e.rx = ClampAndSnap(e.rx, e.rxStep);
-    e.enabled = true;
   } else {
-    e.enabled = e.txEnabled = false;
-    e.tx.clear();
+    e.txEnabled = false;
     e.rxTone = e.txTone = ctx_.offText;
     e.busyLockout = e.beatShift = e.scan = e.wide = e.highPower = false;
     return;
   }
-  e.txEnabled = !e.tx.empty();
   if (!e.txEnabled) e.txTone = ctx_.offText;
   ApplyLocks(e);
 }
@@ -175,11 +160,10 @@ void ChannelEditor::ApplyLocks(ChannelEdit& e) const {
   if (locks.power) e.highPower = false;
 }
 
-std::string ChannelEditor::Record(const ChannelEdit& e) const {
-  if (!e.enabled || e.rx.empty()) return std::string(32, 'F');
+Channel ChannelEditor::AsChannel(const ChannelEdit& e) const {
   Channel c;
   c.rx = e.rx;
-  c.tx = e.txEnabled ? e.tx : "";
+  if (e.txEnabled) c.tx = e.tx;
   c.rxToneWord = EncodeTone(e.rxTone, ctx_.offText);
   c.txToneWord = e.txEnabled ? EncodeTone(e.txTone, ctx_.offText) : "FFFF";
   c.flags = 0xFF;
@@ -189,13 +173,17 @@ std::string ChannelEditor::Record(const ChannelEdit& e) const {
   c.setHighPower(e.highPower);
   c.rxStep = e.rxStep;
   c.txStep = e.txEnabled ? e.txStep : 0;
-  return EncodeChannelRecord(c);
+  return c;
+}
+
+std::string ChannelEditor::Record(const ChannelEdit& e) const {
+  return e.enabled ? EncodeChannelRecord(AsChannel(e)) : std::string(2 * kRecordBytes, 'F');
 }
 
 void ChannelEditor::Store(RadioImage& image, const ChannelEdit& e) const {
-  std::string record = Record(e);
-  image.SetSpan(ChannelAddr(e.number), record);
-  SetScan(image, e.number, e.enabled && e.scan && record != std::string(32, 'F'));
+  bool stored = e.enabled && SetChannel(image, e.number, AsChannel(e)) && GetChannel(image, e.number);
+  if (!stored) ClearChannel(image, e.number);
+  SetScan(image, e.number, stored && e.scan);
   ApplyScanDependencies(image, ctx_.generation);
   // "All high" or "all low" makes the radio ignore the channels' own power: once the channels no longer
   // agree with it, the summary follows them. "Per channel" is right for any channels and stays.
@@ -209,7 +197,7 @@ void ChannelEditor::Store(RadioImage& image, const ChannelEdit& e) const {
 ChannelDefaults ChannelEditor::AsDefaults(const ChannelEdit& e) const {
   ChannelDefaults d;
   d.rx = e.rx;
-  d.tx = e.tx;
+  if (e.txEnabled) d.tx = e.tx;
   d.rxTone = e.rxTone;
   d.txTone = e.txTone;
   d.busyLockout = e.busyLockout;
@@ -220,19 +208,19 @@ ChannelDefaults ChannelEditor::AsDefaults(const ChannelEdit& e) const {
   return d;
 }
 
-FrequencyChange ChannelEditor::ExplainCommit(const std::string& typed, const std::string& result) const {
+FrequencyChange ChannelEditor::ExplainCommit(const std::string& typed, std::optional<Frequency> result) const {
   std::string t = TrimText(typed);
   if (t.empty()) return FrequencyChange::None;
   // Digits with at most one decimal point are a frequency; anything else was read only in part.
   bool number =
       t.find_first_not_of("0123456789.") == std::string::npos && t != "." && std::count(t.begin(), t.end(), '.') <= 1;
   if (!number) return FrequencyChange::NotANumber;
-  if (result.empty()) return FrequencyChange::None;
-  double value = ParseDouble(t);
+  if (!result) return FrequencyChange::None;
+  Frequency value = Frequency::Parse(t);
   BandLimits limits = ClampLimits();
-  if (limits.high > 0 && value < limits.low - 0.000001) return FrequencyChange::BelowBand;
-  if (limits.high > 0 && value > limits.high + 0.000001) return FrequencyChange::AboveBand;
-  return std::abs(ParseDouble(result) - value) > 0.000005 ? FrequencyChange::Snapped : FrequencyChange::None;
+  if (limits.high > Frequency() && value < limits.low) return FrequencyChange::BelowBand;
+  if (limits.high > Frequency() && value > limits.high) return FrequencyChange::AboveBand;
+  return *result != value ? FrequencyChange::Snapped : FrequencyChange::None;
 }
 
 }  // namespace qtr

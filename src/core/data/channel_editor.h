@@ -2,16 +2,20 @@
 // defaults, and writing the record, the scan byte and the scan settings that depend on it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/data/form_rules.h"
+#include "core/data/frequency.h"
+#include "core/data/memory_map.h"
 #include "core/data/radio_image.h"
 
 namespace qtr {
 
 // Values a channel gets when it is switched on (kept for the life of the main form).
 struct ChannelDefaults {
-  std::string rx, tx;          // "%9.5f" MHz texts
+  Frequency rx;
+  std::optional<Frequency> tx;
   std::string rxTone, txTone;  // tone texts; "" = OFF
   bool busyLockout = false, beatShift = false, scan = true, wide = true, highPower = true;
 };
@@ -45,7 +49,7 @@ struct ChannelEdit {
   int number = 1;
   bool enabled = false;    // "channel on": has a receive frequency
   bool txEnabled = false;  // has a transmit frequency
-  std::string rx, tx;      // trimmed "%9.5f" texts, "" when none
+  Frequency rx, tx;        // each counts only while its switch above is on
   std::string rxTone, txTone;
   bool busyLockout = false, beatShift = false, scan = false, wide = true, highPower = true;
   int rxStep = 0, txStep = 0;
@@ -59,8 +63,8 @@ class ChannelEditor {
   // Reads channel n from the image as the dialog shows it: an empty channel has every switch off, and a
   // switch the edition fixes shows the value the channel will be written with.
   ChannelEdit Load(const RadioImage& image, int n) const;
-  // Clamps a typed frequency to the band, formats it and snaps it to the channel step.
-  std::string ClampAndSnap(const std::string& text, int& flag) const;
+  // Clamps a frequency to the band and snaps it to the channel step.
+  Frequency ClampAndSnap(Frequency f, int& flag) const;
   // The receive edit lost the focus with text.
   void CommitRx(ChannelEdit& e, const std::string& text, const ChannelDefaults& defaults) const;
   // The transmit edit lost the focus with text.
@@ -71,15 +75,17 @@ class ChannelEditor {
   void SetTxEnabled(ChannelEdit& e, bool on, const ChannelDefaults& defaults) const;
   // Re-applies the rules after any change (band clamping, emptiness, edition locks).
   void ApplyRules(ChannelEdit& e) const;
-  // The 16-byte record of the state.
+  // The channel of an enabled state.
+  Channel AsChannel(const ChannelEdit& e) const;
+  // The 16-byte record of the state (16 bytes FF when the channel is off).
   std::string Record(const ChannelEdit& e) const;
   // Writes record and scan byte, then the scan settings that depend on the scan list and the power
   // summary of the channels (03C4), which the radio reads before the channels' own power.
   void Store(RadioImage& image, const ChannelEdit& e) const;
   // Save as default.
   ChannelDefaults AsDefaults(const ChannelEdit& e) const;
-  // How the text typed into a frequency box became result ("" when the transmit frequency went off).
-  FrequencyChange ExplainCommit(const std::string& typed, const std::string& result) const;
+  // How the text typed into a frequency box became result (none when the transmit frequency went off).
+  FrequencyChange ExplainCommit(const std::string& typed, std::optional<Frequency> result) const;
   // The limits a typed frequency is clamped to.
   BandLimits ClampLimits() const;
 
@@ -89,7 +95,7 @@ class ChannelEditor {
   ChannelContext ctx_;
 };
 
-// True when a frequency lies outside the band by more than 1 Hz; 0 is never flagged.
-bool OutOfBand(double mhz, const BandLimits& band);
+// True when a frequency lies outside the band; 0 is never flagged.
+bool OutOfBand(Frequency f, const BandLimits& band);
 
 }  // namespace qtr

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <thread>
 
@@ -146,90 +144,6 @@ std::string ReverseGroups(const std::string& text, int k) {
     i = start;
   }
   return out;
-}
-
-std::string BcdFreqToText(const std::string& hex8) {
-  std::string digits = ReverseGroups(hex8.substr(0, 8), 2);
-  if (digits.size() < 8) return "";
-  return digits.substr(0, 3) + "." + digits.substr(3, 5);
-}
-
-std::string TextToBcdFreq(double mhz) {
-  if (!(mhz >= 10.0) || mhz > 999.0) return "";
-  std::string text = FormatDouble("%09.5f", mhz);
-  text.erase(3, 1);
-  return ReverseGroups(text, 2);
-}
-
-double BcdFreqToMHz(const std::string& hex8) {
-  std::string digits = ReverseGroups(hex8.substr(0, std::min<size_t>(8, hex8.size())), 2);
-  // Dividing gives the double nearest the decimal value (446.0, not 446.00000000000006).
-  return static_cast<double>(DecToInt(digits)) / 100000.0;
-}
-
-std::string FormatDouble(const char* fmt, double value) {
-  // printf would follow LC_NUMERIC, which Qt takes from the environment ("400,05000" in German).
-  std::string out;
-  const char* p = fmt;
-  while (*p && *p != '%') out += *p++;
-  if (!*p) return out;
-  ++p;
-  bool zeroPad = false, left = false, plus = false, space = false;
-  for (;; ++p) {
-    if (*p == '0')
-      zeroPad = true;
-    else if (*p == '-')
-      left = true;
-    else if (*p == '+')
-      plus = true;
-    else if (*p == ' ')
-      space = true;
-    else
-      break;
-  }
-  int width = 0, precision = 6;
-  while (*p >= '0' && *p <= '9') width = width * 10 + (*p++ - '0');
-  if (*p == '.') {
-    precision = 0;
-    while (*++p >= '0' && *p <= '9') precision = precision * 10 + (*p - '0');
-  }
-  while (*p == 'l' || *p == 'L') ++p;
-  // to_chars with a precision is printf's %f, %e and %g in the C locale.
-  char conversion = *p ? *p++ : 'f';
-  char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(conversion)));
-  std::chars_format format = lower == 'e'   ? std::chars_format::scientific
-                             : lower == 'g' ? std::chars_format::general
-                                            : std::chars_format::fixed;
-  char buf[400];
-  auto r = std::to_chars(buf, buf + sizeof buf, value, format, std::min(precision, 60));
-  std::string number = r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
-  if (conversion != lower) number = ToUpper(number);
-  std::string sign;
-  if (!number.empty() && number[0] == '-') {
-    sign = "-";
-    number.erase(0, 1);
-  } else if (plus || space) {
-    sign = plus ? "+" : " ";
-  }
-  size_t length = sign.size() + number.size();
-  std::string pad = length < static_cast<size_t>(width) ? std::string(width - length, ' ') : std::string();
-  if (left)
-    out += sign + number + pad;
-  else if (zeroPad && std::isfinite(value))
-    out += sign + std::string(pad.size(), '0') + number;
-  else
-    out += pad + sign + number;
-  return out + p;
-}
-
-double ParseDouble(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  // from_chars takes no plus sign; after one only a digit or a point may follow, as with atof.
-  if (i < text.size() && text[i] == '+' && ++i < text.size() && text[i] == '-') return 0;
-  double value = 0;
-  auto r = std::from_chars(text.data() + i, text.data() + text.size(), value);
-  return r.ec == std::errc() ? value : 0;
 }
 
 bool SameHex(const std::string& a, const std::string& b) {

@@ -31,19 +31,6 @@ std::string TrimText(const std::string& text);
 std::string ReplaceSpan(const std::string& text, int p, int n, const std::string& insert);
 // Groups of k characters taken from the right, in reverse order (k = 2 swaps byte order).
 std::string ReverseGroups(const std::string& text, int k);
-// Four BCD bytes (least significant first) as "DDD.DDDDD" MHz.
-std::string BcdFreqToText(const std::string& hex8);
-// A frequency in MHz as four BCD bytes; "" below 10 MHz or above 999 MHz.
-std::string TextToBcdFreq(double mhz);
-// The frequency stored in four BCD bytes, in MHz; 0 for a text that does not decode.
-double BcdFreqToMHz(const std::string& hex8);
-// Text formatted like printf with one "%[flags][width][.precision]f" (or e, g) conversion, always
-// with a decimal point: the result never depends on the C locale.
-std::string FormatDouble(const char* fmt, double value);
-// The leading decimal number of a text, read like atof (blanks, sign, digits, fraction, exponent)
-// but with a decimal point whatever the C locale; 0 when the text starts with no number or the
-// number is out of range.
-double ParseDouble(const std::string& text);
 // True when two hex texts hold the same digits, in either case.
 bool SameHex(const std::string& a, const std::string& b);
 // Upper-case copy of an ASCII text.

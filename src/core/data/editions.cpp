@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <tuple>
 
 #include "core/data/codecs.h"
 #include "core/data/models.h"
@@ -11,231 +10,193 @@ namespace qtr {
 
 namespace {
 
-const std::vector<std::string> kOpenModels = {"F9", "FA", "FB", "FC"};
-
 ModelRow Row(const std::string& text, const std::string& code) { return {text, 0, code}; }
 ModelRow UserRow(const std::string& code) { return {"", 4027, code}; }
 
-std::vector<ModelRow> Rq710Rows(bool all, bool userRow) {
-  std::vector<ModelRow> rows = {Row("RQ710-01 (400-420MHz)", "F8"), Row("RQ710-02 (450-470MHz)", "F4")};
-  if (all) {
-    rows.push_back(Row("RQ710-03 (446MHz)", "F9"));
-    rows.push_back(Row("RQ710-04 (433MHz)", "FA"));
-  }
-  for (auto r :
-       {Row("RQ710-05 (400-450MHz)", "F5"), Row("RQ710-06 (420-470MHz)", "F6"), Row("RQ710-07 (470-490MHz)", "F2"),
-        Row("RQ710-08 (470-512MHz)", "F7"), Row("RQ710-09 (490-512MHz)", "F3")})
-    rows.push_back(r);
-  if (all) {
-    rows.push_back(Row("RQ710-10 (462-468MHz)", "FC"));
-    rows.push_back(Row("RQ710-11 (476-478MHz)", "FB"));
-  }
-  for (auto r : {Row("RQ710-12 (350-370MHz)", "FE"), Row("RQ710-13 (370-390MHz)", "FD"),
-                 Row("RQ710-14 (136-150MHz)", "F1"), Row("RQ710-15 (146-174MHz)", "FF")})
-    rows.push_back(r);
-  if (all) {
-    rows.push_back(Row("RQ710-16 (433-447MHz)", "FF"));
-    rows.push_back(Row("ZB (446-447MHz)", "FF"));
-    rows.push_back(Row("UHF (350-390MHz)", "FF"));
-    if (userRow) rows.push_back(UserRow("FF"));
-  }
+// The model box of the dealer editions; the full one adds the small-band models and the open code's
+// band rows.
+const std::vector<ModelRow> kRq710Rows = {
+    Row("RQ710-01 (400-420MHz)", "F8"), Row("RQ710-02 (450-470MHz)", "F4"), Row("RQ710-05 (400-450MHz)", "F5"),
+    Row("RQ710-06 (420-470MHz)", "F6"), Row("RQ710-07 (470-490MHz)", "F2"), Row("RQ710-08 (470-512MHz)", "F7"),
+    Row("RQ710-09 (490-512MHz)", "F3"), Row("RQ710-12 (350-370MHz)", "FE"), Row("RQ710-13 (370-390MHz)", "FD"),
+    Row("RQ710-14 (136-150MHz)", "F1"), Row("RQ710-15 (146-174MHz)", "FF")};
+const std::vector<ModelRow> kRq710AllRows = {
+    Row("RQ710-01 (400-420MHz)", "F8"), Row("RQ710-02 (450-470MHz)", "F4"), Row("RQ710-03 (446MHz)", "F9"),
+    Row("RQ710-04 (433MHz)", "FA"),     Row("RQ710-05 (400-450MHz)", "F5"), Row("RQ710-06 (420-470MHz)", "F6"),
+    Row("RQ710-07 (470-490MHz)", "F2"), Row("RQ710-08 (470-512MHz)", "F7"), Row("RQ710-09 (490-512MHz)", "F3"),
+    Row("RQ710-10 (462-468MHz)", "FC"), Row("RQ710-11 (476-478MHz)", "FB"), Row("RQ710-12 (350-370MHz)", "FE"),
+    Row("RQ710-13 (370-390MHz)", "FD"), Row("RQ710-14 (136-150MHz)", "F1"), Row("RQ710-15 (146-174MHz)", "FF"),
+    Row("RQ710-16 (433-447MHz)", "FF"), Row("ZB (446-447MHz)", "FF"),       Row("UHF (350-390MHz)", "FF")};
+std::vector<ModelRow> WithUserRow(std::vector<ModelRow> rows) {
+  rows.push_back(UserRow("FF"));
   return rows;
 }
-
-std::vector<ModelRow> FamilyRows(const std::string& name, const std::string& second) {
-  return {Row(name + "-1 (420-470MHz)", "F6"), Row(name + "-2 (" + second + ")", "F5"),
-          Row(name + "-3 (470-512MHz)", "F7"), Row(name + "-4 (146-174MHz)", "FF"),
-          Row(name + "-5 (136-150MHz)", "F1")};
-}
-
+const std::vector<ModelRow> kRq710SmallBandRows = {Row("RQ710-03 (446MHz)", "F9"), Row("RQ710-04 (433MHz)", "FA"),
+                                                   Row("RQ710-10 (462-468MHz)", "FC"),
+                                                   Row("RQ710-11 (476-478MHz)", "FB")};
+const std::vector<ModelRow> kRq9300Rows = {Row("RQ9300-1 (420-470MHz)", "F6"), Row("RQ9300-2 (400-450MHz)", "F5"),
+                                           Row("RQ9300-3 (470-512MHz)", "F7"), Row("RQ9300-4 (146-174MHz)", "FF"),
+                                           Row("RQ9300-5 (136-150MHz)", "F1")};
 std::vector<ModelRow> OemRows(const std::string& name) {
   return {Row(name + " (420-470MHz)", "F6"), Row(name + " (400-450MHz)", "F5"), Row(name + " (470-512MHz)", "F7"),
           Row(name + " (146-174MHz)", "FF"), Row(name + " (136-150MHz)", "F1")};
 }
 
-// The editions that refuse the open codes and check the band of an "FF" radio.
-Edition Dealer(const std::string& code, std::vector<std::string> extraRefused) {
-  Edition e;
-  e.code = code;
-  e.readAcceptance = ReadAcceptance::RefuseListed;
-  e.refusedModels = kOpenModels;
-  e.refusedModels.insert(e.refusedModels.end(), extraRefused.begin(), extraRefused.end());
-  e.ffDescriptors = {DescriptorForKey("146-174")};
-  e.testChannel = TestChannelRule::ByItem;
-  return e;
+// The small-band models, which every dealer edition refuses on read, followed by more.
+std::vector<std::string> SmallBandAnd(std::vector<std::string> more) {
+  std::vector<std::string> codes = SmallBandModels();
+  codes.insert(codes.end(), more.begin(), more.end());
+  return codes;
 }
 
-// An English-only edition of a distributor: one voice language, its own program, help and holder line.
-Edition Oem(const std::string& code, std::vector<std::string> refused, const std::string& defaultModel,
-            const std::string& date, const std::string& model) {
-  Edition e = Dealer(code, std::move(refused));
-  e.defaultModel = defaultModel;
-  e.restartPrograms = {code};
-  e.removeLanguageItems = true;
-  e.helpChinese = e.helpEnglish = code + "_e.chm";
-  e.dateChinese = e.dateEnglish = date;
-  e.modelText = model;
-  e.holderLine = model + " programming software, provided by the " + model + " distributor";
-  e.singleVoiceLanguage = true;
-  return e;
-}
-
-std::map<std::string, Edition> BuildTable() {
-  std::map<std::string, Edition> t;
-  const std::vector<std::string> qtr23Refused = {"F2", "F3", "F4", "F8", "FD", "FE"};
-
-  Edition e = Dealer("qtr20p", {});
-  e.languageFromSettings = true;
-  e.defaultModel = "F8";
-  e.restartPrograms = {"qtr20p"};
-  e.helpChinese = "qtr20p_c.chm";
-  e.helpEnglish = "qtr20p_e.chm";
-  e.dateChinese = " 2006-01-25";
-  e.dateEnglish = " 01/25/2006";
-  e.modelTextNumber = 7212;
-  e.holderTextNumber = 7206;
-  e.modelRows = Rq710Rows(false, false);
-  e.writeGen2ImageToGen1 = true;
-  t[e.code] = e;
-
-  for (const char* code : {"qtr20-all", "qtr20repair"}) {
-    Edition a;
-    a.code = code;
-    bool repair = a.code == "qtr20repair";
-    a.languageFromSettings = true;
-    a.defaultModel = "F8";
-    a.restartPrograms = {"qtr20s", "qtr20p"};
-    a.repairMenu = repair;
-    a.helpChinese = repair ? "qtr20repair_c.chm" : "qtr20p_c.chm";
-    a.helpEnglish = repair ? "qtr20repair_e.chm" : "qtr20p_e.chm";
-    a.dateChinese = repair ? " 2007-09-25" : " 2006-01-25";
-    a.dateEnglish = repair ? " 2007-09-25" : " 01/25/2006";
-    a.modelTextNumber = 7211;
-    a.holderTextNumber = 7206;
-    a.modelRows = Rq710Rows(true, !repair);
-    a.askOnWriteMismatch = true;
-    a.writeGen2ImageToGen1 = true;
-    a.keepPowerSwitchOn433 = true;
-    a.smallBandRules = true;
-    a.wideAndPowerFixed = true;
-    a.testChannel = repair ? TestChannelRule::KeepCurrent : TestChannelRule::ByItem;
-    t[a.code] = a;
-  }
-
-  for (const char* code : {"qtr20s", "qtr20s1"}) {
-    Edition s;
-    s.code = code;
-    s.defaultModel = "F9";
-    s.restartPrograms = {s.code};
-    s.removeLanguageItems = true;
-    s.helpChinese = s.helpEnglish = s.code + "_e.chm";
-    bool s1 = s.code == "qtr20s1";
-    s.dateChinese = s1 ? " 12/06/2006" : " 2006-01-25";
-    s.dateEnglish = s1 ? " 12/06/2006" : " 01/25/2006";
-    s.modelTextNumber = 7213;
-    s.holderTextNumber = 7206;
-    s.modelRows = {Row("RQ710-03 (446MHz)", "F9"), Row("RQ710-04 (433MHz)", "FA"), Row("RQ710-10 (462-468MHz)", "FC"),
-                   Row("RQ710-11 (476-478MHz)", "FB")};
-    s.readAcceptance = ReadAcceptance::OnlyListed;
-    s.acceptedModels = kOpenModels;
-    s.testChannel = TestChannelRule::FirstAlways;
-    s.powerFixedOnF9 = s.code == "qtr20s1";
-    t[s.code] = s;
-  }
-
-  for (const char* code : {"qtr23", "qtr23a", "qtr23k", "qtr23v"}) {
-    std::string c = code;
-    Edition q = Dealer(c, c == "qtr23a" ? std::vector<std::string>{"F1", "F2", "F3", "F8", "FD", "FE"} : qtr23Refused);
-    q.languageFromSettings = c == "qtr23";
-    q.defaultModel = "F6";
-    if (c == "qtr23") q.restartPrograms = {"qtr23"};
-    q.removeLanguageItems = c != "qtr23";
-    q.helpChinese = (c == "qtr23" || c == "qtr23a") ? c + "_c.chm" : c + "_e.chm";
-    q.helpEnglish = c + "_e.chm";
-    q.dateChinese = q.dateEnglish = c == "qtr23a" ? " 10/20/2006" : c == "qtr23k" ? " 05/30/2006" : " 04/30/2006";
-    q.modelText = "RQ9300";
-    q.holderTextNumber = 7206;
-    q.modelRows = FamilyRows("RQ9300", c == "qtr23v" ? "400-470MHz" : "400-450MHz");
-    if (c == "qtr23a") q.modelRows.push_back(Row("RQ9300-15 (450-470MHz)", "F4"));
-    q.singleVoiceLanguage = c != "qtr23";
-    if (c == "qtr23k") {
-      q.toneList = ToneListRule::BySelector;
-      q.narrowWhenNoChannel = true;
-      q.wideFixed = true;
-      q.widenOnceForToneBoxes = true;
-    }
-    t[c] = q;
-  }
-
-  for (const auto& [code, model, date] :
-       {std::tuple{"wnb23", "V800", " 12/06/2006"}, std::tuple{"lyd12", "FJ2633", " 07/05/2008"}}) {
-    Edition o = Oem(code, qtr23Refused, "F6", date, model);
-    o.modelRows = OemRows(model);
-    t[o.code] = o;
-  }
-
-  Edition q6 = Dealer("qtr668", {"F1", "F2", "F3", "F4", "F8", "FD", "FE"});
-  q6.languageFromSettings = true;
-  q6.defaultModel = "F5";
-  q6.restartPrograms = {"qtr668"};
-  q6.helpChinese = "qtr668_c.chm";
-  q6.helpEnglish = "qtr668_e.chm";
-  q6.dateChinese = q6.dateEnglish = " 06/20/2006";
-  q6.modelText = "RQ860";
-  q6.holderTextNumber = 7206;
-  q6.modelRows = {Row("RQ860-1 (400-450MHz)", "F5"), Row("RQ860-2 (420-470MHz)", "F6"),
-                  Row("RQ860-3 (470-512MHz)", "F7"), Row("RQ860-4 (146-174MHz)", "FF"),
-                  Row("RQ860-5 (350-390MHz)", "FF")};
-  q6.ffDescriptors = {DescriptorForKey("146-174"), DescriptorForKey("350-390")};
-  t[q6.code] = q6;
-
-  Edition d = Oem("dalvo5100", {"F2", "F3", "F4", "F7", "F8", "FD", "FE"}, "FF", " 06/16/2006", "RQV9300/RQU9300");
-  d.modelRows = {Row("RQV9300A: 146-174MHz", "FF"), Row("RQV9300B: 136-150MHz", "F1"),
-                 Row("RQU9300A: 420-470MHz", "F6"), Row("RQU9300B: 400-450MHz", "F5")};
-  d.dalvoLabels = true;
-  t[d.code] = d;
-
-  Edition sb = Oem("sabin20p", {}, "FE", " 07/26/2007", "FIELD RADIO");
-  sb.modelRows = {Row("FIELD RADIO (350-370MHz)", "")};
-  t[sb.code] = sb;
-
-  for (const char* code : {"ord20", "m7-446", "ZB"}) {
-    Edition o;
-    o.code = code;
-    o.defaultModel = "FF";
-    o.removeLanguageItems = true;
-    o.helpChinese = o.helpEnglish = o.code + "_e.chm";
-    o.readAcceptance = ReadAcceptance::OnlyFFSameBand;
-    o.acceptedModels = {"FF"};
-    o.smallBandAlways = o.smallBandRules = true;
-    o.narrowWhenNoChannel = true;
-    o.testChannel = TestChannelRule::ByItem;
-    if (o.code == "ord20") {
-      o.dateChinese = " 2006-01-25";
-      o.dateEnglish = " 01/25/2006";
-      o.modelText = "LT-446XS";
-      o.holderLine = "LT-446XS programming software, provided by the LT-446XS distributor";
-      o.modelRows = {Row("UHF:433-447MHz", "FF")};
-      o.keepPowerSwitchOn433 = true;
-    } else if (o.code == "m7-446") {
-      o.dateChinese = o.dateEnglish = " 04/10/2006";
-      o.hideModelAndHolder = true;
-      o.modelRows = {Row("UHF:433-447MHz", "FF")};
-      o.keepPowerSwitchOn433 = true;
-    } else {
-      o.dateChinese = o.dateEnglish = " 07/13/2006";
-      o.hideModelAndHolder = true;
-      o.modelRows = {Row("UHF: 446MHz", "FF")};
-      o.wideAndPowerFixed = true;
-      o.on446 = true;
-    }
-    t[o.code] = o;
-  }
-  return t;
+// One row per edition. The dealer editions refuse the small-band models and check the band of an "FF"
+// radio; the distributors' editions speak English only, with one voice language and their own holder.
+std::vector<Edition> EditionRows() {
+  const std::string band146 = DescriptorForKey("146-174"), band350 = DescriptorForKey("350-390");
+  // clang-format off
+  return {
+      {.code = "qtr20p", .languageFromSettings = true, .defaultModel = "F8", .restartPrograms = {"qtr20p"},
+       .helpChinese = "qtr20p_c.chm", .helpEnglish = "qtr20p_e.chm",
+       .dateChinese = " 2006-01-25", .dateEnglish = " 01/25/2006",
+       .modelTextNumber = 7212, .holderTextNumber = 7206, .modelRows = kRq710Rows,
+       .readAcceptance = ReadAcceptance::RefuseListed, .refusedModels = SmallBandModels(), .ffDescriptors = {band146},
+       .writeGen2ImageToGen1 = true, .testChannel = TestChannelRule::ByItem},
+      {.code = "qtr20-all", .languageFromSettings = true, .defaultModel = "F8", .restartPrograms = {"qtr20s", "qtr20p"},
+       .helpChinese = "qtr20p_c.chm", .helpEnglish = "qtr20p_e.chm",
+       .dateChinese = " 2006-01-25", .dateEnglish = " 01/25/2006",
+       .modelTextNumber = 7211, .holderTextNumber = 7206, .modelRows = WithUserRow(kRq710AllRows),
+       .askOnWriteMismatch = true, .writeGen2ImageToGen1 = true, .keepPowerSwitchOn433 = true, .smallBandRules = true,
+       .wideAndPowerFixed = true, .testChannel = TestChannelRule::ByItem},
+      {.code = "qtr20repair", .languageFromSettings = true, .defaultModel = "F8",
+       .restartPrograms = {"qtr20s", "qtr20p"}, .repairMenu = true,
+       .helpChinese = "qtr20repair_c.chm", .helpEnglish = "qtr20repair_e.chm",
+       .dateChinese = " 2007-09-25", .dateEnglish = " 2007-09-25",
+       .modelTextNumber = 7211, .holderTextNumber = 7206, .modelRows = kRq710AllRows,
+       .askOnWriteMismatch = true, .writeGen2ImageToGen1 = true, .keepPowerSwitchOn433 = true, .smallBandRules = true,
+       .wideAndPowerFixed = true, .testChannel = TestChannelRule::KeepCurrent},
+      {.code = "qtr20s", .defaultModel = "F9", .restartPrograms = {"qtr20s"}, .removeLanguageItems = true,
+       .helpChinese = "qtr20s_e.chm", .helpEnglish = "qtr20s_e.chm",
+       .dateChinese = " 2006-01-25", .dateEnglish = " 01/25/2006",
+       .modelTextNumber = 7213, .holderTextNumber = 7206, .modelRows = kRq710SmallBandRows,
+       .readAcceptance = ReadAcceptance::OnlyListed, .acceptedModels = SmallBandModels(),
+       .testChannel = TestChannelRule::FirstAlways},
+      {.code = "qtr20s1", .defaultModel = "F9", .restartPrograms = {"qtr20s1"}, .removeLanguageItems = true,
+       .helpChinese = "qtr20s1_e.chm", .helpEnglish = "qtr20s1_e.chm",
+       .dateChinese = " 12/06/2006", .dateEnglish = " 12/06/2006",
+       .modelTextNumber = 7213, .holderTextNumber = 7206, .modelRows = kRq710SmallBandRows,
+       .readAcceptance = ReadAcceptance::OnlyListed, .acceptedModels = SmallBandModels(),
+       .powerFixedOn446Family = true, .testChannel = TestChannelRule::FirstAlways},
+      {.code = "qtr23", .languageFromSettings = true, .defaultModel = "F6", .restartPrograms = {"qtr23"},
+       .helpChinese = "qtr23_c.chm", .helpEnglish = "qtr23_e.chm",
+       .dateChinese = " 04/30/2006", .dateEnglish = " 04/30/2006",
+       .modelText = "RQ9300", .holderTextNumber = 7206, .modelRows = kRq9300Rows,
+       .readAcceptance = ReadAcceptance::RefuseListed,
+       .refusedModels = SmallBandAnd({"F2", "F3", "F4", "F8", "FD", "FE"}), .ffDescriptors = {band146},
+       .testChannel = TestChannelRule::ByItem},
+      {.code = "qtr23a", .defaultModel = "F6", .removeLanguageItems = true,
+       .helpChinese = "qtr23a_c.chm", .helpEnglish = "qtr23a_e.chm",
+       .dateChinese = " 10/20/2006", .dateEnglish = " 10/20/2006",
+       .modelText = "RQ9300", .holderTextNumber = 7206,
+       .modelRows = {Row("RQ9300-1 (420-470MHz)", "F6"), Row("RQ9300-2 (400-450MHz)", "F5"),
+                     Row("RQ9300-3 (470-512MHz)", "F7"), Row("RQ9300-4 (146-174MHz)", "FF"),
+                     Row("RQ9300-5 (136-150MHz)", "F1"), Row("RQ9300-15 (450-470MHz)", "F4")},
+       .readAcceptance = ReadAcceptance::RefuseListed,
+       .refusedModels = SmallBandAnd({"F1", "F2", "F3", "F8", "FD", "FE"}), .ffDescriptors = {band146},
+       .singleVoiceLanguage = true, .testChannel = TestChannelRule::ByItem},
+      {.code = "qtr23k", .defaultModel = "F6", .removeLanguageItems = true,
+       .helpChinese = "qtr23k_e.chm", .helpEnglish = "qtr23k_e.chm",
+       .dateChinese = " 05/30/2006", .dateEnglish = " 05/30/2006",
+       .modelText = "RQ9300", .holderTextNumber = 7206, .modelRows = kRq9300Rows,
+       .readAcceptance = ReadAcceptance::RefuseListed,
+       .refusedModels = SmallBandAnd({"F2", "F3", "F4", "F8", "FD", "FE"}), .ffDescriptors = {band146},
+       .toneList = ToneListRule::BySelector, .singleVoiceLanguage = true, .narrowWhenNoChannel = true,
+       .wideFixed = true, .widenOnceForToneBoxes = true, .testChannel = TestChannelRule::ByItem},
+      {.code = "qtr23v", .defaultModel = "F6", .removeLanguageItems = true,
+       .helpChinese = "qtr23v_e.chm", .helpEnglish = "qtr23v_e.chm",
+       .dateChinese = " 04/30/2006", .dateEnglish = " 04/30/2006",
+       .modelText = "RQ9300", .holderTextNumber = 7206,
+       .modelRows = {Row("RQ9300-1 (420-470MHz)", "F6"), Row("RQ9300-2 (400-470MHz)", "F5"),
+                     Row("RQ9300-3 (470-512MHz)", "F7"), Row("RQ9300-4 (146-174MHz)", "FF"),
+                     Row("RQ9300-5 (136-150MHz)", "F1")},
+       .readAcceptance = ReadAcceptance::RefuseListed,
+       .refusedModels = SmallBandAnd({"F2", "F3", "F4", "F8", "FD", "FE"}), .ffDescriptors = {band146},
+       .singleVoiceLanguage = true, .testChannel = TestChannelRule::ByItem},
+      {.code = "wnb23", .defaultModel = "F6", .restartPrograms = {"wnb23"}, .removeLanguageItems = true,
+       .helpChinese = "wnb23_e.chm", .helpEnglish = "wnb23_e.chm",
+       .dateChinese = " 12/06/2006", .dateEnglish = " 12/06/2006",
+       .modelText = "V800", .holderLine = "V800 programming software, provided by the V800 distributor",
+       .modelRows = OemRows("V800"),
+       .readAcceptance = ReadAcceptance::RefuseListed,
+       .refusedModels = SmallBandAnd({"F2", "F3", "F4", "F8", "FD", "FE"}), .ffDescriptors = {band146},
+       .singleVoiceLanguage = true, .testChannel = TestChannelRule::ByItem},
+      {.code = "lyd12", .defaultModel = "F6", .restartPrograms = {"lyd12"}, .removeLanguageItems = true,
+       .helpChinese = "lyd12_e.chm", .helpEnglish = "lyd12_e.chm",
+       .dateChinese = " 07/05/2008", .dateEnglish = " 07/05/2008",
+       .modelText = "FJ2633", .holderLine = "FJ2633 programming software, provided by the FJ2633 distributor",
+       .modelRows = OemRows("FJ2633"),
+       .readAcceptance = ReadAcceptance::RefuseListed,
+       .refusedModels = SmallBandAnd({"F2", "F3", "F4", "F8", "FD", "FE"}), .ffDescriptors = {band146},
+       .singleVoiceLanguage = true, .testChannel = TestChannelRule::ByItem},
+      {.code = "qtr668", .languageFromSettings = true, .defaultModel = "F5", .restartPrograms = {"qtr668"},
+       .helpChinese = "qtr668_c.chm", .helpEnglish = "qtr668_e.chm",
+       .dateChinese = " 06/20/2006", .dateEnglish = " 06/20/2006",
+       .modelText = "RQ860", .holderTextNumber = 7206,
+       .modelRows = {Row("RQ860-1 (400-450MHz)", "F5"), Row("RQ860-2 (420-470MHz)", "F6"),
+                     Row("RQ860-3 (470-512MHz)", "F7"), Row("RQ860-4 (146-174MHz)", "FF"),
+                     Row("RQ860-5 (350-390MHz)", "FF")},
+       .readAcceptance = ReadAcceptance::RefuseListed,
+       .refusedModels = SmallBandAnd({"F1", "F2", "F3", "F4", "F8", "FD", "FE"}),
+       .ffDescriptors = {band146, band350}, .testChannel = TestChannelRule::ByItem},
+      {.code = "dalvo5100", .defaultModel = "FF", .restartPrograms = {"dalvo5100"}, .removeLanguageItems = true,
+       .helpChinese = "dalvo5100_e.chm", .helpEnglish = "dalvo5100_e.chm",
+       .dateChinese = " 06/16/2006", .dateEnglish = " 06/16/2006",
+       .modelText = "RQV9300/RQU9300",
+       .holderLine = "RQV9300/RQU9300 programming software, provided by the RQV9300/RQU9300 distributor",
+       .modelRows = {Row("RQV9300A: 146-174MHz", "FF"), Row("RQV9300B: 136-150MHz", "F1"),
+                     Row("RQU9300A: 420-470MHz", "F6"), Row("RQU9300B: 400-450MHz", "F5")},
+       .readAcceptance = ReadAcceptance::RefuseListed,
+       .refusedModels = SmallBandAnd({"F2", "F3", "F4", "F7", "F8", "FD", "FE"}), .ffDescriptors = {band146},
+       .singleVoiceLanguage = true, .testChannel = TestChannelRule::ByItem, .dalvoLabels = true},
+      {.code = "sabin20p", .defaultModel = "FE", .restartPrograms = {"sabin20p"}, .removeLanguageItems = true,
+       .helpChinese = "sabin20p_e.chm", .helpEnglish = "sabin20p_e.chm",
+       .dateChinese = " 07/26/2007", .dateEnglish = " 07/26/2007",
+       .modelText = "FIELD RADIO",
+       .holderLine = "FIELD RADIO programming software, provided by the FIELD RADIO distributor",
+       .modelRows = {Row("FIELD RADIO (350-370MHz)", "")},
+       .readAcceptance = ReadAcceptance::RefuseListed, .refusedModels = SmallBandModels(), .ffDescriptors = {band146},
+       .singleVoiceLanguage = true, .testChannel = TestChannelRule::ByItem},
+      {.code = "ord20", .defaultModel = "FF", .removeLanguageItems = true,
+       .helpChinese = "ord20_e.chm", .helpEnglish = "ord20_e.chm",
+       .dateChinese = " 2006-01-25", .dateEnglish = " 01/25/2006",
+       .modelText = "LT-446XS", .holderLine = "LT-446XS programming software, provided by the LT-446XS distributor",
+       .modelRows = {Row("UHF:433-447MHz", "FF")},
+       .readAcceptance = ReadAcceptance::OnlyFFSameBand, .acceptedModels = {"FF"},
+       .keepPowerSwitchOn433 = true, .smallBandAlways = true, .smallBandRules = true, .narrowWhenNoChannel = true,
+       .testChannel = TestChannelRule::ByItem},
+      {.code = "m7-446", .defaultModel = "FF", .removeLanguageItems = true,
+       .helpChinese = "m7-446_e.chm", .helpEnglish = "m7-446_e.chm",
+       .dateChinese = " 04/10/2006", .dateEnglish = " 04/10/2006", .hideModelAndHolder = true,
+       .modelRows = {Row("UHF:433-447MHz", "FF")},
+       .readAcceptance = ReadAcceptance::OnlyFFSameBand, .acceptedModels = {"FF"},
+       .keepPowerSwitchOn433 = true, .smallBandAlways = true, .smallBandRules = true, .narrowWhenNoChannel = true,
+       .testChannel = TestChannelRule::ByItem},
+      {.code = "ZB", .defaultModel = "FF", .removeLanguageItems = true,
+       .helpChinese = "ZB_e.chm", .helpEnglish = "ZB_e.chm",
+       .dateChinese = " 07/13/2006", .dateEnglish = " 07/13/2006", .hideModelAndHolder = true,
+       .modelRows = {Row("UHF: 446MHz", "FF")},
+       .readAcceptance = ReadAcceptance::OnlyFFSameBand, .acceptedModels = {"FF"},
+       .smallBandAlways = true, .smallBandRules = true, .on446 = true, .narrowWhenNoChannel = true,
+       .wideAndPowerFixed = true, .testChannel = TestChannelRule::ByItem},
+  };
+  // clang-format on
 }
 
 const std::map<std::string, Edition>& Table() {
-  static const std::map<std::string, Edition> table = BuildTable();
+  static const std::map<std::string, Edition> table = [] {
+    std::map<std::string, Edition> t;
+    for (auto& e : EditionRows()) t[e.code] = e;
+    return t;
+  }();
   return table;
 }
 
@@ -288,12 +249,10 @@ int TextBaseFor(const std::string& edition, const std::string& languageSetting) 
   return digits && v == "200000" ? 200000 : 100000;
 }
 
-bool ModelHidesLanguageItems(const std::string& modelCode) { return Contains(kOpenModels, modelCode); }
-
 bool NeedsBandForRead(const std::string& edition, const std::string& radioModel) {
   const Edition& e = EditionFor(edition);
-  if (e.readAcceptance == ReadAcceptance::OnlyFFSameBand) return radioModel == "FF";
-  return e.readAcceptance == ReadAcceptance::RefuseListed && radioModel == "FF";
+  bool checked = e.readAcceptance == ReadAcceptance::OnlyFFSameBand || e.readAcceptance == ReadAcceptance::RefuseListed;
+  return checked && IsOpenCode(radioModel, 2);
 }
 
 int ReadAcceptanceMessage(const std::string& edition, const std::string& radioModel, const std::string& radioBand,
@@ -304,12 +263,12 @@ int ReadAcceptanceMessage(const std::string& edition, const std::string& radioMo
     case ReadAcceptance::OnlyListed: return Contains(e.acceptedModels, radioModel) ? 0 : 3023;
     case ReadAcceptance::RefuseListed:
       if (Contains(e.refusedModels, radioModel)) return 3023;
-      if (radioModel == "FF" && std::none_of(e.ffDescriptors.begin(), e.ffDescriptors.end(),
-                                             [&](const std::string& d) { return SameHex(d, radioBand); }))
+      if (IsOpenCode(radioModel, 2) && std::none_of(e.ffDescriptors.begin(), e.ffDescriptors.end(),
+                                                    [&](const std::string& d) { return SameHex(d, radioBand); }))
         return 3023;
       return 0;
     case ReadAcceptance::OnlyFFSameBand:
-      if (radioModel != "FF") return 3023;
+      if (!IsOpenCode(radioModel, 2)) return 3023;
       return SameHex(radioBand, imageBand) ? 0 : 3022;
   }
   return 0;

@@ -28,33 +28,33 @@ enum class TestChannelRule { KeepCurrent, FirstAlways, ByItem };
 enum class ToneListRule { AllGroups, BySelector };
 
 struct Edition {
-  std::string code;
-  bool languageFromSettings = false;         // else English only
-  std::string defaultModel;                  // model code of the start-up image; "" for none
-  std::vector<std::string> restartPrograms;  // started after a language change, in order
+  std::string code{};
+  bool languageFromSettings = false;           // else English only
+  std::string defaultModel{};                  // model code of the start-up image; "" for none
+  std::vector<std::string> restartPrograms{};  // started after a language change, in order
   bool removeLanguageItems = false;
-  bool repairMenu = false;               // drops Options, Test mode, Batch write, Test password
-  std::string helpChinese, helpEnglish;  // help file names; "" when none
-  std::string dateChinese, dateEnglish;  // About release date, with its leading blank
-  int modelTextNumber = 0;               // About/splash model line as a language text
-  std::string modelText;                 // ... or as a fixed text
-  bool hideModelAndHolder = false;       // m7-446, ZB
-  int holderTextNumber = 0;              // holder line as a language text
-  std::string holderLine;                // ... or as the edition owner's fixed line
-  std::vector<ModelRow> modelRows;
+  bool repairMenu = false;                   // drops Options, Test mode, Batch write, Test password
+  std::string helpChinese{}, helpEnglish{};  // help file names; "" when none
+  std::string dateChinese{}, dateEnglish{};  // About release date, with its leading blank
+  int modelTextNumber = 0;                   // About/splash model line as a language text
+  std::string modelText{};                   // ... or as a fixed text
+  bool hideModelAndHolder = false;           // m7-446, ZB
+  int holderTextNumber = 0;                  // holder line as a language text
+  std::string holderLine{};                  // ... or as the edition owner's fixed line
+  std::vector<ModelRow> modelRows{};
   ReadAcceptance readAcceptance = ReadAcceptance::Any;
-  std::vector<std::string> acceptedModels;  // OnlyListed
-  std::vector<std::string> refusedModels;   // RefuseListed
-  std::vector<std::string> ffDescriptors;   // RefuseListed: band descriptors an "FF" radio may have
-  bool askOnWriteMismatch = false;          // question 3019 instead of refusal 3022
-  bool writeGen2ImageToGen1 = false;        // a generation-2 image may go to a generation-1 radio
-  bool keepPowerSwitchOn433 = false;        // option byte keeps bit 1 on the 433-447 MHz band
+  std::vector<std::string> acceptedModels{};  // OnlyListed
+  std::vector<std::string> refusedModels{};   // RefuseListed
+  std::vector<std::string> ffDescriptors{};   // RefuseListed: band descriptors an "FF" radio may have
+  bool askOnWriteMismatch = false;            // question 3019 instead of refusal 3022
+  bool writeGen2ImageToGen1 = false;          // a generation-2 image may go to a generation-1 radio
+  bool keepPowerSwitchOn433 = false;          // option byte keeps bit 1 on the 433-447 MHz band
   ToneListRule toneList = ToneListRule::AllGroups;
   bool singleVoiceLanguage = false;    // voice language box: off + one language (4072)
   bool smallBandAlways = false;        // ord20, m7-446, ZB: the 433/446 MHz rules always apply
   bool smallBandRules = false;         // the 433/446 MHz rules apply on those bands
   bool on446 = false;                  // the 446 MHz edition: own first channel, voice label 4067
-  bool powerFixedOnF9 = false;         // channel edit: F9 radios have fixed power
+  bool powerFixedOn446Family = false;  // channel edit: 446 MHz model radios have fixed power
   bool narrowWhenNoChannel = false;    // bandwidth summary with no used channel
   bool wideFixed = false;              // channel edit: wide box unticked and disabled
   bool wideAndPowerFixed = false;      // channel edit: wide and power boxes disabled
@@ -76,8 +76,6 @@ std::string HelpFileFor(const std::string& edition, int textBase);
 std::string ReleaseDateFor(const std::string& edition, int textBase);
 // The language base at start: English-only editions never read the setting.
 int TextBaseFor(const std::string& edition, const std::string& languageSetting);
-// Model codes whose images offer no language switch in the menu.
-bool ModelHidesLanguageItems(const std::string& modelCode);
 
 // Outcome of checking a radio's model code on read: 0 accepted, else the message number.
 // radioBand is needed only when NeedsBandForRead says so.

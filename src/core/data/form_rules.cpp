@@ -1,7 +1,5 @@
 #include "core/data/form_rules.h"
 
-#include <cmath>
-
 #include "core/data/codecs.h"
 #include "core/data/editions.h"
 #include "core/data/memory_map.h"
@@ -10,7 +8,8 @@ namespace qtr {
 
 namespace {
 
-constexpr double k446Default = 446.00625;
+constexpr Frequency k446Default = Frequency::Units(44600625);
+constexpr BandLimits k446ClampWidened{Frequency::MHz(445), Frequency::MHz(448)};
 
 }  // namespace
 
@@ -31,7 +30,7 @@ std::vector<ComboEntry> VoiceLanguageEntries(const std::string& edition, const s
   const Edition& e = EditionFor(edition);
   std::vector<ComboEntry> entries{{90024, "", 0}};
   if (SmallBandRulesApply(edition, bandKey)) {
-    if (modelCode == "FF") entries.push_back({4072, "", 2});
+    if (IsOpenCode(modelCode, 2)) entries.push_back({4072, "", 2});
   } else if (e.singleVoiceLanguage || ModelHidesLanguageItems(modelCode)) {
     entries.push_back({4072, "", 2});
   } else {
@@ -58,7 +57,7 @@ int VoiceLanguageLabel(const std::string& edition, const std::string& modelCode)
 
 int DefaultBandwidthEntry(const std::string& edition, const std::string& modelCode, const std::string& bandKey) {
   if (EditionFor(edition).narrowWhenNoChannel || SmallBandRulesApply(edition, bandKey)) return 1;
-  return modelCode == "F9" ? 1 : 0;
+  return ModelFactsFor(modelCode).family446 ? 1 : 0;
 }
 
 bool ShowsPowerSwitchBox(const std::string& edition, const std::string& bandKey) {
@@ -67,40 +66,35 @@ bool ShowsPowerSwitchBox(const std::string& edition, const std::string& bandKey)
 }
 
 BandLimits ChannelClampLimits(const BandLimits& band, const std::string& modelCode, bool secondMarker) {
-  bool is446 = modelCode == "F9" || (std::lround(band.low) == 446 && std::lround(band.high) == 447);
-  return secondMarker && is446 ? BandLimits{445.0, 448.0} : band;
+  bool is446 = ModelFactsFor(modelCode).family446 || Is446Band(band);
+  return secondMarker && is446 ? k446ClampWidened : band;
 }
 
-double DefaultChannelFrequency(const std::string& edition, const std::string& modelCode, const BandLimits& band) {
+Frequency DefaultChannelFrequency(const std::string& edition, const std::string& modelCode, const BandLimits& band) {
   const Edition& e = EditionFor(edition);
-  bool on446 = std::lround(band.low) == 446 && std::lround(band.high) == 447;
-  if (modelCode == "F9" || e.on446 || (e.smallBandRules && on446)) return k446Default;
+  if (ModelFactsFor(modelCode).family446 || e.on446 || (e.smallBandRules && Is446Band(band))) return k446Default;
   return band.low;
 }
 
 ChannelEditLocks ChannelEditLocksFor(const std::string& edition, const std::string& modelCode, int generation) {
   const Edition& e = EditionFor(edition);
   ChannelEditLocks locks;
-  locks.wide = e.wideFixed || e.wideAndPowerFixed || modelCode == "F9";
-  locks.power = e.wideAndPowerFixed || (modelCode == "F9" && e.powerFixedOnF9);
+  bool family446 = ModelFactsFor(modelCode).family446;
+  locks.wide = e.wideFixed || e.wideAndPowerFixed || family446;
+  locks.power = e.wideAndPowerFixed || (family446 && e.powerFixedOn446Family);
   locks.powerDisabledOnly = generation == 1 && !locks.power;
   return locks;
 }
 
 void SetAllChannelsPower(RadioImage& image, bool high) {
-  for (int n = 1; n <= kChannelCount; ++n)
-    if (auto c = GetChannel(image, n)) image.SetBit(ChannelAddr(n) + 12, 5, high);
+  for (int n = 1; n <= kChannelCount; ++n) SetChannelHighPower(image, n, high);
 }
 
 void SetAllChannelsWide(RadioImage& image, bool wide) {
-  for (int n = 1; n <= kChannelCount; ++n)
-    if (auto c = GetChannel(image, n)) image.SetBit(ChannelAddr(n) + 12, 2, !wide);
+  for (int n = 1; n <= kChannelCount; ++n) SetChannelWide(image, n, wide);
 }
 
-void DeleteAllChannels(RadioImage& image) {
-  image.SetSpan(kChannelTableAddr, RepeatToLength("FF", 2 * kChannelCount * kRecordBytes));
-  image.SetSpan(kScanListAddr, RepeatToLength("00", 2 * 256));
-}
+void DeleteAllChannels(RadioImage& image) { ClearChannelTable(image); }
 
 void DeleteAllChannelsAndScanSettings(RadioImage& image, int generation) {
   DeleteAllChannels(image);
@@ -205,7 +199,7 @@ ModelChangePlan PlanModelChange(const std::string& edition, int generation, int 
 RadioImage ImageForUserBand(const RadioImage& edited, int generation) {
   // Channel 1 and the test channels follow the user's band, so the fresh image starts inside it.
   std::string descriptor = edited.Span(kBandDescriptorAddr, kBandDescriptorBytes);
-  if (descriptor.size() != 2 * kBandDescriptorBytes || ToUpper(descriptor.substr(0, 8)) == "FFFFFFFF")
+  if (descriptor.size() != 2 * kBandDescriptorBytes || !DecodeBandDescriptor(descriptor).set)
     return DefaultImage(OpenCodeFor(generation), "", generation);
   return DefaultImageForDescriptor(OpenCodeFor(generation), ToUpper(descriptor), generation);
 }

@@ -41,7 +41,7 @@ bool ShowsPowerSwitchBox(const std::string& edition, const std::string& bandKey)
 // Limits a typed channel frequency is clamped to (the second marker widens the 446 MHz models).
 BandLimits ChannelClampLimits(const BandLimits& band, const std::string& modelCode, bool secondMarker);
 // Receive/transmit frequency offered for a new channel.
-double DefaultChannelFrequency(const std::string& edition, const std::string& modelCode, const BandLimits& band);
+Frequency DefaultChannelFrequency(const std::string& edition, const std::string& modelCode, const BandLimits& band);
 
 // Switches of the channel edit dialog that the edition, model or generation fixes.
 struct ChannelEditLocks {

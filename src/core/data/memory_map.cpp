@@ -1,7 +1,6 @@
 #include "core/data/memory_map.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "core/data/codecs.h"
 #include "core/data/form_rules.h"
@@ -10,10 +9,28 @@ namespace qtr {
 
 namespace {
 
-constexpr int kScanFunction = 0x0260, kPriority = 0x0261, kRevert = 0x0262, kTxPause = 0x0263, kDwell = 0x0264,
-              kLookBack = 0x0265, kFeatureA = 0x03C0, kSquelch = 0x03C1, kMonitorKey = 0x03C2, kTimeOut = 0x03C3,
-              kFeatureB = 0x03C4, kPreAlert = 0x03C5, kRekey = 0x03C6, kReset = 0x03C7, kVoiceType = 0x03C8,
-              kVoiceLanguage = 0x03C9;
+constexpr Frequency kFirstIfUnit = Frequency::Units(1000);  // 10 kHz
+const std::string kNoFrequency = "FFFFFFFF";
+const std::string kEmptyRecord(2 * kRecordBytes, 'F');
+
+// bytes at offset of a record's hex text; "" beyond its end.
+std::string Field(const std::string& record, int offset, int bytes) {
+  size_t at = 2 * static_cast<size_t>(offset);
+  return at < record.size() ? record.substr(at, 2 * static_cast<size_t>(bytes)) : "";
+}
+
+// Frequencies and step flags of a record; the transmit frequency is absent when its bytes are FF.
+Channel DecodeFrequencies(const std::string& record) {
+  Channel c;
+  c.rx = Frequency::FromBcd(Field(record, kRecordRxOffset, 4));
+  std::string tx = Field(record, kRecordTxOffset, 4);
+  if (ToUpper(tx) != kNoFrequency) c.tx = Frequency::FromBcd(tx);
+  c.rxStep = static_cast<int>(HexToInt(Field(record, kRecordRxStepOffset, 1)));
+  c.txStep = static_cast<int>(HexToInt(Field(record, kRecordTxStepOffset, 1)));
+  return c;
+}
+
+int TestChannelAddr(int k) { return kTestChannelTableAddr + kRecordBytes * (k - 1); }
 
 // A byte whose two hex digits read as a decimal number; -1 when unavailable.
 int DecimalByte(const RadioImage& image, int addr) {
@@ -37,27 +54,32 @@ int ChannelAddr(int n) { return kChannelTableAddr + kRecordBytes * (n - 1); }
 std::optional<Channel> GetChannel(const RadioImage& image, int n) {
   if (n < 1 || n > kChannelCount) return std::nullopt;
   std::string rec = image.Span(ChannelAddr(n), kRecordBytes);
-  if (rec.size() != 32 || IsEmptyRecord(rec)) return std::nullopt;
-  Channel c;
-  c.rx = BcdFreqToText(rec.substr(0, 8));
-  c.tx = ToUpper(rec.substr(8, 8)) == "FFFFFFFF" ? "" : BcdFreqToText(rec.substr(8, 8));
-  c.rxToneWord = ToUpper(rec.substr(16, 4));
-  c.txToneWord = ToUpper(rec.substr(20, 4));
-  c.flags = static_cast<int>(HexToInt(rec.substr(24, 2)));
-  c.rxStep = static_cast<int>(HexToInt(rec.substr(26, 2)));
-  c.txStep = static_cast<int>(HexToInt(rec.substr(28, 2)));
+  if (rec.size() != kEmptyRecord.size() || IsEmptyRecord(rec)) return std::nullopt;
+  Channel c = DecodeFrequencies(rec);
+  c.rxToneWord = ToUpper(Field(rec, kRecordRxToneOffset, 2));
+  c.txToneWord = ToUpper(Field(rec, kRecordTxToneOffset, 2));
+  c.flags = static_cast<int>(HexToInt(Field(rec, kRecordFlagsOffset, 1)));
   return c;
 }
 
-std::string EncodeChannelRecord(const Channel& c) {
-  std::string rx = TextToBcdFreq(ParseDouble(c.rx));
-  if (rx.empty()) return std::string(32, 'F');
-  std::string tx = c.tx.empty() ? "FFFFFFFF" : TextToBcdFreq(ParseDouble(c.tx));
-  if (tx.empty()) tx = "FFFFFFFF";
+namespace {
+
+// A test-channel record keeps what the technician typed, 0 and frequencies below 10 MHz included.
+constexpr Frequency kLowestTestFrequency;
+
+std::string EncodeRecord(const Channel& c, Frequency lowest) {
+  std::string rx = c.rx.ToBcd(lowest);
+  if (rx.empty()) return kEmptyRecord;
+  std::string tx = c.tx ? c.tx->ToBcd(lowest) : "";
+  if (tx.empty()) tx = kNoFrequency;
   auto tone = [](const std::string& w) { return w.size() == 4 && IsHexText(w) ? ToUpper(w) : std::string("FFFF"); };
-  return rx + tx + tone(c.rxToneWord) + tone(c.txToneWord) + IntToHex((c.flags | 0xD8) & 0xFF, 1) +
+  return rx + tx + tone(c.rxToneWord) + tone(c.txToneWord) + IntToHex((c.flags | kFlagsAlwaysSet) & 0xFF, 1) +
          IntToHex(c.rxStep & 1, 1) + IntToHex(c.txStep & 1, 1) + "FF";
 }
+
+}  // namespace
+
+std::string EncodeChannelRecord(const Channel& c) { return EncodeRecord(c, Frequency::MHz(10)); }
 
 bool SetChannel(RadioImage& image, int n, const Channel& channel) {
   if (n < 1 || n > kChannelCount) return false;
@@ -66,8 +88,56 @@ bool SetChannel(RadioImage& image, int n, const Channel& channel) {
 
 bool ClearChannel(RadioImage& image, int n) {
   if (n < 1 || n > kChannelCount) return false;
-  return image.SetSpan(ChannelAddr(n), std::string(32, 'F'));
+  return image.SetSpan(ChannelAddr(n), kEmptyRecord);
 }
+
+bool SetChannelFrequencies(RadioImage& image, int n, const Channel& c) {
+  if (n < 1 || n > kChannelCount) return false;
+  int addr = ChannelAddr(n);
+  auto store = [&](Frequency f, int offset, int step, int stepOffset) {
+    std::string bcd = f.ToBcd();
+    if (bcd.empty()) return;
+    image.SetSpan(addr + offset, bcd);
+    image.SetByte(addr + stepOffset, step & 0xFF);
+  };
+  store(c.rx, kRecordRxOffset, c.rxStep, kRecordRxStepOffset);
+  if (c.tx) store(*c.tx, kRecordTxOffset, c.txStep, kRecordTxStepOffset);
+  return true;
+}
+
+bool SetChannelHighPower(RadioImage& image, int n, bool high) {
+  return GetChannel(image, n) && image.SetBit(ChannelAddr(n) + kRecordFlagsOffset, kFlagHighPowerBit, high);
+}
+
+bool SetChannelWide(RadioImage& image, int n, bool wide) {
+  return GetChannel(image, n) && image.SetBit(ChannelAddr(n) + kRecordFlagsOffset, kFlagNarrowBit, !wide);
+}
+
+void ClearChannelTable(RadioImage& image) {
+  image.SetSpan(kChannelTableAddr, RepeatToLength("FF", 2 * kChannelCount * kRecordBytes));
+  image.SetSpan(kScanListAddr, RepeatToLength("00", 2 * kScanAreaBytes));
+}
+
+std::optional<Channel> GetTestChannelRecord(const RadioImage& image, int k) {
+  if (k < 1 || k > kChannelCount) return std::nullopt;
+  std::string rec = image.Span(TestChannelAddr(k), kRecordBytes);
+  if (rec.size() != kEmptyRecord.size() || ToUpper(rec.substr(0, 16)) == kNoFrequency + kNoFrequency)
+    return std::nullopt;
+  return DecodeFrequencies(rec);
+}
+
+bool SetTestChannelRecord(RadioImage& image, int k, const std::optional<Channel>& record) {
+  if (k < 1 || k > kChannelCount) return false;
+  if (!record) return image.SetSpan(TestChannelAddr(k), kEmptyRecord);
+  Channel c;
+  c.rx = record->rx;
+  c.tx = record->tx;
+  c.rxStep = record->rxStep;
+  c.txStep = record->txStep;
+  return image.SetSpan(TestChannelAddr(k), EncodeRecord(c, kLowestTestFrequency));
+}
+
+bool IsTestFrequencyStorable(Frequency f) { return !f.ToBcd(kLowestTestFrequency).empty(); }
 
 bool GetScan(const RadioImage& image, int n) { return image.Byte(kScanListAddr + n - 1) > 0; }
 
@@ -84,62 +154,62 @@ int ScanCount(const RadioImage& image) {
 
 Options GetOptions(const RadioImage& image) {
   Options o;
-  o.scanFunction = InRange(DecimalByte(image, kScanFunction), 0, 2);
-  o.priorityChannel = InRange(image.Byte(kPriority), 1, 16);
-  o.revertCode = std::max(0, image.Byte(kRevert));
-  o.txPause = InRange(image.Byte(kTxPause), 1, 10, 1) - 1;
-  o.dwell = InRange(image.Byte(kDwell), 1, 10, 1) - 1;
-  int lookBack = image.Byte(kLookBack);
+  o.scanFunction = InRange(DecimalByte(image, kScanFunctionAddr), 0, 2);
+  o.priorityChannel = InRange(image.Byte(kPriorityAddr), 1, 16);
+  o.revertCode = std::max(0, image.Byte(kRevertAddr));
+  o.txPause = InRange(image.Byte(kTxPauseAddr), 1, 10, 1) - 1;
+  o.dwell = InRange(image.Byte(kDwellAddr), 1, 10, 1) - 1;
+  int lookBack = image.Byte(kLookBackAddr);
   o.lookBack = lookBack >= 3 && lookBack <= 50 ? lookBack - 2 : 0;
-  o.squelch = InRange(DecimalByte(image, kSquelch), 0, 9);
-  o.monitorKey = InRange(DecimalByte(image, kMonitorKey), 0, 3);
-  o.timeOut = InRange(image.Byte(kTimeOut), 0, 10);
-  o.totPreAlert = InRange(image.Byte(kPreAlert), 0, 10);
-  o.totRekey = InRange(image.Byte(kRekey), 0, 60);
-  o.totReset = InRange(image.Byte(kReset), 0, 15);
-  o.voiceType = std::max(0, image.Byte(kVoiceType));
-  o.voiceLanguage = std::max(0, image.Byte(kVoiceLanguage));
-  o.beep = image.Bit(kFeatureA, 0) == 1;
-  o.batterySave = image.Bit(kFeatureA, 1) == 1;
-  o.batterySaveRatio = image.Bit(kFeatureA, 4) == 1 ? 1 : 0;
-  o.emergencyAlarm = image.Bit(kFeatureA, 5) == 1;
+  o.squelch = InRange(DecimalByte(image, kSquelchAddr), 0, 9);
+  o.monitorKey = InRange(DecimalByte(image, kMonitorKeyAddr), 0, 3);
+  o.timeOut = InRange(image.Byte(kTimeOutAddr), 0, 10);
+  o.totPreAlert = InRange(image.Byte(kPreAlertAddr), 0, 10);
+  o.totRekey = InRange(image.Byte(kRekeyAddr), 0, 60);
+  o.totReset = InRange(image.Byte(kResetAddr), 0, 15);
+  o.voiceType = std::max(0, image.Byte(kVoiceTypeAddr));
+  o.voiceLanguage = std::max(0, image.Byte(kVoiceLanguageAddr));
+  o.beep = image.Bit(kFeatureAAddr, 0) == 1;
+  o.batterySave = image.Bit(kFeatureAAddr, 1) == 1;
+  o.batterySaveRatio = image.Bit(kFeatureAAddr, 4) == 1 ? 1 : 0;
+  o.emergencyAlarm = image.Bit(kFeatureAAddr, 5) == 1;
   // One coding both ways: 00 = 180, 10 = 120, 11 = 120+180; 01 (never written) reads as 120.
-  int b7 = image.Bit(kFeatureA, 7), b6 = image.Bit(kFeatureA, 6);
+  int b7 = image.Bit(kFeatureAAddr, 7), b6 = image.Bit(kFeatureAAddr, 6);
   o.tailElimination = (b7 == 1 && b6 == 1) ? kTail120And180 : (b7 == 1 || b6 == 1) ? kTail120 : kTail180;
-  o.power = image.Bit(kFeatureB, 2) == 1 ? 2 : image.Bit(kFeatureB, 0) == 1 ? 0 : 1;
-  o.disablePowerSwitch = image.Bit(kFeatureB, 1) == 0;
-  o.wiredClone = image.Bit(kFeatureB, 3) == 0;
-  o.manualAdjust = image.Bit(kFeatureB, 4) == 0;
+  o.power = image.Bit(kOptionByteAddr, 2) == 1 ? 2 : image.Bit(kOptionByteAddr, 0) == 1 ? 0 : 1;
+  o.disablePowerSwitch = image.Bit(kOptionByteAddr, 1) == 0;
+  o.wiredClone = image.Bit(kOptionByteAddr, 3) == 0;
+  o.manualAdjust = image.Bit(kOptionByteAddr, 4) == 0;
   return o;
 }
 
 bool SetOptions(RadioImage& image, const Options& o) {
   if (!image.IsWhole()) return false;
-  image.SetSpan(kScanFunction, DecimalHex(InRange(o.scanFunction, 0, 2)));
-  image.SetByte(kPriority, InRange(o.priorityChannel, 1, 16));
-  image.SetByte(kRevert, o.revertCode & 0xFF);
-  image.SetByte(kTxPause, InRange(o.txPause, 0, 9) + 1);
-  image.SetByte(kDwell, InRange(o.dwell, 0, 9) + 1);
-  image.SetByte(kLookBack, o.lookBack >= 1 && o.lookBack <= 48 ? o.lookBack + 2 : 0xFF);
-  image.SetSpan(kSquelch, DecimalHex(InRange(o.squelch, 0, 9)));
-  image.SetSpan(kMonitorKey, DecimalHex(InRange(o.monitorKey, 0, 3)));
-  image.SetByte(kTimeOut, InRange(o.timeOut, 0, 10));
-  image.SetByte(kPreAlert, InRange(o.totPreAlert, 0, 10));
-  image.SetByte(kRekey, InRange(o.totRekey, 0, 60));
-  image.SetByte(kReset, InRange(o.totReset, 0, 15));
-  image.SetByte(kVoiceType, o.voiceType & 0xFF);
-  image.SetByte(kVoiceLanguage, o.voiceLanguage & 0xFF);
-  image.SetBit(kFeatureA, 0, o.beep);
-  image.SetBit(kFeatureA, 1, o.batterySave);
-  image.SetBit(kFeatureA, 4, o.batterySaveRatio == 1);
-  image.SetBit(kFeatureA, 5, o.emergencyAlarm);
-  image.SetBit(kFeatureA, 7, o.tailElimination != kTail180);
-  image.SetBit(kFeatureA, 6, o.tailElimination == kTail120And180);
-  image.SetBit(kFeatureB, 2, o.power == 2);
-  if (o.power != 2) image.SetBit(kFeatureB, 0, o.power == 0);
-  image.SetBit(kFeatureB, 1, !o.disablePowerSwitch);
-  image.SetBit(kFeatureB, 3, !o.wiredClone);
-  image.SetBit(kFeatureB, 4, !o.manualAdjust);
+  image.SetSpan(kScanFunctionAddr, DecimalHex(InRange(o.scanFunction, 0, 2)));
+  image.SetByte(kPriorityAddr, InRange(o.priorityChannel, 1, 16));
+  image.SetByte(kRevertAddr, o.revertCode & 0xFF);
+  image.SetByte(kTxPauseAddr, InRange(o.txPause, 0, 9) + 1);
+  image.SetByte(kDwellAddr, InRange(o.dwell, 0, 9) + 1);
+  image.SetByte(kLookBackAddr, o.lookBack >= 1 && o.lookBack <= 48 ? o.lookBack + 2 : 0xFF);
+  image.SetSpan(kSquelchAddr, DecimalHex(InRange(o.squelch, 0, 9)));
+  image.SetSpan(kMonitorKeyAddr, DecimalHex(InRange(o.monitorKey, 0, 3)));
+  image.SetByte(kTimeOutAddr, InRange(o.timeOut, 0, 10));
+  image.SetByte(kPreAlertAddr, InRange(o.totPreAlert, 0, 10));
+  image.SetByte(kRekeyAddr, InRange(o.totRekey, 0, 60));
+  image.SetByte(kResetAddr, InRange(o.totReset, 0, 15));
+  image.SetByte(kVoiceTypeAddr, o.voiceType & 0xFF);
+  image.SetByte(kVoiceLanguageAddr, o.voiceLanguage & 0xFF);
+  image.SetBit(kFeatureAAddr, 0, o.beep);
+  image.SetBit(kFeatureAAddr, 1, o.batterySave);
+  image.SetBit(kFeatureAAddr, 4, o.batterySaveRatio == 1);
+  image.SetBit(kFeatureAAddr, 5, o.emergencyAlarm);
+  image.SetBit(kFeatureAAddr, 7, o.tailElimination != kTail180);
+  image.SetBit(kFeatureAAddr, 6, o.tailElimination == kTail120And180);
+  image.SetBit(kOptionByteAddr, 2, o.power == 2);
+  if (o.power != 2) image.SetBit(kOptionByteAddr, 0, o.power == 0);
+  image.SetBit(kOptionByteAddr, 1, !o.disablePowerSwitch);
+  image.SetBit(kOptionByteAddr, 3, !o.wiredClone);
+  image.SetBit(kOptionByteAddr, 4, !o.manualAdjust);
   return true;
 }
 
@@ -160,24 +230,40 @@ int RevertCode(int entry, int generation, bool prioritySet, int current) {
   return entries[entry].code;
 }
 
-BandDescriptor GetBandDescriptor(const RadioImage& image) {
+BandDescriptor DecodeBandDescriptor(const std::string& hex26) {
   BandDescriptor d;
-  std::string low = image.Span(0x0250, 4);
-  if (low.size() == 8 && ToUpper(low) != "FFFFFFFF") {
-    d.low = BcdFreqToText(low);
-    d.high = BcdFreqToText(image.Span(0x0254, 4));
-    d.firstIfMHz = static_cast<double>(DecToInt(ReverseGroups(image.Span(0x0258, 2), 2))) / 100.0;
+  auto field = [&](int addr, int bytes) { return Field(hex26, addr - kBandDescriptorAddr, bytes); };
+  std::string low = field(kBandLowAddr, 4);
+  if (low.size() == 8 && ToUpper(low) != kNoFrequency) {
+    d.set = true;
+    d.low = Frequency::FromBcd(low);
+    d.high = Frequency::FromBcd(field(kBandHighAddr, 4));
+    d.firstIf = Frequency::Units(DecToInt(ReverseGroups(field(kFirstIfAddr, 2), 2)) * kFirstIfUnit.units());
   }
-  d.highSide = image.Byte(0x025C) == 1;
+  std::string side = field(kOscillatorSideAddr, 1);
+  d.highSide = side.size() == 2 && IsHexText(side) && HexToInt(side) == 1;
   return d;
 }
 
-bool SetBandDescriptor(RadioImage& image, double low, double high, double firstIfMHz, bool highSide) {
-  std::string l = TextToBcdFreq(low), h = TextToBcdFreq(high);
-  if (l.empty() || h.empty() || firstIfMHz < 0 || firstIfMHz > 99.995) return false;
-  std::string ifDigits = FormatDouble("%05.2f", firstIfMHz);
-  ifDigits.erase(2, 1);
-  return image.SetSpan(0x0250, l + h + ReverseGroups(ifDigits, 2)) && image.SetByte(0x025C, highSide ? 1 : 0);
+BandDescriptor GetBandDescriptor(const RadioImage& image) {
+  return DecodeBandDescriptor(image.Span(kBandDescriptorAddr, kBandDescriptorBytes));
+}
+
+std::string EncodeBandDescriptor(const BandDescriptor& d) {
+  std::string low = d.low.ToBcd(), high = d.high.ToBcd();
+  long long firstIf = (d.firstIf.units() + kFirstIfUnit.units() / 2) / kFirstIfUnit.units();
+  if (low.empty() || high.empty() || d.firstIf.units() < 0 || firstIf > 9999) return "";
+  std::string ifDigits = std::to_string(firstIf);
+  ifDigits.insert(0, 4 - ifDigits.size(), '0');
+  return low + high + ReverseGroups(ifDigits, 2) + "FFFF" + (d.highSide ? "01" : "00");
+}
+
+bool SetBandDescriptor(RadioImage& image, const BandDescriptor& descriptor) {
+  std::string hex = EncodeBandDescriptor(descriptor);
+  if (hex.empty()) return false;
+  int sideOffset = 2 * (kOscillatorSideAddr - kBandDescriptorAddr);
+  return image.SetSpan(kBandDescriptorAddr, hex.substr(0, 2 * (kFirstIfAddr + 2 - kBandDescriptorAddr))) &&
+         image.SetSpan(kOscillatorSideAddr, hex.substr(sideOffset, 2));
 }
 
 namespace {

@@ -1,48 +1,100 @@
-// Typed access to every field of the radio image; bits that a field does not own keep their values.
+// Every address of the radio image, the layouts of its records, and typed access to each field;
+// bits that a field does not own keep their values.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/data/frequency.h"
 #include "core/data/radio_image.h"
 
 namespace qtr {
 
-constexpr int kChannelCount = 16;
-constexpr int kChannelTableAddr = 0x0010;
-constexpr int kTestChannelTableAddr = 0x0110;
-constexpr int kScanListAddr = 0x0270;
-constexpr int kRecordBytes = 16;
+// clang-format off
+constexpr int kChannelCount         = 16;
+constexpr int kChannelTableAddr     = 0x0010;  // 16 channel records
+constexpr int kTestChannelTableAddr = 0x0110;  // 16 test-channel records, same layout
+constexpr int kTestModeChannelReadEnd = 0x00A0;  // the test mode's start-up reads 0010..009F, unused
+constexpr int kBandDescriptorAddr   = 0x0250;  // lowest, highest frequency, first IF, FF FF, oscillator side
+constexpr int kBandDescriptorBytes  = 13;
+constexpr int kBandLowAddr          = 0x0250;
+constexpr int kBandHighAddr         = 0x0254;
+constexpr int kFirstIfAddr          = 0x0258;  // 4 BCD digits in 10 kHz units, least significant byte first
+constexpr int kOscillatorSideAddr   = 0x025C;  // 01 high side
+constexpr int kScanFunctionAddr     = 0x0260;  // scan options 0260..0265
+constexpr int kPriorityAddr         = 0x0261;
+constexpr int kRevertAddr           = 0x0262;
+constexpr int kTxPauseAddr          = 0x0263;
+constexpr int kDwellAddr            = 0x0264;
+constexpr int kLookBackAddr         = 0x0265;
+constexpr int kScanListAddr         = 0x0270;  // one byte per channel
+constexpr int kScanAreaBytes        = 256;     // scan list and the bytes cleared with it
+constexpr int kFeatureAAddr         = 0x03C0;
+constexpr int kSquelchAddr          = 0x03C1;
+constexpr int kMonitorKeyAddr       = 0x03C2;
+constexpr int kTimeOutAddr          = 0x03C3;
+constexpr int kOptionByteAddr       = 0x03C4;  // feature byte B: the write rule's option byte
+constexpr int kPreAlertAddr         = 0x03C5;
+constexpr int kRekeyAddr            = 0x03C6;
+constexpr int kResetAddr            = 0x03C7;
+constexpr int kVoiceTypeAddr        = 0x03C8;  // with 03C9 all FF: a generation-1 image
+constexpr int kVoiceLanguageAddr    = 0x03C9;
+constexpr int kIdentityAddr         = 0x03D0;  // model identity block, 8 bytes
+constexpr int kIdentityBytes        = 8;
+constexpr int kModelCodeAddr        = 0x03D2;  // the identity block's model code byte
+constexpr int kWriteEnd             = 0x03D8;  // a normal write sends 0000..03D7
 // Service (calibration) data: one byte a calibration item in 03E8..03FF, written only by the batch
 // write of test data and the test mode.
-constexpr int kServiceBlockAddrs[] = {0x03E8, 0x03F0, 0x03F8};
-constexpr int kServiceReadBackAddr = 0x03F8;                // the block the test mode reads before it leaves
-constexpr int kCalibrationUnusedGen2[] = {0x03EE, 0x03EF};  // stored as FF by a generation-2 radio
+constexpr int kServiceDataAddr      = 0x03E8;
+constexpr int kServiceDataBytes     = 24;
+constexpr int kServiceBlockAddrs[]  = {0x03E8, 0x03F0, 0x03F8};
+constexpr int kServiceReadBackAddr  = 0x03F8;  // the block the test mode reads before it leaves
+constexpr int kMeasuredRxAddr       = 0x03EE;  // what a generation-1 radio's automatic measurement reports
+constexpr int kMeasuredTxAddr       = 0x03EF;
+constexpr int kCalibrationUnusedGen2[] = {kMeasuredRxAddr, kMeasuredTxAddr};  // stored as FF by a generation-2 radio
 constexpr int kCalibrationItemsGen1 = 16;
 constexpr int kCalibrationItemsGen2 = 17;
 
+// The 16-byte channel record.
+constexpr int kRecordBytes        = 16;
+constexpr int kRecordRxOffset     = 0;   // BCD frequency
+constexpr int kRecordTxOffset     = 4;   // BCD frequency; FF FF FF FF: no transmit frequency
+constexpr int kRecordRxToneOffset = 8;   // tone word, low byte first
+constexpr int kRecordTxToneOffset = 10;
+constexpr int kRecordFlagsOffset  = 12;
+constexpr int kRecordRxStepOffset = 13;  // 1 coarse grid, 0 fine grid
+constexpr int kRecordTxStepOffset = 14;
+// Bits of the flags byte; bits 3, 4, 6 and 7 are always written as 1.
+constexpr int kFlagBusyLockoutOffBit = 0;
+constexpr int kFlagBeatShiftOffBit   = 1;
+constexpr int kFlagNarrowBit         = 2;
+constexpr int kFlagHighPowerBit      = 5;
+constexpr int kFlagsAlwaysSet        = 0xD8;
+// clang-format on
+
 // One 16-byte channel record, decoded.
 struct Channel {
-  std::string rx;                   // "DDD.DDDDD" MHz
-  std::string tx;                   // "" when the channel has no transmit frequency
+  Frequency rx;
+  std::optional<Frequency> tx;      // none: the channel has no transmit frequency
   std::string rxToneWord = "FFFF";  // image order, low byte first
   std::string txToneWord = "FFFF";
   int flags = 0xFF;
   int rxStep = 0;
   int txStep = 0;
 
-  bool busyLockout() const { return (flags & 0x01) == 0; }
-  bool beatShift() const { return (flags & 0x02) == 0; }
-  bool wide() const { return (flags & 0x04) == 0; }
-  bool highPower() const { return (flags & 0x20) != 0; }
-  void setBusyLockout(bool on) { SetFlag(0x01, !on); }
-  void setBeatShift(bool on) { SetFlag(0x02, !on); }
-  void setWide(bool on) { SetFlag(0x04, !on); }
-  void setHighPower(bool on) { SetFlag(0x20, on); }
+  bool busyLockout() const { return !Flag(kFlagBusyLockoutOffBit); }
+  bool beatShift() const { return !Flag(kFlagBeatShiftOffBit); }
+  bool wide() const { return !Flag(kFlagNarrowBit); }
+  bool highPower() const { return Flag(kFlagHighPowerBit); }
+  void setBusyLockout(bool on) { SetFlag(kFlagBusyLockoutOffBit, !on); }
+  void setBeatShift(bool on) { SetFlag(kFlagBeatShiftOffBit, !on); }
+  void setWide(bool on) { SetFlag(kFlagNarrowBit, !on); }
+  void setHighPower(bool on) { SetFlag(kFlagHighPowerBit, on); }
 
  private:
-  void SetFlag(int mask, bool set) { flags = set ? (flags | mask) : (flags & ~mask); }
+  bool Flag(int bit) const { return (flags >> bit) & 1; }
+  void SetFlag(int bit, bool set) { flags = set ? (flags | 1 << bit) : (flags & ~(1 << bit)); }
 };
 
 // A record of 16 bytes FF or 16 bytes 00 is an empty channel.
@@ -55,8 +107,26 @@ std::optional<Channel> GetChannel(const RadioImage& image, int n);
 bool SetChannel(RadioImage& image, int n, const Channel& channel);
 // Stores channel n as 16 bytes FF.
 bool ClearChannel(RadioImage& image, int n);
-// The 16-byte record of a channel (flag bits 3, 4, 6, 7 written as 1, filler FF).
+// The 16-byte record of a channel (flag bits 3, 4, 6, 7 written as 1, filler FF); 16 bytes FF when the
+// receive frequency cannot be stored.
 std::string EncodeChannelRecord(const Channel& channel);
+// Writes the frequencies of channel n with their step flag bytes as given, leaving tones and switches;
+// a frequency the record cannot hold, or an absent transmit frequency, leaves its bytes alone.
+bool SetChannelFrequencies(RadioImage& image, int n, const Channel& channel);
+// Sets the power or bandwidth bit of channel n; false when the channel is empty.
+bool SetChannelHighPower(RadioImage& image, int n, bool high);
+bool SetChannelWide(RadioImage& image, int n, bool wide);
+// Empties the channel table and writes 00 over the scan area.
+void ClearChannelTable(RadioImage& image);
+
+// Test channel k (1..16): a channel record of which only the frequencies and step flags count; unset
+// (nothing) when its frequency bytes are all FF.
+std::optional<Channel> GetTestChannelRecord(const RadioImage& image, int k);
+// Stores test channel k with FF tones and switches; nothing, or a receive frequency the record cannot
+// hold, stores 16 bytes FF.
+bool SetTestChannelRecord(RadioImage& image, int k, const std::optional<Channel>& record);
+// A test-channel record holds 0 .. 999 MHz, below the 10 MHz a channel record needs.
+bool IsTestFrequencyStorable(Frequency f);
 // Scan-list membership of channel n: any non-zero byte is scanned.
 bool GetScan(const RadioImage& image, int n);
 bool SetScan(RadioImage& image, int n, bool on);
@@ -105,14 +175,20 @@ int RevertCode(int entry, int generation, bool prioritySet, int current = -1);
 
 // Band descriptor at 0250, decoded.
 struct BandDescriptor {
-  std::string low;  // "DDD.DDDDD", "" when the bytes are FF
-  std::string high;
-  double firstIfMHz = 0;
+  bool set = false;  // the lowest frequency's bytes are not FF; else only highSide is read
+  Frequency low;
+  Frequency high;
+  Frequency firstIf;
   bool highSide = false;
 };
 BandDescriptor GetBandDescriptor(const RadioImage& image);
-// Writes the descriptor (edges as BCD, first IF in 10 kHz units, oscillator side).
-bool SetBandDescriptor(RadioImage& image, double low, double high, double firstIfMHz, bool highSide);
+// The descriptor's 13 bytes as hex text (FF FF between first IF and oscillator side); "" when an edge
+// cannot be stored as BCD or the first IF lies outside 0 .. 99.99 MHz.
+std::string EncodeBandDescriptor(const BandDescriptor& descriptor);
+// Writes edges, first IF (rounded to 10 kHz) and oscillator side; the FF FF between them is left alone.
+bool SetBandDescriptor(RadioImage& image, const BandDescriptor& descriptor);
+// A descriptor's 13 bytes of hex text, decoded.
+BandDescriptor DecodeBandDescriptor(const std::string& hex26);
 
 // Calibration items of a generation: 16 in generation 1, 17 in generation 2.
 int CalibrationItemCount(int generation);

@@ -1,8 +1,6 @@
 #include "core/data/models.h"
 
 #include <algorithm>
-#include <cmath>
-#include <map>
 
 #include "core/data/codecs.h"
 #include "core/data/steps.h"
@@ -11,47 +9,88 @@ namespace qtr {
 
 namespace {
 
-const std::map<std::string, BandLimits>& NominalBands() {
-  static const std::map<std::string, BandLimits> bands = {
-      {"F0", {146, 174}}, {"F1", {136, 150}}, {"F2", {470, 490}}, {"F3", {490, 512}},
-      {"F4", {450, 470}}, {"F5", {400, 450}}, {"F6", {420, 470}}, {"F7", {470, 512}},
-      {"F8", {400, 420}}, {"F9", {446, 447}}, {"FA", {433, 435}}, {"FB", {476, 478}},
-      {"FC", {462, 468}}, {"FD", {370, 390}}, {"FE", {350, 370}}, {"FF", {146, 174}}};
-  return bands;
+constexpr Frequency kTestChannelInset = Frequency::Units(5000);  // 50 kHz inside the band edges
+constexpr Frequency kFirstIf = Frequency::Units(4995000);        // 49.95 MHz
+constexpr Frequency kHighSideBelow = Frequency::MHz(200);
+constexpr Frequency k446FirstChannel = Frequency::Units(44600625);
+
+BandLimits MHz(long long low, long long high) { return {Frequency::MHz(low), Frequency::MHz(high)}; }
+
+// clang-format off
+const std::vector<ModelFacts>& ModelTable() {
+  static const std::vector<ModelFacts> table = {
+      {.code = "F0", .band = MHz(146, 174)},
+      {.code = "F1", .band = MHz(136, 150)},
+      {.code = "F2", .band = MHz(470, 490)},
+      {.code = "F3", .band = MHz(490, 512)},
+      {.code = "F4", .band = MHz(450, 470)},
+      {.code = "F5", .band = MHz(400, 450)},
+      {.code = "F6", .band = MHz(420, 470)},
+      {.code = "F7", .band = MHz(470, 512)},
+      {.code = "F8", .band = MHz(400, 420)},
+      {.code = "F9", .band = MHz(446, 447), .family446 = true, .smallBand = true},
+      {.code = "FA", .band = MHz(433, 435), .smallBand = true},
+      {.code = "FB", .band = MHz(476, 478), .smallBand = true},
+      {.code = "FC", .band = MHz(462, 468), .smallBand = true},
+      {.code = "FD", .band = MHz(370, 390)},
+      {.code = "FE", .band = MHz(350, 370)},
+      {.code = "FF", .band = MHz(146, 174)},
+  };
+  return table;
 }
+// clang-format on
 
 // Descriptor of a band: both edges, first IF 49.95 MHz, high-side oscillator below 200 MHz.
 std::string DescriptorFor(const BandLimits& b) {
-  return TextToBcdFreq(b.low) + TextToBcdFreq(b.high) + "9549FFFF" + (b.high < 200 ? "01" : "00");
+  return EncodeBandDescriptor({true, b.low, b.high, kFirstIf, b.high < kHighSideBelow});
 }
 
-// Channel 1 of a default image: both frequencies on the lower edge, with its step flags.
-std::string Channel1For(double low, int generation) {
-  SnappedFrequency s = SnapToStep(low, generation);
-  std::string f = TextToBcdFreq(s.mhz());
-  std::string flag = IntToHex(s.flag, 1);
-  return f + f + "FFFFFFFFFF" + flag + flag + "FF";
+// A channel with both frequencies on f, snapped to the generation's grid, with its step flags.
+Channel SimplexChannel(Frequency f, int generation) {
+  SnappedFrequency s = SnapToStep(f, generation);
+  Channel c;
+  c.rx = s.frequency;
+  c.tx = s.frequency;
+  c.rxStep = c.txStep = s.flag;
+  return c;
 }
 
-// Test channel record: receive = transmit, with the step flag of its grid, kept inside the band
-// (a band narrower than 100 kHz puts it on an edge).
-std::string TestRecord(double mhz, const BandLimits& band, int generation) {
-  SnappedFrequency s = SnapToStep(std::clamp(mhz, band.low, std::max(band.low, band.high)), generation);
-  std::string f = TextToBcdFreq(s.mhz());
-  std::string flag = IntToHex(s.flag, 1);
-  return f + f + "FFFFFFFFFF" + flag + flag + "FF";
+// Test channel kept inside the band (a band narrower than 100 kHz puts it on an edge).
+Channel TestChannelAt(Frequency f, const BandLimits& band, int generation) {
+  return SimplexChannel(std::clamp(f, band.low, std::max(band.low, band.high)), generation);
 }
 
-bool SameWholeMHz(double a, double b) { return std::lround(a) == std::lround(b); }
+bool SameWholeMHz(Frequency a, Frequency b) {
+  auto whole = [](Frequency f) { return (f.units() + Frequency::kUnitsPerMHz / 2) / Frequency::kUnitsPerMHz; };
+  return whole(a) == whole(b);
+}
 
 }  // namespace
 
+const ModelFacts& ModelFactsFor(const std::string& code) {
+  static const ModelFacts unknown;
+  std::string wanted = ToUpper(code);
+  for (const auto& m : ModelTable())
+    if (m.code == wanted) return m;
+  return unknown;
+}
+
+bool Is446Band(const BandLimits& band) { return BandLabelForLimits(band) == "446-447"; }
+
+bool ModelHidesLanguageItems(const std::string& modelCode) { return ModelFactsFor(modelCode).smallBand; }
+
+std::vector<std::string> SmallBandModels() {
+  std::vector<std::string> codes;
+  for (const auto& m : ModelTable())
+    if (m.smallBand) codes.push_back(m.code);
+  return codes;
+}
+
 const std::vector<BandKey>& BandKeys() {
-  static const std::vector<BandKey> keys = {
-      {"146-174", "00006014000040179549FFFF01", "0000601400006014FFFFFFFFFF0101FF"},
-      {"350-390", "00000035000000399549FFFF00", "0000003500000035FFFFFFFFFF0101FF"},
-      {"433-447", "00003043000070449549FFFF00", "0000304300003043FFFFFFFFFF0101FF"},
-      {"446-447", "00006044000070449549FFFF00", "0000604400006044FFFFFFFFFF0101FF"}};
+  static const std::vector<BandKey> keys = {{"146-174", "00006014000040179549FFFF01"},
+                                            {"350-390", "00000035000000399549FFFF00"},
+                                            {"433-447", "00003043000070449549FFFF00"},
+                                            {"446-447", "00006044000070449549FFFF00"}};
   return keys;
 }
 
@@ -69,8 +108,8 @@ std::string BandKeyForRowText(const std::string& rowText) {
 
 std::string BandLabelForLimits(const BandLimits& limits) {
   for (const auto& k : BandKeys()) {
-    BandLimits b{BcdFreqToMHz(k.descriptor.substr(0, 8)), BcdFreqToMHz(k.descriptor.substr(8, 8))};
-    if (SameWholeMHz(b.low, limits.low) && SameWholeMHz(b.high, limits.high)) return k.key;
+    BandDescriptor d = DecodeBandDescriptor(k.descriptor);
+    if (SameWholeMHz(d.low, limits.low) && SameWholeMHz(d.high, limits.high)) return k.key;
   }
   return "";
 }
@@ -85,24 +124,27 @@ std::string OpenCodeFor(int generation) { return generation == 1 ? "FC" : "FF"; 
 
 bool IsOpenCode(const std::string& code, int generation) { return code == OpenCodeFor(generation); }
 
-BandLimits NominalBand(const std::string& code) {
-  auto it = NominalBands().find(ToUpper(code));
-  return it == NominalBands().end() ? BandLimits{} : it->second;
+BandLimits NominalBand(const std::string& code) { return ModelFactsFor(code).band; }
+
+Frequency BandTestFrequency(const BandLimits& band, int k) {
+  switch (k) {
+    case 1: return band.low + kTestChannelInset;
+    case 2: return Frequency::Units((band.low.units() + band.high.units()) / 2) + kTestChannelInset;
+    default: return band.high - kTestChannelInset;
+  }
 }
 
 BandLimits BandLimitsOf(const RadioImage& image, const std::string& code) {
-  std::string low = image.Span(kBandDescriptorAddr, 4), high = image.Span(kBandDescriptorAddr + 4, 4);
-  if (low.size() == 8 && high.size() == 8 && ToUpper(low) != "FFFFFFFF" && ToUpper(high) != "FFFFFFFF") {
-    BandLimits b{BcdFreqToMHz(low), BcdFreqToMHz(high)};
-    if (b.low > 0 && b.high >= b.low) return b;
-  }
+  BandDescriptor d = GetBandDescriptor(image);
+  // A descriptor whose highest frequency is FF reads as 0 there and is not taken.
+  if (d.set && d.low > Frequency() && d.high >= d.low) return {d.low, d.high};
   return NominalBand(code);
 }
 
-int GenerationOfImage(const RadioImage& image) { return ToUpper(image.Span(0x03C8, 2)) == "FFFF" ? 1 : 2; }
+int GenerationOfImage(const RadioImage& image) { return ToUpper(image.Span(kVoiceTypeAddr, 2)) == "FFFF" ? 1 : 2; }
 
 std::string ModelCodeOfImage(const RadioImage& image) {
-  int code = image.Byte(kIdentityAddr + 2);
+  int code = image.Byte(kModelCodeAddr);
   return code >= 0xF0 ? IntToHex(code, 1) : "";
 }
 
@@ -110,22 +152,24 @@ std::string IdentityBlock(const std::string& code) { return "0000" + ToUpper(cod
 
 RadioImage DefaultImageForDescriptor(const std::string& code, const std::string& descriptor, int generation) {
   RadioImage image = RadioImage::Filled(0xFF);
-  BandLimits band{BcdFreqToMHz(descriptor.substr(0, 8)), BcdFreqToMHz(descriptor.substr(8, 8))};
-  image.SetSpan(0x0010, Channel1For(band.low, generation));
-  image.SetSpan(0x0110, TestRecord(band.low + 0.05, band, generation) +
-                            TestRecord((band.low + band.high) / 2 + 0.05, band, generation) +
-                            TestRecord(band.high - 0.05, band, generation));
-  image.SetSpan(kBandDescriptorAddr, descriptor + "FFFFFF");
-  // Scan off, no priority, first revert entry, 3 s pause and dwell, no look-back.
-  image.SetSpan(0x0260,
-                "000001060"
-                "6FF");
-  image.SetSpan(0x0270, RepeatToLength("00", 2 * 256));
-  // Beep and battery save on, squelch 5, momentary monitor, 60 s time-out, power per channel.
-  image.SetSpan(0x03C0,
-                "0F05010"
-                "2FF000000");
-  image.SetSpan(0x03C8, generation == 1 ? "FFFF" : "0000");
+  BandDescriptor d = DecodeBandDescriptor(descriptor);
+  BandLimits band{d.low, d.high};
+  SetChannel(image, 1, SimplexChannel(band.low, generation));
+  for (int k = 1; k <= 3; ++k)
+    SetTestChannelRecord(image, k, TestChannelAt(BandTestFrequency(band, k), band, generation));
+  image.SetSpan(kBandDescriptorAddr, descriptor);
+  image.SetSpan(kScanListAddr, RepeatToLength("00", 2 * kScanAreaBytes));
+  Options o;
+  o.revertCode = 1;         // first revert entry
+  o.txPause = o.dwell = 5;  // 3 s
+  o.squelch = 5;
+  o.monitorKey = 1;  // momentary
+  o.timeOut = 2;     // 60 s
+  o.beep = o.batterySave = true;
+  o.power = 2;  // per channel
+  // Generation 1 has no voice bytes: FF FF there marks its images.
+  o.voiceType = o.voiceLanguage = generation == 1 ? 0xFF : 0;
+  SetOptions(image, o);
   image.SetSpan(kIdentityAddr, IdentityBlock(code.empty() ? "FF" : code));
   image.SetSpan(kServiceDataAddr, RepeatToLength("80", 2 * kServiceDataBytes));
   return image;
@@ -135,7 +179,7 @@ RadioImage DefaultImage(const std::string& code, const std::string& bandKey, int
   std::string descriptor = DescriptorForKey(bandKey);
   if (descriptor.empty()) {
     BandLimits band = NominalBand(code);
-    descriptor = DescriptorFor(band.high > 0 ? band : NominalBand("FF"));
+    descriptor = DescriptorFor(band.high > Frequency() ? band : NominalBand("FF"));
   }
   return DefaultImageForDescriptor(code, descriptor, generation);
 }
@@ -151,9 +195,11 @@ RadioImage DefaultImageForEdition(const std::string& edition) {
     }
   // The 446 MHz edition's row names no band key: its image is built on 446-447 MHz, test channels
   // included, with channel 1 on 446.00625 MHz.
-  if (key.empty() && e.defaultModel == "FF" && e.on446) {
+  if (key.empty() && IsOpenCode(e.defaultModel, 2) && e.on446) {
     RadioImage image = DefaultImage(e.defaultModel, "446-447");
-    image.SetSpan(0x0010, "2506604425066044FFFFFFFFFB0101FF");
+    Channel first = SimplexChannel(k446FirstChannel, 2);
+    first.setWide(true);
+    SetChannel(image, 1, first);
     return image;
   }
   return DefaultImage(e.defaultModel, key);
@@ -186,7 +232,7 @@ std::string CodeForRow(const std::string& edition, int generation, int row) {
 
 bool ApplyOptionByteRule(RadioImage& image, const std::string& edition, const BandLimits& band) {
   if (image.Byte(kOptionByteAddr) < 0) return false;
-  bool on433 = std::lround(band.low) == 433 && std::lround(band.high) == 447;
+  bool on433 = BandLabelForLimits(band) == "433-447";
   if (!(EditionFor(edition).keepPowerSwitchOn433 && on433)) image.SetBit(kOptionByteAddr, 1, false);
   image.SetBit(kOptionByteAddr, 4, true);
   return true;

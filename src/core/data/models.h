@@ -5,25 +5,33 @@
 #include <vector>
 
 #include "core/data/editions.h"
+#include "core/data/frequency.h"
+#include "core/data/memory_map.h"
 #include "core/data/radio_image.h"
 
 namespace qtr {
 
-constexpr int kOptionByteAddr = 0x03C4;  // feature byte B: the write rule's option byte
-constexpr int kIdentityAddr = 0x03D0;    // model identity block
-constexpr int kBandDescriptorAddr = 0x0250;
-constexpr int kBandDescriptorBytes = 13;
-
 struct BandLimits {
-  double low = 0;
-  double high = 0;
+  Frequency low;
+  Frequency high;
 };
+
+// What a model code decides by itself, whatever the edition.
+struct ModelFacts {
+  std::string code{};
+  BandLimits band{};       // nominal band
+  bool family446 = false;  // 446 MHz model: narrow only, 446.00625 MHz default, wider clamp
+  bool smallBand = false;  // 433/446/462/476 MHz models: no language switch, one voice language
+};
+// The facts of a model code; an unknown code gets a row with no band and no rules.
+const ModelFacts& ModelFactsFor(const std::string& code);
+// The 446-447 MHz band, whatever model carries it.
+bool Is446Band(const BandLimits& band);
 
 // A band key ("146-174", "350-390", "433-447", "446-447") and its 26-digit descriptor.
 struct BandKey {
   std::string key;
   std::string descriptor;
-  std::string channel1;  // channel 1 record of a default image on this band
 };
 const std::vector<BandKey>& BandKeys();
 // Descriptor of a key; "" for an unknown key.
@@ -41,6 +49,13 @@ bool IsOpenCode(const std::string& code, int generation);
 
 // Nominal band of a model code; low = high = 0 for an unknown code.
 BandLimits NominalBand(const std::string& code);
+// Models whose images offer no language switch in the menu.
+bool ModelHidesLanguageItems(const std::string& modelCode);
+// The codes of the small-band models, in table order.
+std::vector<std::string> SmallBandModels();
+// Test frequency k (1..3) of a band, before snapping: 50 kHz above the lower edge, 50 kHz above the middle,
+// 50 kHz below the upper edge.
+Frequency BandTestFrequency(const BandLimits& band, int k);
 // Band limits of an image: from its descriptor, else the nominal band of the code.
 BandLimits BandLimitsOf(const RadioImage& image, const std::string& code);
 // The radio generation a parameter file's image belongs to (bytes 03C8-03C9 all FF: 1).

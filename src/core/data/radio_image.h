@@ -8,9 +8,6 @@ namespace qtr {
 constexpr int kImageBytes = 0x400;            // 0000..03FF, what a read fills
 constexpr int kImageChars = kImageBytes * 2;  // hex text length of a whole image
 constexpr int kBlockBytes = 8;                // one link block
-constexpr int kWriteEnd = 0x03D8;             // a normal write sends 0000..03D7
-constexpr int kServiceDataAddr = 0x03E8;      // 24 bytes of calibration data
-constexpr int kServiceDataBytes = 24;
 
 // One radio image: byte at address A is held by characters 2A and 2A+1 of text().
 class RadioImage {

@@ -1,23 +1,23 @@
 // Channel step grids of the radio generations and snapping a frequency onto them.
 #pragma once
 
-#include <string>
+#include "core/data/frequency.h"
 
 namespace qtr {
 
 struct StepGrids {
-  double coarseKHz;  // step flag 1
-  double fineKHz;    // step flag 0
+  Frequency coarse;  // step flag 1
+  Frequency fine;    // step flag 0
 };
+// Generation 1: 12.5 and 10 kHz; generation 2: 6.25 and 2.5 kHz.
 StepGrids StepGridsFor(int generation);
 
 struct SnappedFrequency {
-  std::string text;  // "%9.5f" MHz
-  int flag = 0;      // 1 coarse grid, 0 fine grid
-  double mhz() const;
+  Frequency frequency;
+  int flag = 0;  // 1 coarse grid, 0 fine grid
 };
-// Puts a frequency (MHz text) on the nearer grid of the generation; a tie goes to the fine grid.
-SnappedFrequency SnapToStep(const std::string& mhzText, int generation);
-SnappedFrequency SnapToStep(double mhz, int generation);
+// Puts a frequency on a grid of the generation: unchanged with the flag of a grid it lies on (coarse
+// first), else on the nearer of the two grid points below it; a tie goes to the fine grid.
+SnappedFrequency SnapToStep(Frequency f, int generation);
 
 }  // namespace qtr

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
 
 #include "core/data/codecs.h"
 #include "core/data/editions.h"
@@ -28,10 +29,11 @@ const char* const kDcsExt[] = {"053", "122", "036", "145", "212", "225", "246", 
 
 template <size_t N>
 std::vector<std::string> Ctcss(const char* const (&values)[N]) {
-  std::vector<std::string> out;
-  for (const char* v : values) out.push_back(TrimText(FormatDouble("%5.1f", ParseDouble(v))));
-  return out;
+  return std::vector<std::string>(std::begin(values), std::end(values));
 }
+
+// Tenths of a hertz as the tone boxes show them: "67.0", "254.1".
+std::string TenthsText(long long tenths) { return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10); }
 
 template <size_t N>
 std::vector<std::string> Dcs(const char* const (&codes)[N], char polarity) {
@@ -152,7 +154,7 @@ std::string DecodeTone(const std::string& hex4, const std::string& offText) {
   if (word == "FFFF") return offText;
   int high = static_cast<int>(HexToInt(word.substr(0, 2)));
   if (high & 0x80) return "D" + word.substr(1, 3) + ((high & 0x40) ? "I" : "N");
-  return TrimText(FormatDouble("%5.1f", static_cast<double>(DecToInt(word)) * 0.1));
+  return TenthsText(DecToInt(word));
 }
 
 ToneChoice ChooseToneAfterFill(const std::vector<std::string>& items, const std::string& previous, bool allowIllegal) {

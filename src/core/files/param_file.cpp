@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/data/codecs.h"
+#include "core/data/memory_map.h"
 #include "core/data/models.h"
 #include "core/files/atomic_file.h"
 
@@ -54,10 +55,10 @@ RadioImage DecodeRecordFile(const std::string& hex, const RadioImage& base) {
   while (off + kRecordStep <= bytes) {
     if (HexToInt(hex.substr(2 * off, 2)) != 0x57) return RadioImage();
     int addr = static_cast<int>(HexToInt(hex.substr(2 * off + 2, 4)));
-    if (addr == 0x0258) break;
+    if (addr == kFirstIfAddr) break;
     // A record outside the memory would write past the image: the file is not a valid log.
     if (!image.SetSpan(addr, hex.substr(2 * off + 8, 16))) return RadioImage();
-    off += addr == 0x03C0 ? kRecordStep + 1 : kRecordStep;
+    off += addr == kFeatureAAddr ? kRecordStep + 1 : kRecordStep;
   }
   return image;
 }

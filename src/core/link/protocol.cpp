@@ -1,6 +1,7 @@
 #include "core/link/protocol.h"
 
 #include "core/data/codecs.h"
+#include "core/data/memory_map.h"
 
 namespace qtr {
 
@@ -61,12 +62,14 @@ int WakeAndIdentify(FrameLink& comm, RadioIdentity& identity, int identTimeoutMs
 int ReadBandDescriptor(FrameLink& comm, std::string& descriptor) {
   descriptor.clear();
   std::string data, reply;
-  for (const char* frame : {"52025008", "52025808"}) {
+  for (int address = kBandDescriptorAddr; address < kBandDescriptorAddr + kBandDescriptorBytes;
+       address += kBlockBytes) {
     if (!comm.Exchange(kAckFrame, reply, 1, 500, "06", true)) return ExchangeFailureMessage(comm);
-    if (!comm.Exchange(frame, reply, kBlockReplyBytes, 300, "", true)) return ExchangeFailureMessage(comm);
-    data += reply.substr(8, 16);
+    if (!comm.Exchange(BlockReadFrame(address), reply, kBlockReplyBytes, 300, "", true))
+      return ExchangeFailureMessage(comm);
+    data += reply.substr(8, 2 * kBlockBytes);
   }
-  descriptor = data.substr(0, 26);
+  descriptor = data.substr(0, 2 * kBandDescriptorBytes);
   return 0;
 }
 
@@ -104,12 +107,16 @@ int BlockTransact(FrameLink& comm, const std::string& frame, int replyBytes, std
   return kMsgNoAnswer;
 }
 
+std::string BlockReadFrame(int address) { return "52" + IntToHex(address, 2) + "08"; }
+
+std::string BlockWriteFrame(int address, const std::string& data) { return "57" + IntToHex(address, 2) + "08" + data; }
+
 int ReadBlock(FrameLink& comm, int address, std::string& data) {
-  std::string hexAddress = IntToHex(address, 2), reply;
+  std::string reply;
   // Without a checksum, the echoed header is the one sign that the reply belongs to this frame.
-  std::string header = "57" + hexAddress + "08";
+  std::string header = BlockWriteFrame(address);
   auto sameBlock = [&header](const std::string& r) { return r.compare(0, header.size(), header) == 0; };
-  if (int msg = BlockTransact(comm, "52" + hexAddress + "08", kBlockReplyBytes, reply, sameBlock)) return msg;
+  if (int msg = BlockTransact(comm, BlockReadFrame(address), kBlockReplyBytes, reply, sameBlock)) return msg;
   data = reply.substr(8);
   if (!comm.Exchange(kAckFrame, reply, 1, 300, "06", true)) return ExchangeFailureMessage(comm);
   return 0;

@@ -85,6 +85,10 @@ int RunSequence(ISerialPort& port, const LinkCallbacks& callbacks, const std::st
 // that fails accept, then 3009; a port fault gives 3006 at once, a cancel 3031.
 int BlockTransact(FrameLink& comm, const std::string& frame, int replyBytes, std::string& reply,
                   const std::function<bool(const std::string&)>& accept = {});
+// Block frames: 52 A_hi A_lo 08 reads the 8 bytes at address; 57 A_hi A_lo 08 and the data writes them (and
+// heads the reply of a read).
+std::string BlockReadFrame(int address);
+std::string BlockWriteFrame(int address, const std::string& data = "");
 // One block read of the main loops: the 8 bytes at address as hex, then the acknowledge the radio waits
 // for before the next frame. 0, or the message number.
 int ReadBlock(FrameLink& comm, int address, std::string& data);

@@ -25,7 +25,7 @@ TestDataPlan PlanTestData(const TestDataSnapshot& snapshot) {
 std::vector<ServiceFrame> TestDataFrames(const TestDataPlan& plan) {
   std::vector<ServiceFrame> frames;
   if (plan.generation == 1) {
-    for (const auto& block : plan.blocks) frames.push_back({"57" + IntToHex(block.address, 2) + "08" + block.data});
+    for (const auto& block : plan.blocks) frames.push_back({BlockWriteFrame(block.address, block.data)});
     return frames;
   }
   frames.push_back({TestModeWord(plan.generation)});

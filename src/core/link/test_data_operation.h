@@ -34,7 +34,7 @@ struct TestDataBlock {
 struct TestDataPlan {
   int generation = 2;
   std::vector<TestDataItem> items;    // every item of the generation in order (grey ones are not sent)
-  std::vector<TestDataBlock> blocks;  // generation 1: 03E8, 03F0, 03F8; generation 2: none
+  std::vector<TestDataBlock> blocks;  // generation 1: the service blocks; generation 2: none
 };
 TestDataPlan PlanTestData(const TestDataSnapshot& snapshot);
 

@@ -9,22 +9,15 @@ namespace qtr {
 
 namespace {
 
-constexpr int kRxStepOffset = 13;
-constexpr int kTxStepOffset = 14;
-
-// Snaps the frequency at freqAddr and stores the grid's flag at flagAddr; a field that does not decode
-// to a frequency is left alone.
-void SnapField(RadioImage& image, int freqAddr, int flagAddr, int generation) {
-  double mhz = BcdFreqToMHz(image.Span(freqAddr, 4));
-  if (mhz <= 0) return;
-  SnappedFrequency s = SnapToStep(mhz, generation);
-  std::string bcd = TextToBcdFreq(s.mhz());
-  if (bcd.empty()) return;
-  image.SetSpan(freqAddr, bcd);
-  image.SetByte(flagAddr, s.flag);
+// Snaps a frequency with its step flag; one that does not decode, or whose snapped value the record
+// cannot hold, is left alone.
+void SnapField(Frequency& f, int& flag, int generation) {
+  if (f <= Frequency()) return;
+  SnappedFrequency s = SnapToStep(f, generation);
+  if (s.frequency.ToBcd().empty()) return;
+  f = s.frequency;
+  flag = s.flag;
 }
-
-std::string BlockFrame(int address, const std::string& data) { return "57" + IntToHex(address, 2) + "08" + data; }
 
 }  // namespace
 
@@ -36,11 +29,11 @@ std::vector<std::string> WriteMessageArgs(const WriteResult& result) {
 
 void PrepareForGeneration(RadioImage& image, int generation) {
   for (int n = 1; n <= kChannelCount; ++n) {
-    int addr = ChannelAddr(n);
-    std::string record = image.Span(addr, kRecordBytes);
-    if (record.empty() || IsEmptyRecord(record)) continue;
-    SnapField(image, addr, addr + kRxStepOffset, generation);
-    if (ToUpper(image.Span(addr + 4, 4)) != "FFFFFFFF") SnapField(image, addr + 4, addr + kTxStepOffset, generation);
+    auto c = GetChannel(image, n);
+    if (!c) continue;
+    SnapField(c->rx, c->rxStep, generation);
+    if (c->tx) SnapField(*c->tx, c->txStep, generation);
+    SetChannelFrequencies(image, n, *c);
   }
 }
 
@@ -79,7 +72,7 @@ WriteOperation::Pass WriteOperation::OnePass(FrameLink& comm, bool checkModel, R
     }
     if (imageModel == OpenCodeFor(2)) {
       imageModel = OpenCodeFor(1);
-      working.SetByte(kIdentityAddr + 2, static_cast<int>(HexToInt(imageModel)));
+      working.SetByte(kModelCodeAddr, static_cast<int>(HexToInt(imageModel)));
     }
   }
 
@@ -135,7 +128,7 @@ int WriteOperation::SendBlocks(FrameLink& comm, const RadioImage& working, Write
     int address = (n - 1) * kBlockBytes;
     std::string data = n == 1 ? std::string(kWriteKeyBlock) : working.Span(address, kBlockBytes);
     result.blocksSent = n;
-    if (int msg = BlockTransact(comm, BlockFrame(address, data), 1, reply)) return msg;
+    if (int msg = BlockTransact(comm, BlockWriteFrame(address, data), 1, reply)) return msg;
     if (reply != "06") return kMsgNotAcked;
   }
   return 0;
@@ -180,7 +173,7 @@ WriteResult DryRunWrite(const WriteSnapshot& snapshot, const LinkCallbacks& call
   for (int n = 1; n <= kWriteBlocks; ++n) {
     if (callbacks.progress) callbacks.progress(n, kWriteBlocks);
     int address = (n - 1) * kBlockBytes;
-    log.Append("S:" + BlockFrame(address, result.image.Span(address, kBlockBytes)));
+    log.Append("S:" + BlockWriteFrame(address, result.image.Span(address, kBlockBytes)));
     log.Append("R:06");
   }
   return result;

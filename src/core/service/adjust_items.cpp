@@ -105,10 +105,8 @@ std::string SignallingText(int entry, const std::string& offText) {
 std::string SignallingFrame(int entry) {
   if (entry <= 0 || entry >= kSignallingEntries) return "53FFFF";
   if (entry == kSignallingEntries - 1) return "538023";
-  long tenths = std::lround(ParseDouble(SignallingText(entry, "")) * 10);
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%04ld", tenths);
-  return std::string("53") + digits;
+  // The tone's tenths of a hertz, as its tone word holds them, most significant byte first.
+  return "53" + ReverseGroups(EncodeTone(SignallingText(entry, ""), ""), 2);
 }
 
 int StepSignalling(int entry, int delta) { return std::clamp(entry + delta, 0, kSignallingEntries - 1); }
@@ -122,16 +120,10 @@ int NudgeValue(int value, int delta) {
 
 int LimitValue(long long value) { return static_cast<int>(std::clamp<long long>(value, 0, 0xFF)); }
 
-std::string TestTransmitText(int item, const BandLimits& band) {
-  constexpr double kEdgeMHz = 0.05;
-  if (item < 1 || item > 6) return "";
+std::optional<Frequency> TestTransmitFrequency(int item, const BandLimits& band) {
+  if (item < 1 || item > 6) return std::nullopt;
   // Items 4..6 are the low-power twins of items 1..3 on the same frequencies.
-  switch ((item - 1) % 3 + 1) {
-    case 1: return FormatDouble("%9.5f", band.low + kEdgeMHz);
-    case 2: return FormatDouble("%9.5f", (band.low + band.high) / 2 + kEdgeMHz);
-    case 3: return FormatDouble("%9.5f", band.high - kEdgeMHz);
-    default: return "";
-  }
+  return BandTestFrequency(band, (item - 1) % 3 + 1);
 }
 
 }  // namespace qtr

@@ -3,6 +3,7 @@
 // shared by the test mode, the batch write of test data and the simulated radio.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,8 +70,8 @@ int NudgeValue(int value, int delta);
 // A typed value limited as the slider limits it: 0..255.
 int LimitValue(long long value);
 
-// Generation 1, items 1..6: the transmit frequency the radio uses while the item is adjusted ("%9.5f" MHz:
-// items 1 and 4 near the band's lower edge, 2 and 5 in its middle, 3 and 6 near its upper edge); "" else.
-std::string TestTransmitText(int item, const BandLimits& band);
+// Generation 1, items 1..6: the transmit frequency the radio uses while the item is adjusted (items 1 and
+// 4 near the band's lower edge, 2 and 5 in its middle, 3 and 6 near its upper edge); nothing else.
+std::optional<Frequency> TestTransmitFrequency(int item, const BandLimits& band);
 
 }  // namespace qtr

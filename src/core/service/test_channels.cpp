@@ -1,7 +1,6 @@
 #include "core/service/test_channels.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "core/data/codecs.h"
 #include "core/data/memory_map.h"
@@ -12,84 +11,71 @@ namespace qtr {
 
 namespace {
 
-constexpr double kLowestBand = 100.0;
-constexpr double kHighestBand = 999.995;
-constexpr double kMaxSpan = 70.0;
+constexpr Frequency kLowestBand = Frequency::MHz(100);
+constexpr Frequency kHighestBand = Frequency::Units(99999500);  // 999.995 MHz
+constexpr Frequency kMaxSpan = Frequency::MHz(70);
+constexpr Frequency kHighestFirstIf = Frequency::Units(9999000);  // 99.99 MHz
 
-double SnapLimit(double mhz, int generation) {
-  return std::clamp(SnapToStep(mhz, generation).mhz(), kLowestBand, kHighestBand);
+Frequency SnapLimit(Frequency f, int generation) {
+  return std::clamp(SnapToStep(f, generation).frequency, kLowestBand, kHighestBand);
 }
 
-double Round5(double mhz) { return ParseDouble(FormatDouble("%9.5f", mhz)); }
-
-// The table keeps what the technician typed, 0 and frequencies below 10 MHz included.
-std::string TestFrequencyBcd(double mhz) {
-  if (mhz < 0 || mhz >= 10.0) return TextToBcdFreq(mhz);
-  std::string digits = FormatDouble("%07.5f", mhz);
-  digits.erase(1, 1);
-  return ReverseGroups("00" + digits, 2);
+// The record of one row: frequencies snapped for the generation; a transmit frequency the record
+// cannot hold is left out. The table keeps what the technician typed, 0 and frequencies below 10 MHz
+// included.
+std::optional<Channel> TestRecord(const TestChannel& row, int generation) {
+  if (!row.rx) return std::nullopt;
+  SnappedFrequency rx = SnapToStep(*row.rx, generation);
+  if (!IsTestFrequencyStorable(rx.frequency)) return std::nullopt;
+  Channel c;
+  c.rx = rx.frequency;
+  c.rxStep = rx.flag;
+  if (row.tx) {
+    SnappedFrequency tx = SnapToStep(*row.tx, generation);
+    if (IsTestFrequencyStorable(tx.frequency)) {
+      c.tx = tx.frequency;
+      c.txStep = tx.flag;
+    }
+  }
+  return c;
 }
 
 }  // namespace
 
 std::vector<TestChannel> GetTestChannels(const RadioImage& image) {
   std::vector<TestChannel> rows(kChannelCount);
-  for (int k = 0; k < kChannelCount; ++k) {
-    std::string rec = image.Span(kTestChannelTableAddr + kRecordBytes * k, kRecordBytes);
-    if (rec.size() != 32 || ToUpper(rec.substr(0, 16)) == std::string(16, 'F')) continue;
-    rows[k].rx = FormatDouble("%9.5f", BcdFreqToMHz(rec.substr(0, 8)));
-    if (ToUpper(rec.substr(8, 8)) != "FFFFFFFF") rows[k].tx = FormatDouble("%9.5f", BcdFreqToMHz(rec.substr(8, 8)));
-  }
+  for (int k = 0; k < kChannelCount; ++k)
+    if (auto record = GetTestChannelRecord(image, k + 1)) rows[k] = {record->rx, record->tx};
   return rows;
 }
 
-std::string EncodeTestChannel(const TestChannel& row, int generation) {
-  std::string rxText = TrimText(row.rx);
-  if (rxText.empty()) return std::string(32, 'F');
-  SnappedFrequency rx = SnapToStep(rxText, generation);
-  std::string rxBcd = TestFrequencyBcd(rx.mhz());
-  if (rxBcd.empty()) return std::string(32, 'F');
-  std::string txBcd = "FFFFFFFF";
-  int txFlag = 0;
-  if (!TrimText(row.tx).empty()) {
-    SnappedFrequency tx = SnapToStep(row.tx, generation);
-    std::string bcd = TestFrequencyBcd(tx.mhz());
-    if (!bcd.empty()) {
-      txBcd = bcd;
-      txFlag = tx.flag;
-    }
-  }
-  return rxBcd + txBcd + "FFFFFFFFFF" + IntToHex(rx.flag, 1) + IntToHex(txFlag, 1) + "FF";
-}
-
 bool SetTestChannels(RadioImage& image, const std::vector<TestChannel>& rows, int generation) {
-  std::string table;
-  for (int k = 0; k < kChannelCount; ++k)
-    table += k < static_cast<int>(rows.size()) ? EncodeTestChannel(rows[k], generation) : std::string(32, 'F');
-  return image.SetSpan(kTestChannelTableAddr, table);
+  bool stored = true;
+  for (int k = 0; k < kChannelCount; ++k) {
+    std::optional<Channel> record;
+    if (k < static_cast<int>(rows.size())) record = TestRecord(rows[k], generation);
+    stored = SetTestChannelRecord(image, k + 1, record) && stored;
+  }
+  return stored;
 }
 
 BandRange ClampAfterLowEdit(BandRange r, int generation) {
-  r.low = Round5(SnapLimit(r.low, generation));
-  if (r.high < r.low) r.high = r.low;
-  if (r.high > r.low + kMaxSpan) r.high = r.low + kMaxSpan;
-  r.high = Round5(r.high);
+  r.low = SnapLimit(r.low, generation);
+  r.high = std::clamp(r.high, r.low, r.low + kMaxSpan);
   return r;
 }
 
 BandRange ClampAfterHighEdit(BandRange r, int generation) {
-  r.high = Round5(SnapLimit(r.high, generation));
-  if (r.low > r.high) r.low = r.high;
-  if (r.low < r.high - kMaxSpan) r.low = r.high - kMaxSpan;
-  r.low = Round5(r.low);
+  r.high = SnapLimit(r.high, generation);
+  r.low = std::clamp(r.low, r.high - kMaxSpan, r.high);
   return r;
 }
 
-double ClampFirstIf(double firstIf) { return std::clamp(firstIf, 0.0, 99.99); }
+Frequency ClampFirstIf(Frequency firstIf) { return std::clamp(firstIf, Frequency(), kHighestFirstIf); }
 
 bool ApplyBandRange(RadioImage& image, const BandRange& r, int generation) {
-  return image.SetSpan(kIdentityAddr, IdentityBlock(OpenCodeFor(generation))) &&
-         SetBandDescriptor(image, r.low, r.high, ClampFirstIf(r.firstIf), r.highSide);
+  BandDescriptor d{true, r.low, r.high, ClampFirstIf(r.firstIf), r.highSide};
+  return image.SetSpan(kIdentityAddr, IdentityBlock(OpenCodeFor(generation))) && SetBandDescriptor(image, d);
 }
 
 }  // namespace qtr

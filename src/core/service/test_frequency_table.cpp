@@ -11,7 +11,7 @@ namespace qtr {
 
 namespace {
 
-constexpr double kHighestTestMHz = 999.0;  // eight BCD digits of 10 Hz, as the records hold them
+constexpr Frequency kHighestTestFrequency = Frequency::MHz(999);  // eight BCD digits of 10 Hz, as the records hold them
 
 bool IsNumber(const std::string& text) {
   static const std::regex kNumber(R"(\s*[+-]?(\d+\.?\d*|\.\d+)\s*)");
@@ -25,7 +25,7 @@ TestFrequencyTable::TestFrequencyTable(const RadioImage& image, int generation, 
   rows_.resize(kRows);
 }
 
-std::string& TestFrequencyTable::At(int row, int column) {
+std::optional<Frequency>& TestFrequencyTable::At(int row, int column) {
   TestChannel& r = rows_[static_cast<size_t>(row - 1)];
   return column == kRx ? r.rx : r.tx;
 }
@@ -33,12 +33,15 @@ std::string& TestFrequencyTable::At(int row, int column) {
 std::string TestFrequencyTable::Cell(int row, int column) const {
   if (row < 1 || row > kRows || (column != kRx && column != kTx)) return "";
   const TestChannel& r = rows_[static_cast<size_t>(row - 1)];
-  return column == kRx ? r.rx : r.tx;
+  const std::optional<Frequency>& f = column == kRx ? r.rx : r.tx;
+  return f ? f->PaddedText() : "";
 }
 
 bool TestFrequencyTable::OutOfBand(int row, int column) const {
-  std::string text = Cell(row, column);
-  return !text.empty() && qtr::OutOfBand(ParseDouble(text), band_);
+  if (row < 1 || row > kRows || (column != kRx && column != kTx)) return false;
+  const TestChannel& r = rows_[static_cast<size_t>(row - 1)];
+  const std::optional<Frequency>& f = column == kRx ? r.rx : r.tx;
+  return f && qtr::OutOfBand(*f, band_);
 }
 
 void TestFrequencyTable::Commit(const std::string& editorText) {
@@ -47,24 +50,24 @@ void TestFrequencyTable::Commit(const std::string& editorText) {
   if (row_ == 0) return;
   std::string typed = TrimText(editorText);
   if (typed.empty()) {
-    At(row_, column_).clear();
+    At(row_, column_).reset();
     return;
   }
-  // Read as far as it is a number, as the radio's own software reads it; a text without one is 0.
-  double mhz = ParseDouble(typed);
+  // Read as far as it is a number; a text without one is 0.
+  Frequency typedFrequency = Frequency::Parse(typed);
   if (!IsNumber(typed)) {
     note_ = kMsgNotANumber;
-  } else if (mhz < 0 || mhz > kHighestTestMHz) {
+  } else if (typedFrequency < Frequency() || typedFrequency > kHighestTestFrequency) {
     note_ = kMsgFrequencyLimited;
   }
-  mhz = std::clamp(mhz, 0.0, kHighestTestMHz);
-  std::string stored = SnapToStep(mhz, generation_).text;
-  if (!note_ && ParseDouble(stored) != mhz) note_ = kMsgSnappedToStep;
-  if (note_) noteArg_ = TrimText(stored);
+  Frequency limited = std::clamp(typedFrequency, Frequency(), kHighestTestFrequency);
+  Frequency stored = SnapToStep(limited, generation_).frequency;
+  if (!note_ && stored != limited) note_ = kMsgSnappedToStep;
+  if (note_) noteArg_ = stored.Text();
   At(row_, column_) = stored;
   // A lone frequency serves for both directions.
-  std::string& other = At(row_, column_ == kRx ? kTx : kRx);
-  if (other.empty()) other = stored;
+  std::optional<Frequency>& other = At(row_, column_ == kRx ? kTx : kRx);
+  if (!other) other = stored;
 }
 
 void TestFrequencyTable::Enter(const std::string& editorText) {

@@ -2,6 +2,7 @@
 // the cell open in the editor, the Enter walk, the out-of-band marks and storing the table into an image.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,10 @@ class TestFrequencyTable {
   static constexpr int kRx = 1;  // columns of the grid; column 0 holds the row numbers
   static constexpr int kTx = 2;
 
-  // Loads the 16 records at 0110 of image; generation gives the channel steps, band the red marks.
+  // Loads the 16 test-channel records of image; generation gives the channel steps, band the red marks.
   TestFrequencyTable(const RadioImage& image, int generation, BandLimits band);
 
-  // Text of a cell ("%9.5f" MHz or ""), row 1..16, column kRx or kTx.
+  // Text of a cell (Frequency::PaddedText, or "" when empty), row 1..16, column kRx or kTx.
   std::string Cell(int row, int column) const;
   // A non-zero frequency outside the band: shown in red.
   bool OutOfBand(int row, int column) const;
@@ -49,12 +50,12 @@ class TestFrequencyTable {
   int note() const { return note_; }
   const std::string& noteArg() const { return noteArg_; }
 
-  // OK: commits the editor's text and writes the 256 bytes at 0110 (a row without receive frequency as
+  // OK: commits the editor's text and writes the test-channel table (a row without receive frequency as
   // 16 bytes FF). Cancel writes nothing: the caller simply drops the table.
   bool Store(RadioImage& image, const std::string& editorText);
 
  private:
-  std::string& At(int row, int column);
+  std::optional<Frequency>& At(int row, int column);
 
   int generation_;
   BandLimits band_;

@@ -17,10 +17,10 @@ struct ReadRange {
   int first;
   int end;
 };
-constexpr ReadRange kCalibrationReads[] = {{0x0010, 0x00A0}, {0x03E8, 0x0400}};
-constexpr int kCalibrationReadBlocks = (0x00A0 - 0x0010) / kBlockBytes + (0x0400 - 0x03E8) / kBlockBytes;
-
-std::string ReadFrame(int address) { return "52" + IntToHex(address, 2) + "08"; }
+constexpr ReadRange kCalibrationReads[] = {{kChannelTableAddr, kTestModeChannelReadEnd},
+                                           {kServiceDataAddr, kServiceDataAddr + kServiceDataBytes}};
+constexpr int kCalibrationReadBlocks =
+    (kTestModeChannelReadEnd - kChannelTableAddr + kServiceDataBytes) / kBlockBytes;  // 21
 
 }  // namespace
 
@@ -64,7 +64,7 @@ int TestModeSession::Start() {
   if (phase_ != TestPhase::NotStarted) return Ignored();
   auto rows = GetTestChannels(snap_.image);
   for (size_t k = 0; k < rows.size(); ++k)
-    if (rows[k].set()) channels_.push_back({static_cast<int>(k) + 1, rows[k].rx, rows[k].tx});
+    if (rows[k].rx) channels_.push_back({static_cast<int>(k) + 1, *rows[k].rx, rows[k].tx});
   if (channels_.empty()) return End(kMsgNoTestChannel);
   try {
     if (int msg = StartSteps()) return phase_ == TestPhase::Ended ? message_ : End(msg);
@@ -100,7 +100,7 @@ int TestModeSession::ReadCalibration() {
     for (int address = range.first; address < range.end; address += kBlockBytes) {
       if (callbacks_.progress) callbacks_.progress(++block, kCalibrationReadBlocks);
       std::string reply;
-      if (!comm_.Exchange(ReadFrame(address), reply, kBlockReplyBytes, kServiceTimeoutMs, "", true))
+      if (!comm_.Exchange(BlockReadFrame(address), reply, kBlockReplyBytes, kServiceTimeoutMs, "", true))
         return End(ExchangeFailureMessage(comm_));
       if (address >= kServiceDataAddr) radio.SetSpan(address, reply.substr(8));
       if (!Frame(kAckFrame)) return message_;
@@ -177,7 +177,7 @@ int TestModeSession::Adjust(int item) {
     if (SendChannelAndSignalling() || !Frame(ChannelFrame(channels_[static_cast<size_t>(channelIndex_)].number)) ||
         !Frames(kLeaveFrames) || !Frames(SelectFrames(it)) || !ValueFrameOf(it, values_[static_cast<size_t>(item)]))
       return message_;
-    if (generation_ == 1) testTransmit_ = TestTransmitText(item, snap_.band);
+    if (generation_ == 1) testTransmit_ = TestTransmitFrequency(item, snap_.band);
   }
   measuring_ = false;
   item_ = item;
@@ -236,7 +236,7 @@ int TestModeSession::FinishItem() {
     }
     if (!Frame(ChannelFrame(channels_[static_cast<size_t>(channelIndex_)].number))) return message_;
   }
-  testTransmit_.clear();
+  testTransmit_.reset();
   measuring_ = false;
   item_ = -1;
   phase_ = TestPhase::Adjust;
@@ -264,7 +264,7 @@ TestModeResult TestModeSession::Exit() {
   result.generation = generation_;
   if (running()) {
     std::string reply;
-    if (!comm_.Exchange(ReadFrame(kServiceReadBackAddr), reply, kBlockReplyBytes, kServiceTimeoutMs, "", true)) {
+    if (!comm_.Exchange(BlockReadFrame(kServiceReadBackAddr), reply, kBlockReplyBytes, kServiceTimeoutMs, "", true)) {
       End(ExchangeFailureMessage(comm_));
     } else if (Frame(kAckFrame)) {
       SetCalibration(result.image, generation_, values_);
@@ -289,13 +289,14 @@ void TestModeSession::SelectSignalling(int entry) {
 
 void TestModeSession::ClearLog() { comm_.log().Clear(); }
 
-std::string TestModeSession::receiveText() const {
-  return channels_.empty() ? "" : channels_[static_cast<size_t>(channelIndex_)].rx;
+std::optional<Frequency> TestModeSession::receiveFrequency() const {
+  if (channels_.empty()) return std::nullopt;
+  return channels_[static_cast<size_t>(channelIndex_)].rx;
 }
 
-std::string TestModeSession::transmitText() const {
-  if (!testTransmit_.empty()) return testTransmit_;
-  return channels_.empty() ? "" : channels_[static_cast<size_t>(channelIndex_)].tx;
+std::optional<Frequency> TestModeSession::transmitFrequency() const {
+  if (testTransmit_) return testTransmit_;
+  return channels_.empty() ? std::nullopt : channels_[static_cast<size_t>(channelIndex_)].tx;
 }
 
 bool NewestValue::Offer(int value) {

@@ -49,8 +49,8 @@ struct TestModeSnapshot {
 // A set test channel of the image, as the channel box lists it.
 struct TestModeChannel {
   int number = 0;  // 1..16, the record of the test-channel table
-  std::string rx;  // "%9.5f" MHz
-  std::string tx;  // "" when the record has no transmit frequency
+  Frequency rx;
+  std::optional<Frequency> tx;  // none when the record has no transmit frequency
 };
 
 enum class TestPhase {
@@ -144,9 +144,9 @@ class TestModeSession {
   int adjustedItem() const { return item_; }  // -1 outside the adjusting phase
   bool measuring() const { return measuring_; }
   int liveValue() const { return live_; }  // the value the slider shows while adjusting
-  // Frequency labels of the chosen channel; generation-1 items 1..6 show their own transmit frequency.
-  std::string receiveText() const;
-  std::string transmitText() const;
+  // Frequencies of the chosen channel's labels; generation-1 items 1..6 show their own transmit frequency.
+  std::optional<Frequency> receiveFrequency() const;
+  std::optional<Frequency> transmitFrequency() const;
   const LinkLog& log() const { return comm_.log(); }
 
  private:
@@ -179,7 +179,7 @@ class TestModeSession {
   int item_ = -1;
   bool measuring_ = false;
   int live_ = 0;
-  std::string testTransmit_;  // generation 1, items 1..6 while adjusted
+  std::optional<Frequency> testTransmit_;  // generation 1, items 1..6 while adjusted
 };
 
 // The live value of a slider while its frames are under way: a value offered while one is being sent

@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QScreen>
 #include <algorithm>
-#include <clocale>
 
 #include "gui/app/title_width.h"
 #include "gui/form/main_form.h"
@@ -25,8 +24,6 @@ void InitResources() { InitQtrResources(); }
 
 DesktopApp::DesktopApp(const StartOptions& options, UiServices& services)
     : state_(StartUp(options.edition, options.appDir, options.programDir)) {
-  // QApplication adopts the system locale; the core formats and reads frequencies with a point.
-  std::setlocale(LC_NUMERIC, "C");
   InitResources();
   QApplication::setFont(UiFont(state_.textBase));
   InstallQtTranslator();

@@ -23,8 +23,8 @@ QString LinkDoneNotice(const AppState& state, bool write, const std::string& mod
 QString FrequencyNotice(const AppState& state, FrequencyChange change, const QString& typed, const QString& result,
                         const BandLimits& limits) {
   // Band edges as short as they are exact: "400-420", "446.00625-446.19375".
-  auto edge = [](double f) {
-    QString text = QString::fromStdString(TrimText(FormatDouble("%9.5f", f)));
+  auto edge = [](Frequency f) {
+    QString text = QString::fromStdString(f.Text());
     while (text.endsWith('0')) text.chop(1);
     if (text.endsWith('.')) text.chop(1);
     return text;

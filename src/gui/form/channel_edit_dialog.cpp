@@ -256,11 +256,13 @@ void ChannelEditDialog::RefillTones(bool keepUnlisted) {
 void ChannelEditDialog::Show() {
   showing_ = true;
   channelSpin_->setValue(edit_.number);
-  for (auto [edit, text] : {std::pair{rxEdit_, &edit_.rx}, std::pair{txEdit_, &edit_.tx}}) {
-    edit->setText(QString::fromStdString(*text));
-    bool red = !text->empty() && OutOfBand(ParseDouble(*text), state_.band);
-    edit->setStyleSheet(red ? "color: rgb(255,0,0);" : "");
-  }
+  auto showFreq = [&](QLineEdit* e, bool shown, Frequency f) {
+    e->setText(shown ? QString::fromStdString(f.Text()) : QString());
+    bool red = shown && OutOfBand(f, state_.band);
+    e->setStyleSheet(red ? "color: rgb(255,0,0);" : "");
+  };
+  showFreq(rxEdit_, edit_.enabled, edit_.rx);
+  showFreq(txEdit_, edit_.enabled && edit_.txEnabled, edit_.tx);
   RefillTones(true);
   busyLockoutBox_->setChecked(edit_.busyLockout);
   beatShiftBox_->setChecked(edit_.beatShift);
@@ -307,14 +309,15 @@ void ChannelEditDialog::CommitRx() {
 void ChannelEditDialog::CommitTx() {
   QString typed = txEdit_->text();
   editor_.CommitTx(edit_, typed.toStdString());
-  TellFrequencyChange(typed, edit_.txEnabled ? edit_.tx : "");
+  TellFrequencyChange(typed, edit_.txEnabled ? std::optional<Frequency>(edit_.tx) : std::nullopt);
   Store();
 }
 
-void ChannelEditDialog::TellFrequencyChange(const QString& typed, const std::string& result) {
+void ChannelEditDialog::TellFrequencyChange(const QString& typed, std::optional<Frequency> result) {
   FrequencyChange change = editor_.ExplainCommit(typed.toStdString(), result);
   if (change == FrequencyChange::None) return;
-  emit notice(FrequencyNotice(state_, change, typed, QString::fromStdString(result), editor_.ClampLimits()));
+  QString shown = result ? QString::fromStdString(result->Text()) : QString();
+  emit notice(FrequencyNotice(state_, change, typed, shown, editor_.ClampLimits()));
 }
 
 void ChannelEditDialog::CommitTone(QComboBox* box) {

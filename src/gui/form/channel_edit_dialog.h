@@ -86,7 +86,7 @@ class ChannelEditDialog : public QDialog {
   void CommitTx();
   void CommitTone(QComboBox* box);
   // Tells what the band or step rule made of a typed frequency (result "" when transmit went off).
-  void TellFrequencyChange(const QString& typed, const std::string& result);
+  void TellFrequencyChange(const QString& typed, std::optional<Frequency> result);
   void DeleteAll();
   QString Text(int n) const;
 

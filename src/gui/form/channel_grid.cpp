@@ -94,12 +94,11 @@ void ChannelGrid::FillCells() {
       ColourFrequencies(n);
       continue;
     }
-    outOfBand_[n - 1] = {OutOfBand(ParseDouble(c->rx), state_.band),
-                         !c->tx.empty() && OutOfBand(ParseDouble(c->tx), state_.band)};
-    SetCell(n, kRx, QString::fromStdString(FormatDouble("%9.5f", ParseDouble(c->rx))).trimmed());
-    SetCell(n, kTx, c->tx.empty() ? "" : QString::fromStdString(FormatDouble("%9.5f", ParseDouble(c->tx))).trimmed());
+    outOfBand_[n - 1] = {OutOfBand(c->rx, state_.band), c->tx && OutOfBand(*c->tx, state_.band)};
+    SetCell(n, kRx, QString::fromStdString(c->rx.Text()));
+    SetCell(n, kTx, c->tx ? QString::fromStdString(c->tx->Text()) : "");
     SetCell(n, kRxTone, QString::fromStdString(DecodeTone(c->rxToneWord, offTone.toStdString())));
-    SetCell(n, kTxTone, c->tx.empty() ? "" : QString::fromStdString(DecodeTone(c->txToneWord, offTone.toStdString())));
+    SetCell(n, kTxTone, c->tx ? QString::fromStdString(DecodeTone(c->txToneWord, offTone.toStdString())) : "");
     SetCell(n, kBusy, c->busyLockout() ? on : off);
     SetCell(n, kBeat, c->beatShift() ? on : off);
     SetCell(n, kScan, GetScan(image, n) ? on : off);

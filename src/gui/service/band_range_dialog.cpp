@@ -14,6 +14,12 @@
 
 namespace qtr::gui {
 
+namespace {
+
+constexpr Frequency kFirstIfWhenEmpty = Frequency::MHz(50);
+
+}  // namespace
+
 BandRangeDialog::BandRangeDialog(const AppState& state, QWidget* parent)
     : QDialog(parent), generation_(state.generation) {
   setObjectName("BandRangeDialog");
@@ -51,28 +57,29 @@ BandRangeDialog::BandRangeDialog(const AppState& state, QWidget* parent)
     w->installEventFilter(this);
 
   BandDescriptor d = GetBandDescriptor(state.image);
-  if (!d.low.empty()) {
-    low_->setText(QString::fromStdString(FormatDouble("%9.5f", ParseDouble(d.low))).trimmed());
-    high_->setText(QString::fromStdString(FormatDouble("%9.5f", ParseDouble(d.high))).trimmed());
-    if_->setText(QString::fromStdString(FormatDouble("%5.2f", d.firstIfMHz)).trimmed());
+  if (d.set) {
+    low_->setText(QString::fromStdString(d.low.Text()));
+    high_->setText(QString::fromStdString(d.high.Text()));
+    if_->setText(QString::fromStdString(d.firstIf.Text(2)));
   }
   highSide_->setChecked(d.highSide);
 }
 
 BandRange BandRangeDialog::value() const {
-  return {low_->text().toDouble(), high_->text().toDouble(), if_->text().toDouble(), highSide_->isChecked()};
+  auto frequency = [](const QLineEdit* e) { return Frequency::Parse(e->text().toStdString()); };
+  return {frequency(low_), frequency(high_), frequency(if_), highSide_->isChecked()};
 }
 
 void BandRangeDialog::Show(const BandRange& r) {
-  low_->setText(QString::fromStdString(FormatDouble("%9.5f", r.low)).trimmed());
-  high_->setText(QString::fromStdString(FormatDouble("%9.5f", r.high)).trimmed());
-  if (if_->text().trimmed().isEmpty()) if_->setText("50.00");
+  low_->setText(QString::fromStdString(r.low.Text()));
+  high_->setText(QString::fromStdString(r.high.Text()));
+  if (if_->text().trimmed().isEmpty()) if_->setText(QString::fromStdString(kFirstIfWhenEmpty.Text(2)));
 }
 
 void BandRangeDialog::LeaveLow() { Show(ClampAfterLowEdit(value(), generation_)); }
 void BandRangeDialog::LeaveHigh() { Show(ClampAfterHighEdit(value(), generation_)); }
 void BandRangeDialog::LeaveIf() {
-  if_->setText(QString::fromStdString(FormatDouble("%5.2f", ClampFirstIf(if_->text().toDouble()))).trimmed());
+  if_->setText(QString::fromStdString(ClampFirstIf(Frequency::Parse(if_->text().toStdString())).Text(2)));
 }
 
 void BandRangeDialog::accept() {

@@ -41,12 +41,12 @@ HexViewDialog::HexViewDialog(const AppState& state, QWidget* parent)
   QString columns;
   for (int c = 0; c < 16; ++c) columns += QString::asprintf(c == 7 ? "%02X  " : "%02X ", c);
   heading->setText(Text(state, 8041).leftJustified(6, QLatin1Char(' '), true) + columns);
-  auto* info =
-      new QLabel(QStringLiteral("%1 %2   %3 %4   %5 %6")
-                     .arg(Text(state, 8051), QString::fromStdString(state.modelCode), Text(state, 8053))
-                     .arg(state.generation)
-                     .arg(Text(state, 8052), QString::asprintf("%.5f - %.5f MHz", state.band.low, state.band.high)),
-                 this);
+  auto* info = new QLabel(QStringLiteral("%1 %2   %3 %4   %5 %6")
+                              .arg(Text(state, 8051), QString::fromStdString(state.modelCode), Text(state, 8053))
+                              .arg(state.generation)
+                              .arg(Text(state, 8052), QString::fromStdString(state.band.low.Text() + " - " +
+                                                                             state.band.high.Text() + " MHz")),
+                          this);
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton(Text(state, 90000), QDialogButtonBox::AcceptRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -478,14 +478,17 @@ void TestModeDialog::ShowState(TestPhase before) {
 }
 
 void TestModeDialog::ShowFrequencies() {
+  auto text = [](std::optional<Frequency> f) {
+    return (f ? QString::fromStdString(f->PaddedText()) : QString()) + QStringLiteral("MHz");
+  };
   if (shown_ == TestPhase::Normal) {
     int index = channel_->currentIndex();
     if (index < 0 || index >= static_cast<int>(channels_.size())) return;
-    rxFrequency_->setText(QString::fromStdString(channels_[static_cast<size_t>(index)].rx) + QStringLiteral("MHz"));
-    txFrequency_->setText(QString::fromStdString(channels_[static_cast<size_t>(index)].tx) + QStringLiteral("MHz"));
+    rxFrequency_->setText(text(channels_[static_cast<size_t>(index)].rx));
+    txFrequency_->setText(text(channels_[static_cast<size_t>(index)].tx));
   } else if (session_ && !busy_) {
-    rxFrequency_->setText(QString::fromStdString(session_->receiveText()) + QStringLiteral("MHz"));
-    txFrequency_->setText(QString::fromStdString(session_->transmitText()) + QStringLiteral("MHz"));
+    rxFrequency_->setText(text(session_->receiveFrequency()));
+    txFrequency_->setText(text(session_->transmitFrequency()));
   }
 }
 
