@@ -7,18 +7,13 @@
 #include <vector>
 
 #include "core/app/app_state.h"
+#include "core/messages.h"
 
 namespace qtr::cli {
 
 enum ExitCode { kOk = 0, kLinkFailed = 1, kUsage = 2, kFileError = 3, kRefused = 4, kInterrupted = 130 };
 
 // Message numbers of the command line.
-constexpr int kMsgUsage = 9001;         // usage error; %1 says what is wrong
-constexpr int kMsgUnknownModel = 9002;  // %1: the model code
-constexpr int kMsgUnknownBand = 9003;   // %1: the band key
-constexpr int kMsgCannotSave = 2014;    // the output file cannot be written
-constexpr int kMsgNoFolder = 2023;      // %1: the --dir folder that does not exist
-constexpr int kMsgBandOfModel = 2026;   // %1: a model whose band is fixed (--band is for FF only)
 
 // An option as it is typed ("-o", "--port"), and whether a value follows it.
 struct OptionSpec {

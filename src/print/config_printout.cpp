@@ -17,6 +17,7 @@
 #include "core/data/models.h"
 #include "core/data/option_lists.h"
 #include "core/data/tones.h"
+#include "core/messages.h"
 #include "core/service/test_channels.h"
 #include "print/ui_font.h"
 
@@ -371,7 +372,7 @@ int ConfigPrintout::Print(QPagedPaintDevice& device) const {
 
 int WriteConfigPdf(const AppState& state, const QString& path, const QDateTime& printedAt) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return 8058;
+  if (!file.open(QIODevice::WriteOnly)) return kMsgPrintFailed;
   {
     QPdfWriter writer(&file);
     writer.setPageSize(QPageSize(QPageSize::A4));
@@ -381,7 +382,7 @@ int WriteConfigPdf(const AppState& state, const QString& path, const QDateTime& 
     writer.setTitle(QString::fromStdString(ToUpper(state.edition)));
     if (ConfigPrintout(state, printedAt).Print(writer) == 0) {
       file.cancelWriting();
-      return 8058;
+      return kMsgPrintFailed;
     }
   }
   return file.commit() ? 0 : 8058;

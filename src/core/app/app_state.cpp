@@ -4,6 +4,7 @@
 #include "core/data/form_rules.h"
 #include "core/files/param_file.h"
 #include "core/files/paths.h"
+#include "core/messages.h"
 #include "core/settings/ini_file.h"
 
 namespace qtr {
@@ -81,9 +82,9 @@ UnsavedQuestion UnsavedQuestionFor(const AppState& s) {
 
 std::string UnsavedQuestionText(const AppState& s) {
   switch (UnsavedQuestionFor(s)) {
-    case UnsavedQuestion::FromRadio: return s.LoadText(2002);
+    case UnsavedQuestion::FromRadio: return s.LoadText(kMsgAskSaveRead);
     case UnsavedQuestion::Modified:
-      return (s.filePath.empty() ? s.LoadText(90026) : s.filePath) + " " + s.LoadText(2004);
+      return (s.filePath.empty() ? s.LoadText(90026) : s.filePath) + " " + s.LoadText(kMsgAskSaveFile);
     case UnsavedQuestion::None: break;
   }
   return "";

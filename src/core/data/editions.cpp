@@ -5,6 +5,7 @@
 
 #include "core/data/codecs.h"
 #include "core/data/models.h"
+#include "core/messages.h"
 
 namespace qtr {
 
@@ -262,13 +263,13 @@ int ReadAcceptanceMessage(const std::string& edition, const std::string& radioMo
     case ReadAcceptance::Any: return 0;
     case ReadAcceptance::OnlyListed: return Contains(e.acceptedModels, radioModel) ? 0 : 3023;
     case ReadAcceptance::RefuseListed:
-      if (Contains(e.refusedModels, radioModel)) return 3023;
+      if (Contains(e.refusedModels, radioModel)) return kMsgNotServed;
       if (IsOpenCode(radioModel, 2) && std::none_of(e.ffDescriptors.begin(), e.ffDescriptors.end(),
                                                     [&](const std::string& d) { return SameHex(d, radioBand); }))
-        return 3023;
+        return kMsgNotServed;
       return 0;
     case ReadAcceptance::OnlyFFSameBand:
-      if (!IsOpenCode(radioModel, 2)) return 3023;
+      if (!IsOpenCode(radioModel, 2)) return kMsgNotServed;
       return SameHex(radioBand, imageBand) ? 0 : 3022;
   }
   return 0;

@@ -10,6 +10,8 @@
 #include <climits>
 #include <filesystem>
 
+#include "core/messages.h"
+
 namespace qtr {
 
 namespace fs = std::filesystem;
@@ -187,11 +189,11 @@ FileResult WriteFileAtomically(const std::string& path, const std::string& data)
 
 int FileErrorReason(const FileResult& result) {
   switch (result.error) {
-    case FileError::NoPermission: return 2019;
-    case FileError::NoSpace: return 2020;
-    case FileError::NotRegular: return 2021;
-    case FileError::TooLarge: return 2024;
-    default: return 2022;
+    case FileError::NoPermission: return kMsgReasonNoPermission;
+    case FileError::NoSpace: return kMsgReasonNoSpace;
+    case FileError::NotRegular: return kMsgReasonNotRegular;
+    case FileError::TooLarge: return kMsgReasonTooLarge;
+    default: return kMsgReasonOther;
   }
 }
 

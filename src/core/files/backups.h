@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/data/radio_image.h"
+#include "core/messages.h"
 
 namespace qtr {
 
 constexpr int kBackupsKept = 200;
-constexpr int kMsgBackupFailed = 3050;  // no backup could be kept (%1 = the backup folder)
 
 enum class BackupKind { Read, Write };
 

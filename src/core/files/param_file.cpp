@@ -7,6 +7,7 @@
 #include "core/data/memory_map.h"
 #include "core/data/models.h"
 #include "core/files/atomic_file.h"
+#include "core/messages.h"
 
 namespace qtr {
 
@@ -67,16 +68,16 @@ LoadedFile LoadParameterFile(const std::string& path, const RadioImage& base) {
   LoadedFile result;
   std::string hex;
   if (ReadHexFile(path, hex) < 0) {
-    result.message = 2011;
+    result.message = kMsgFileInvalid;
     return result;
   }
   if (IsRecordFile(hex)) {
     result.image = DecodeRecordFile(hex, base);
-    if (result.image.empty()) result.message = 2015;
+    if (result.image.empty()) result.message = kMsgRecordOutside;
   } else {
     std::string text;
     if (ReadTextFile(path, text) < 0) {
-      result.message = 2011;
+      result.message = kMsgFileInvalid;
       return result;
     }
     // Anything but a whole image (2048 hex digits, then only white space) would break the views
@@ -84,7 +85,7 @@ LoadedFile LoadParameterFile(const std::string& path, const RadioImage& base) {
     bool trailingBlank = std::all_of(text.begin() + std::min(text.size(), size_t(kImageChars)), text.end(),
                                      [](unsigned char c) { return std::isspace(c) != 0; });
     if (text.size() < kImageChars || !IsHexText(text.substr(0, kImageChars)) || !trailingBlank) {
-      result.message = 2011;
+      result.message = kMsgFileInvalid;
       return result;
     }
     result.image = RadioImage(text.substr(0, kImageChars));
@@ -96,9 +97,9 @@ LoadedFile LoadParameterFile(const std::string& path, const RadioImage& base) {
 int SaveParameterFile(const std::string& path, const RadioImage& image) {
   switch (WriteFileAtomically(path, image.text()).error) {
     case FileError::None: return 0;
-    case FileError::NotRegular: return 2016;
-    case FileError::NoSpace: return 2017;
-    default: return 2014;
+    case FileError::NotRegular: return kMsgNotRegularFile;
+    case FileError::NoSpace: return kMsgDiskFull;
+    default: return kMsgCannotSave;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/link/frame_link.h"
+#include "core/messages.h"
 
 namespace qtr {
 
@@ -20,25 +21,6 @@ constexpr int kBlockTimeoutMs = 200;
 constexpr const char* kProgrammingSettings = "9600,n,8,2";  // reading and writing; test mode uses 1 stop bit
 
 // Message numbers of the link.
-constexpr int kMsgNoIdent = 3006;      // no identification, no model code, or a block error
-constexpr int kMsgNoAnswer = 3009;     // three attempts timed out or were answered wrongly
-constexpr int kMsgNotAcked = 3013;     // a written block was not acknowledged
-constexpr int kMsgAskMismatch = 3019;  // question: model or band differs, write anyway?
-constexpr int kMsgMismatch = 3022;     // radio model or band differs from the data
-constexpr int kMsgNotServed = 3023;    // model or generation not served by the edition
-constexpr int kMsgPortOpen = 3030;     // the port cannot be opened (%1 = port), for a reason not below
-constexpr int kMsgPortMissing = 3036;  // there is no such port (%1 = port)
-constexpr int kMsgPortInUse = 3037;    // another program holds the port (%1 = port)
-constexpr int kMsgPortDenied = 3038;   // the user may not use the port (%1 = port)
-constexpr int kMsgCancelled = 3031;
-constexpr int kMsgSilent = 3032;           // nothing at all came back from the radio
-constexpr int kMsgNoPort = 3035;           // no communication port is chosen
-constexpr int kMsgPartlyWritten = 3040;    // a write stopped after its first block (%1 = blocks sent)
-constexpr int kMsgAskStopWrite = 3041;     // question: stop a running write?
-constexpr int kMsgOtherGeneration = 3042;  // the radio's generation (%1) differs from the data's
-constexpr int kMsgVerifyFailed = 3051;     // read back otherwise (%1 = first address, %2 = bytes that differ)
-constexpr int kMsgNotVerified = 3052;      // every block taken, but reading them back failed
-constexpr int kMsgVerified = 3053;         // the text of a verified write
 
 // Progress, frame log and cancel of an operation; every member may be empty.
 struct LinkCallbacks {

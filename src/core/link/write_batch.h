@@ -7,17 +7,10 @@
 
 #include "core/files/batch_report.h"
 #include "core/link/write_operation.h"
+#include "core/messages.h"
 #include "core/settings/profile.h"
 
 namespace qtr {
-
-constexpr int kMsgNextRadioPrompt = 3054;  // Enter for the next radio, q to stop
-constexpr int kMsgRadioLine = 3055;        // "Radio %1: %2"
-constexpr int kMsgWrittenWord = 3056;
-constexpr int kMsgFailedWord = 3057;
-constexpr int kMsgBatchSummary = 3058;  // radios written %1, verified %2, failed %3
-constexpr int kMsgReportFailed = 3059;  // the report %1 cannot be written
-constexpr int kMsgWriteNextRadio = 3061;
 
 class WriteBatchLog {
  public:

@@ -8,14 +8,12 @@
 
 #include "core/data/models.h"
 #include "core/data/radio_image.h"
+#include "core/messages.h"
 #include "core/service/test_channels.h"
 
 namespace qtr {
 
 // Status-line messages for what a commit did to the typed text (%1: the value stored).
-constexpr int kMsgNotANumber = 6850;        // not a number: read as far as it is one (0 when not at all)
-constexpr int kMsgSnappedToStep = 6851;     // moved onto the channel step
-constexpr int kMsgFrequencyLimited = 6852;  // outside 0..999 MHz: limited
 
 class TestFrequencyTable {
  public:

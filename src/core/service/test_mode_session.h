@@ -34,6 +34,7 @@
 #include "core/data/radio_image.h"
 #include "core/link/frame_link.h"
 #include "core/link/protocol.h"
+#include "core/messages.h"
 #include "core/service/adjust_items.h"
 
 namespace qtr {
@@ -71,9 +72,6 @@ struct TestModeResult {
 };
 
 // Message numbers of the test mode.
-constexpr int kMsgNoTestChannel = 6835;  // the image holds no set test channel
-constexpr int kMsgSelectItem = 6825;     // adjust with no item chosen
-constexpr int kMsgTestModeError = 3020;  // an unexpected error while the test mode starts
 
 class TestModeSession {
  public:

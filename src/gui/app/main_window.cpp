@@ -22,6 +22,7 @@
 #include "core/data/editions.h"
 #include "core/data/models.h"
 #include "core/files/param_file.h"
+#include "core/messages.h"
 #include "gui/app/about_dialog.h"
 #include "gui/app/edition_texts.h"
 #include "gui/app/path_label.h"
@@ -553,7 +554,7 @@ void MainWindow::OnLanguage(int textBase) {
 
 void MainWindow::ShowSettingsFailure(const FileResult& failure) {
   QString path = QDir::toNativeSeparators(QString::fromStdString(state_.profile.settingsPath()));
-  QString text = QString::fromStdString(state_.profile.MessageText(2018, path.toStdString()));
+  QString text = QString::fromStdString(state_.profile.MessageText(kMsgSettingsNotSaved, path.toStdString()));
   text.replace(QStringLiteral("%2"), QString::fromStdString(state_.profile.MessageText(FileErrorReason(failure))));
   ShowAppMessage(text);
 }
@@ -565,7 +566,7 @@ void MainWindow::OnServicePassword() {
   dialog.passwordEdit()->clear();
   state_.serviceUnlocked = unlocked;
   SetServiceItems(unlocked);
-  if (!unlocked) ShowAppMessage(5202);
+  if (!unlocked) ShowAppMessage(kMsgPasswordWrong);
 }
 
 void MainWindow::SetServiceItems(bool enabled) {
@@ -576,7 +577,7 @@ void MainWindow::SetServiceItems(bool enabled) {
 void MainWindow::OnGuardedService(Command command) {
   if (!state_.serviceUnlocked) return;
   if (!state_.fromRadio) {
-    ShowAppMessage(6801);
+    ShowAppMessage(kMsgServiceNeedsRead);
     return;
   }
   if (command == Command::BatchWrite) {
@@ -602,7 +603,7 @@ void MainWindow::OnHelp() {
 void MainWindow::OpenHelp(QWidget* focus) {
   QString language = ManualLanguage(HelpFileFor(state_.edition, state_.textBase));
   if (language.isEmpty()) {
-    ShowAppMessage(8020);
+    ShowAppMessage(kMsgNoHelp);
     return;
   }
   if (!help_) help_ = new HelpWindow(state_, this);

@@ -17,6 +17,7 @@
 #include "core/data/editions.h"
 #include "core/data/memory_map.h"
 #include "core/data/tones.h"
+#include "core/messages.h"
 #include "gui/app/notices.h"
 
 namespace qtr::gui {
@@ -330,7 +331,8 @@ void ChannelEditDialog::CommitTone(QComboBox* box) {
 }
 
 void ChannelEditDialog::DeleteAll() {
-  if (services_.Ask(this, Text(8101), Text(4113), UiServices::Buttons::OkCancelDefaultCancel) != UiServices::Answer::Ok)
+  if (services_.Ask(this, Text(kMsgAskDeleteAll), Text(4113), UiServices::Buttons::OkCancelDefaultCancel) !=
+      UiServices::Answer::Ok)
     return;
   emit deleteAllConfirmed();
   // The emptied channel stays shown, its grid row back in its normal colours.

@@ -14,6 +14,7 @@
 #include "core/data/memory_map.h"
 #include "core/data/option_lists.h"
 #include "core/data/tones.h"
+#include "core/messages.h"
 #include "gui/form/channel_edit_dialog.h"
 #include "gui/form/channel_grid.h"
 #include "gui/service/band_range_dialog.h"
@@ -453,7 +454,7 @@ void MainForm::OnModelSelected(int row) {
     }
     return;
   }
-  auto answer = services_.Ask(this, Text(4051), Text(90006), UiServices::Buttons::YesNoDefaultNo);
+  auto answer = services_.Ask(this, Text(kMsgAskModelChange), Text(90006), UiServices::Buttons::YesNoDefaultNo);
   if (answer != UiServices::Answer::Yes || !ProtectUnsaved()) {
     SelectModelRow(modelRow_);
     return;

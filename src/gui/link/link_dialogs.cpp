@@ -21,14 +21,13 @@
 #include "core/link/protocol.h"
 #include "core/link/read_operation.h"
 #include "core/link/write_operation.h"
+#include "core/messages.h"
 #include "gui/app/notices.h"
 #include "sim/built_in_radio.h"
 
 namespace qtr::gui {
 
-namespace {
-constexpr int kMsgVerifyOption = 3060;  // the check box "Verify after writing"
-}  // namespace
+namespace {}  // namespace
 
 PortMaker DefaultPortMaker() {
   return [](const std::string& name, const std::string& edition) { return MakePort(name, sim::BuiltInPorts(edition)); };
