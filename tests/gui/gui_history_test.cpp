@@ -1,15 +1,21 @@
-// Undo and redo in the desktop: the Edit menu names the edit, Ctrl+Z / Ctrl+Y step through channel
-// edits, delete all and a read, and the title's modified mark follows the image across a save.
+// Undo and redo in the desktop, and File > Backups...: the Edit menu names the edit, Ctrl+Z / Ctrl+Y step through
+// channel edits, delete all and a read, and the title's modified mark follows the image across a save.
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
+#include <ctime>
 
 #include "core/app/commands.h"
 #include "core/data/memory_map.h"
+#include "core/data/models.h"
+#include "core/files/backups.h"
+#include "gui/app/backups_dialog.h"
 #include "gui/form/channel_edit_dialog.h"
 #include "gui/form/channel_grid.h"
 #include "gui/form/main_form.h"
@@ -42,6 +48,7 @@ class HistoryTest : public QObject {
   Q_OBJECT
  private slots:
   void keysStepThroughEditsAndTheModifiedMarkFollows();
+  void backupsListOpensOneAfterTheUnsavedQuestion();
 };
 
 void HistoryTest::keysStepThroughEditsAndTheModifiedMarkFollows() {
@@ -156,6 +163,67 @@ void HistoryTest::keysStepThroughEditsAndTheModifiedMarkFollows() {
   QCOMPARE(s.image, channel3);
   QVERIFY(!undo->isEnabled());
   QVERIFY(!redo->isEnabled());
+}
+
+void HistoryTest::backupsListOpensOneAfterTheUnsavedQuestion() {
+  Workspace ws;
+  ws.setSetting("language", "language", "200000");
+  FakeServices ui;
+  auto app = StartActive("qtr20p", ws, ui);
+  QVERIFY(app);
+  MainWindow& frame = app->frame();
+  AppState& s = app->state();
+
+  // Without backups the dialog says how they come about and offers nothing to open.
+  bool sawEmpty = false;
+  ui.onDialog = [&sawEmpty](QDialog& d) {
+    auto* b = qobject_cast<BackupsDialog*>(&d);
+    if (!b || !ShowActive(d)) return int(QDialog::Rejected);
+    sawEmpty = b->emptyLabel()->isVisible() && !b->list()->isVisible() && !b->openButton()->isEnabled();
+    QTest::keyClick(&d, Qt::Key_Return);
+    return d.result();
+  };
+  QVERIFY(ChooseMenuItem(frame, Command::FileBackups));
+  QVERIFY(sawEmpty);
+
+  RadioImage older = DefaultImage("F8"), newer = DefaultImage("F8");
+  older.SetByte(ChannelAddr(1), 0x11);
+  newer.SetByte(ChannelAddr(1), 0x22);
+  std::tm t{};
+  t.tm_year = 124, t.tm_mon = 2, t.tm_mday = 9, t.tm_hour = 7, t.tm_min = 5, t.tm_isdst = -1;
+  std::time_t when = std::mktime(&t);
+  QCOMPARE(KeepBackup(ws.dir(), BackupKind::Read, "F8", older, when).message, 0);
+  QCOMPARE(KeepBackup(ws.dir(), BackupKind::Write, "F3", newer, when + 60).message, 0);
+
+  s.image.SetByte(ChannelAddr(2), 0x33);  // unsaved
+  const RadioImage edited = s.image;
+  QStringList rows;
+  ui.onDialog = [&rows](QDialog& d) {
+    auto* b = qobject_cast<BackupsDialog*>(&d);
+    if (!b || !ShowActive(d)) return int(QDialog::Rejected);
+    for (int i = 0; i < b->list()->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = b->list()->topLevelItem(i);
+      rows << item->text(0) + "|" + item->text(1) + "|" + item->text(2);
+    }
+    // The newest is current; Down and Enter open the older one.
+    QTest::keyClick(b->list(), Qt::Key_Down);
+    QTest::keyClick(b->list(), Qt::Key_Return);
+    return d.result();
+  };
+  // Cancel on the unsaved question: no list, nothing changes.
+  ui.answers = {UiServices::Answer::Cancel};
+  QVERIFY(ChooseMenuItem(frame, Command::FileBackups));
+  QVERIFY(rows.isEmpty());
+  QCOMPARE(s.image, edited);
+
+  ui.answers = {UiServices::Answer::No};
+  QVERIFY(ChooseMenuItem(frame, Command::FileBackups));
+  QCOMPARE(ui.questions.size(), size_t(2));
+  QCOMPARE(rows, (QStringList{"2024-03-09 07:06:00|write|F3", "2024-03-09 07:05:00|read|F8"}));
+  QCOMPARE(s.image, older);
+  QVERIFY(!s.IsModified());
+  // Save asks for a name: the backup itself stays as it was.
+  QVERIFY(s.filePath.empty());
 }
 
 QTEST_MAIN(HistoryTest)

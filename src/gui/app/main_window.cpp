@@ -22,8 +22,10 @@
 #include "core/data/codecs.h"
 #include "core/data/editions.h"
 #include "core/data/models.h"
+#include "core/files/backups.h"
 #include "core/files/param_file.h"
 #include "gui/app/about_dialog.h"
+#include "gui/app/backups_dialog.h"
 #include "gui/app/edition_texts.h"
 #include "gui/app/path_label.h"
 #include "gui/app/service_password.h"
@@ -371,7 +373,17 @@ void MainWindow::OnEditChannel() {
   if (mainForm_) mainForm_->EditCurrentChannel();
 }
 
-void MainWindow::OnFileBackups() {}
+void MainWindow::OnFileBackups() {
+  if (!ConfirmDiscard()) return;
+  BackupsDialog dialog(state_, ListBackups(state_.profile.appDir()), this);
+  if (services_.Exec(dialog) != QDialog::Accepted || dialog.chosenPath().empty()) return;
+  // A backup opens without a file name, so that Save asks for one and the backup stays as it was.
+  if (OpenFile(dialog.chosenPath())) {
+    state_.filePath.clear();
+    RefreshStatus();
+    UpdateTitle();
+  }
+}
 
 void MainWindow::ShowNotice(const QString& text) { statusBar()->showMessage(text, kNoticeMilliseconds); }
 
@@ -527,13 +539,17 @@ void MainWindow::OnFileOpen() {
   if (!ConfirmDiscard()) return;
   QString path = services_.OpenFileName(this, Text(state_, 2013) + QStringLiteral(" (*.dat)"),
                                         QString::fromStdString(state_.appDir));
-  if (path.isEmpty()) return;
-  if (int message = OpenParameterFile(state_, path.toStdString())) {
+  if (!path.isEmpty()) OpenFile(path.toStdString());
+}
+
+bool MainWindow::OpenFile(const std::string& path) {
+  if (int message = OpenParameterFile(state_, path)) {
     ShowAppMessage(message);
-    return;
+    return false;
   }
   ForgetEdits();
   RefreshViews();
+  return true;
 }
 
 bool MainWindow::OnFileSave() {

@@ -129,6 +129,8 @@ class MainWindow : public QMainWindow {
   bool ConfirmDiscard();
   void OnFileNew();
   void OnFileOpen();
+  // Opens a parameter file into the working image; false (after telling why) when it cannot.
+  bool OpenFile(const std::string& path);
   void OnFilePrint();
   void OnFilePrintPreview();
   void OnLanguage(int textBase);
