@@ -35,6 +35,13 @@ bool ShowActive(QDialog& d) {
   return QTest::qWaitFor([&d] { return QApplication::activeWindow() == &d; });
 }
 
+// The English desktop in ws, active; its radio is the built-in one.
+std::unique_ptr<DesktopApp> StartEnglish(const Workspace& ws, FakeServices& ui) {
+  ws.setSetting("language", "language", "200000");
+  ws.setSetting("computer", "com", "sim");
+  return StartActive("qtr20p", ws, ui);
+}
+
 void TypeAndEnter(QLineEdit* edit, const QString& text) {
   edit->setFocus();
   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -53,10 +60,8 @@ class HistoryTest : public QObject {
 
 void HistoryTest::keysStepThroughEditsAndTheModifiedMarkFollows() {
   Workspace ws;
-  ws.setSetting("language", "language", "200000");
-  ws.setSetting("computer", "com", "sim");
   FakeServices ui;
-  auto app = StartActive("qtr20p", ws, ui);
+  auto app = StartEnglish(ws, ui);
   QVERIFY(app);
   MainWindow& frame = app->frame();
   AppState& s = app->state();
@@ -167,9 +172,8 @@ void HistoryTest::keysStepThroughEditsAndTheModifiedMarkFollows() {
 
 void HistoryTest::backupsListOpensOneAfterTheUnsavedQuestion() {
   Workspace ws;
-  ws.setSetting("language", "language", "200000");
   FakeServices ui;
-  auto app = StartActive("qtr20p", ws, ui);
+  auto app = StartEnglish(ws, ui);
   QVERIFY(app);
   MainWindow& frame = app->frame();
   AppState& s = app->state();
