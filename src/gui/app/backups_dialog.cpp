@@ -11,6 +11,10 @@
 
 namespace qtr::gui {
 
+namespace {
+enum Column { kTime, kKind, kModel };
+}  // namespace
+
 BackupsDialog::BackupsDialog(const AppState& state, std::vector<BackupEntry> backups, QWidget* parent)
     : QDialog(parent), backups_(std::move(backups)), list_(new QTreeWidget(this)), empty_(new QLabel(this)) {
   setObjectName(QStringLiteral("backupsDialog"));
@@ -21,10 +25,10 @@ BackupsDialog::BackupsDialog(const AppState& state, std::vector<BackupEntry> bac
   list_->setHeaderLabels({Text(state, 8322), Text(state, 8323), Text(state, 8324)});
   for (const BackupEntry& b : backups_) {
     auto* item = new QTreeWidgetItem(list_);
-    item->setText(0, QString::fromStdString(b.time));
-    item->setText(1, Text(state, b.kind == BackupKind::Read ? 8325 : 8326));
-    item->setText(2, QString::fromStdString(b.model));
-    item->setToolTip(0, QString::fromStdString(b.path));
+    item->setText(kTime, QString::fromStdString(b.time));
+    item->setText(kKind, Text(state, b.kind == BackupKind::Read ? 8325 : 8326));
+    item->setText(kModel, QString::fromStdString(b.model));
+    item->setToolTip(kTime, QString::fromStdString(b.path));
   }
   list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   empty_->setObjectName(QStringLiteral("backupsEmpty"));
