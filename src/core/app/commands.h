@@ -33,10 +33,13 @@ enum class Command {
   EditCut = 57635,
   EditPaste = 57637,
   EditUndo = 57643,
+  EditRedo = 57644,
   NextPane = 57680,
   PrevPane = 57681,
   // Opens the channel edit dialog for the grid's current row: the keyboard's way to a channel.
   EditChannel = 32800,
+  // The automatic backups, listed to open one.
+  FileBackups = 32820,
 };
 
 // The service commands: greyed until the service side is unlocked.

@@ -17,13 +17,16 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
+#include <tuple>
 
 #include "core/data/codecs.h"
 #include "core/data/editions.h"
 #include "core/data/models.h"
+#include "core/files/backups.h"
 #include "core/files/param_file.h"
 #include "core/messages.h"
 #include "gui/app/about_dialog.h"
+#include "gui/app/backups_dialog.h"
 #include "gui/app/edition_texts.h"
 #include "gui/app/path_label.h"
 #include "gui/app/service_password.h"
@@ -71,6 +74,7 @@ MainWindow::MainWindow(AppState& state, UiServices& services, QWidget* parent)
   mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdi_);
+  history_.Reset(SnapshotOf(state_));
   CreateCommands();
   CreateToolBar();
   CreateStatusBar();
@@ -118,6 +122,7 @@ const std::vector<MainWindow::CommandRow>& MainWindow::Commands() {
       {C::FileOpen, M::File, false, "打开(&O)...", 3, keys({Qt::Key_O}), 12, "open", 1002, [](W& w) { w.OnFileOpen(); }},
       {C::FileSave, M::File, false, "保存(&S)", 4, keys({Qt::Key_S}), 13, "save", 1003, [](W& w) { w.OnFileSave(); }},
       {C::FileSaveAs, M::File, false, "另存为(&A)...", 5, keys({Qt::Key_A}), 0, nullptr, 0, [](W& w) { w.OnFileSaveAs(); }},
+      {C::FileBackups, M::File, false, "备份(&B)...", 8320, {}, 0, nullptr, 0, [](W& w) { w.OnFileBackups(); }},
       {C::FilePrint, M::File, true, "打印(&P)", 21, {}, 0, nullptr, 0, [](W& w) { w.OnFilePrint(); }},
       {C::FilePrintPreview, M::File, false, "打印预览(V)", 20, {}, 0, nullptr, 0, [](W& w) { w.OnFilePrintPreview(); }},
       {C::AppExit, M::File, true, "退出(&X)", 6, {}, 32, "exit", 1007, [](W& w) { w.close(); }},
@@ -125,7 +130,10 @@ const std::vector<MainWindow::CommandRow>& MainWindow::Commands() {
       {C::English, M::Settings, true, "英文版(&E)(English Version)", 0, {}, 0, nullptr, 0, [](W& w) { w.OnLanguage(kEnglishBase); }},
       {C::Chinese, M::Settings, false, "&Chinese Version", 0, {}, 0, nullptr, 0, [](W& w) { w.OnLanguage(kChineseBase); }},
       {C::Options, M::Settings, true, "选项(&O)", 22, {}, 0, nullptr, 0, [](W& w) { w.OnOptions(); }},
-      {C::EditChannel, M::Edit, false, "编辑信道(&C)...", 8100, keys({Qt::Key_F2}), 0, nullptr, 0, [](W& w) { w.OnEditChannel(); }},
+      // Undo and redo name the edit they take back; a line edit with the focus keeps the keys for its text.
+      {C::EditUndo, M::Edit, false, "撤销(&U)", 0, keys({Qt::CTRL | Qt::Key_Z, Qt::ALT | Qt::Key_Backspace}), 0, nullptr, 0, [](W& w) { w.OnUndo(); }},
+      {C::EditRedo, M::Edit, false, "重做(&R)", 0, keys({Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}), 0, nullptr, 0, [](W& w) { w.OnRedo(); }},
+      {C::EditChannel, M::Edit, true, "编辑信道(&C)...", 8100, keys({Qt::Key_F2}), 0, nullptr, 0, [](W& w) { w.OnEditChannel(); }},
       {C::OptionalFeatures, M::Edit, false, "可选功能(&O)", 0, {}, 0, nullptr, 0, [](W& w) { w.OpenChildView(C::OptionalFeatures); }},
       {C::KeySet, M::Edit, false, "键设定(&K)", 0, {}, 0, nullptr, 0, [](W& w) { w.OpenChildView(C::KeySet); }},
       // The test-frequency view comes with the service work.
@@ -144,7 +152,6 @@ const std::vector<MainWindow::CommandRow>& MainWindow::Commands() {
       {C::EditCopy, M::None, false, "", 0, keys({Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert}), 0, nullptr, 0, [](W& w) { w.OnEditKey("copy"); }},
       {C::EditPaste, M::None, false, "", 0, keys({Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert}), 0, nullptr, 0, [](W& w) { w.OnEditKey("paste"); }},
       {C::EditCut, M::None, false, "", 0, keys({Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete}), 0, nullptr, 0, [](W& w) { w.OnEditKey("cut"); }},
-      {C::EditUndo, M::None, false, "", 0, keys({Qt::CTRL | Qt::Key_Z, Qt::ALT | Qt::Key_Backspace}), 0, nullptr, 0, [](W& w) { w.OnEditKey("undo"); }},
       {C::NextPane, M::None, false, "", 0, keys({Qt::Key_F6}), 0, nullptr, 0, [](W& w) { w.mdi_->activateNextSubWindow(); }},
       {C::PrevPane, M::None, false, "", 0, keys({Qt::SHIFT | Qt::Key_F6}), 0, nullptr, 0, [](W& w) { w.mdi_->activatePreviousSubWindow(); }},
   };
@@ -249,6 +256,7 @@ void MainWindow::ApplyMenuTexts() {
     if (QString text = row.buttonText ? Text(state_, row.buttonText) : QString(); !text.isEmpty())
       action->setIconText(text);
   }
+  UpdateUndoItems();
 }
 
 void MainWindow::RemoveCommand(Command id) {
@@ -295,7 +303,42 @@ bool MainWindow::RunCommand(Command id) {
 
 void MainWindow::OnOptions() {
   OptionsDialog dialog(state_, this);
-  if (services_.Exec(dialog) == QDialog::Accepted) RefreshViews();
+  if (services_.Exec(dialog) != QDialog::Accepted) return;
+  RecordEdit(Text(state_, 8312));
+  RefreshViews();
+}
+
+void MainWindow::RecordEdit(const QString& what) {
+  history_.Record(SnapshotOf(state_), what.toStdString());
+  UpdateUndoItems();
+}
+
+void MainWindow::ForgetEdits() {
+  history_.Reset(SnapshotOf(state_));
+  UpdateUndoItems();
+}
+
+void MainWindow::UpdateUndoItems() {
+  auto label = [this](bool can, int withWhat, int plain, const std::string& what) {
+    QString text = Text(state_, can ? withWhat : plain);
+    return can && !text.isEmpty() ? text.arg(QString::fromStdString(what)) : text;
+  };
+  for (auto [id, can, withWhat, plain, what] :
+       {std::tuple{Command::EditUndo, history_.CanUndo(), 8300, 8302, history_.UndoLabel()},
+        std::tuple{Command::EditRedo, history_.CanRedo(), 8301, 8303, history_.RedoLabel()}}) {
+    QAction* action = actions_[id];
+    if (QString text = label(can, withWhat, plain, what); !text.isEmpty()) action->setText(text);
+    action->setEnabled(can);
+  }
+}
+
+void MainWindow::StepHistory(bool back) {
+  if (back ? !history_.CanUndo() : !history_.CanRedo()) return;
+  QString what = QString::fromStdString(back ? history_.UndoLabel() : history_.RedoLabel());
+  RestoreSnapshot(state_, back ? history_.Undo() : history_.Redo());
+  UpdateUndoItems();
+  RefreshViews();
+  ShowNotice(Text(state_, back ? 8314 : 8315).arg(what));
 }
 
 void MainWindow::OnTest1() {
@@ -309,20 +352,38 @@ void MainWindow::OnRead() {
   // A read replaces the data: unsaved edits are offered for saving first, as for New and Open.
   if (!ConfirmDiscard()) return;
   ReadDialog dialog(state_, services_, DefaultPortMaker(), this);
-  connect(&dialog, &LinkDialog::imageChanged, this, &MainWindow::RefreshViews);
+  connect(&dialog, &LinkDialog::imageChanged, this, [this] {
+    RecordEdit(Text(state_, 8310));
+    RefreshViews();
+  });
   connect(&dialog, &LinkDialog::operationDone, this, &MainWindow::ShowNotice);
   services_.Exec(dialog);
 }
 
 void MainWindow::OnWrite() {
   WriteDialog dialog(state_, services_, DefaultPortMaker(), this);
-  connect(&dialog, &LinkDialog::imageChanged, this, &MainWindow::RefreshViews);
+  connect(&dialog, &LinkDialog::imageChanged, this, [this] {
+    RecordEdit(Text(state_, 8316));
+    RefreshViews();
+  });
   connect(&dialog, &LinkDialog::operationDone, this, &MainWindow::ShowNotice);
   services_.Exec(dialog);
 }
 
 void MainWindow::OnEditChannel() {
   if (mainForm_) mainForm_->EditCurrentChannel();
+}
+
+void MainWindow::OnFileBackups() {
+  if (!ConfirmDiscard()) return;
+  BackupsDialog dialog(state_, ListBackups(state_.profile.appDir()), this);
+  if (services_.Exec(dialog) != QDialog::Accepted || dialog.chosenPath().empty()) return;
+  // A backup opens without a file name, so that Save asks for one and the backup stays as it was.
+  if (OpenFile(dialog.chosenPath())) {
+    state_.filePath.clear();
+    RefreshStatus();
+    UpdateTitle();
+  }
 }
 
 void MainWindow::ShowNotice(const QString& text) { statusBar()->showMessage(text, kNoticeMilliseconds); }
@@ -347,11 +408,17 @@ void MainWindow::OpenChildView(Command command) {
     view = new OptionalFeaturesView(state_);
   } else if (command == Command::KeySet) {
     auto* keys = new KeyAssignView(state_);
-    connect(keys, &KeyAssignView::imageChanged, this, &MainWindow::RefreshViews);
+    connect(keys, &KeyAssignView::imageChanged, this, [this] {
+      RecordEdit(Text(state_, 8311));
+      RefreshViews();
+    });
     view = keys;
   } else if (command == Command::TestFrequency) {
     auto* frequencies = new TestFrequencyView(state_);
-    connect(frequencies, &TestFrequencyView::imageChanged, this, &MainWindow::RefreshViews);
+    connect(frequencies, &TestFrequencyView::imageChanged, this, [this] {
+      RecordEdit(Text(state_, 8309));
+      RefreshViews();
+    });
     view = frequencies;
   } else {
     return;
@@ -379,13 +446,15 @@ QMdiSubWindow* MainWindow::ChildFrame(Command command) const {
 
 void MainWindow::SetMainForm(MainFormView* form) {
   mainForm_ = form;
+  ForgetEdits();
   mainChild_ = mdi_->addSubWindow(form);
   mainChild_->setWindowTitle(form->windowTitle());
   // The main form has no close button and refuses to close: without it the frame would stay empty.
   mainChild_->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                              Qt::WindowMinMaxButtonsHint);
   mainChild_->installEventFilter(this);
-  connect(form, &MainFormView::imageEdited, this, [this] {
+  connect(form, &MainFormView::imageEdited, this, [this](const QString& what) {
+    RecordEdit(what);
     emit imageChanged();
     RefreshStatus();
     UpdateTitle();
@@ -463,6 +532,7 @@ void MainWindow::OnFileNew() {
   // A fresh image for the model the model box shows; the edition's own image when that builds none.
   if (!NewConfiguration(state_, ShownModelRow(state_)))
     state_.SetImage(DefaultImageForEdition(state_.edition), 2, "", false);
+  ForgetEdits();
   RefreshViews();
 }
 
@@ -470,12 +540,17 @@ void MainWindow::OnFileOpen() {
   if (!ConfirmDiscard()) return;
   QString path = services_.OpenFileName(this, Text(state_, 2013) + QStringLiteral(" (*.dat)"),
                                         QString::fromStdString(state_.appDir));
-  if (path.isEmpty()) return;
-  if (int message = OpenParameterFile(state_, path.toStdString())) {
+  if (!path.isEmpty()) OpenFile(path.toStdString());
+}
+
+bool MainWindow::OpenFile(const std::string& path) {
+  if (int message = OpenParameterFile(state_, path)) {
     ShowAppMessage(message);
-    return;
+    return false;
   }
+  ForgetEdits();
   RefreshViews();
+  return true;
 }
 
 bool MainWindow::OnFileSave() {
@@ -592,6 +667,7 @@ void MainWindow::OnGuardedService(Command command) {
   if (result.applied && result.image != state_.image) {
     state_.image = result.image;
     state_.generation = result.generation;
+    RecordEdit(Text(state_, 8313));
     RefreshViews();
   }
 }

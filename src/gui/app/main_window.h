@@ -10,6 +10,7 @@
 
 #include "core/app/app_state.h"
 #include "core/app/commands.h"
+#include "core/app/undo_history.h"
 #include "gui/app/path_label.h"
 #include "gui/app/ui_services.h"
 #include "gui/views/main_form_view.h"
@@ -106,6 +107,16 @@ class MainWindow : public QMainWindow {
   void ApplyMenuTrim();
   void RemoveCommand(Command id);
   void OnOptions();
+  // After an edit of the image: a step of the undo history under what.
+  void RecordEdit(const QString& what);
+  // A new or opened configuration starts a fresh history.
+  void ForgetEdits();
+  // The undo and redo items say what they would take back or bring again.
+  void UpdateUndoItems();
+  void OnUndo() { StepHistory(true); }
+  void OnRedo() { StepHistory(false); }
+  void StepHistory(bool back);
+  void OnFileBackups();
   void OnTest1();
   void OnTest2();
   void OnRead();
@@ -118,6 +129,8 @@ class MainWindow : public QMainWindow {
   bool ConfirmDiscard();
   void OnFileNew();
   void OnFileOpen();
+  // Opens a parameter file into the working image; false (after telling why) when it cannot.
+  bool OpenFile(const std::string& path);
   void OnFilePrint();
   void OnFilePrintPreview();
   void OnLanguage(int textBase);
@@ -150,6 +163,7 @@ class MainWindow : public QMainWindow {
   QPointer<QMdiSubWindow> mainChild_;
   QPointer<MainFormView> mainForm_;
   QPointer<HelpWindow> help_;
+  UndoHistory history_;
   bool restarting_ = false;
   bool settingsFailureReported_ = false;
 };

@@ -420,7 +420,7 @@ void MainForm::Store() {
 
 void MainForm::Edited() {
   Store();
-  emit imageEdited();
+  emit imageEdited(Text(8308));
 }
 
 void MainForm::SelectModelRow(int row) {
@@ -450,7 +450,7 @@ void MainForm::OnModelSelected(int row) {
       state_.RefreshModel();
       ResetDefaults();
       RefreshFromImage();
-      emit imageEdited();
+      emit imageEdited(Text(8307));
     }
     return;
   }
@@ -479,7 +479,7 @@ void MainForm::OnModelSelected(int row) {
   state_.SetImage(image, state_.generation, "", false);
   ResetDefaults();
   RefreshFromImage();
-  emit imageEdited();
+  emit imageEdited(Text(8306));
 }
 
 void MainForm::EditChannel(int row) {
@@ -495,11 +495,11 @@ void MainForm::EditChannel(int row) {
   connect(&dialog, &ChannelEditDialog::notice, this, &MainFormView::notice);
   connect(&dialog, &ChannelEditDialog::channelEdited, this, [this, &editor](const ChannelEdit& edit) {
     editor.Store(state_.image, edit);
-    ChannelEdited();
+    ChannelEdited(Text(8304).arg(edit.number));
   });
   connect(&dialog, &ChannelEditDialog::deleteAllConfirmed, this, [this] {
     DeleteAllChannelsAndScanSettings(state_.image, state_.generation);
-    ChannelEdited();
+    ChannelEdited(Text(8305));
     grid_->SetOpenedRow(0);
   });
   services_.Exec(dialog);
@@ -512,12 +512,12 @@ void MainForm::ResetDefaults() {
   defaults_ = defaultsSaved_ ? CarryDefaults(defaults_, channelContext()) : InitialChannelDefaults(channelContext());
 }
 
-void MainForm::ChannelEdited() {
+void MainForm::ChannelEdited(const QString& what) {
   int opened = grid_->openedRow();
   RefreshFromImage();
   grid_->SetOpenedRow(opened);
   Store();
-  emit imageEdited();
+  emit imageEdited(what);
 }
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {

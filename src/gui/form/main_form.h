@@ -96,7 +96,7 @@ class MainForm : public MainFormView {
   bool ProtectUnsaved();
   void SelectModelRow(int row);
   // After the channel dialog changed the image: the form and grid follow, the opened row stays.
-  void ChannelEdited();
+  void ChannelEdited(const QString& what);
   // After the model or band changed: fresh channel defaults, or the saved ones carried over.
   void ResetDefaults();
   ChannelContext channelContext() const;

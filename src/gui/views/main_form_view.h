@@ -22,8 +22,8 @@ class MainFormView : public QWidget {
   virtual void EditCurrentChannel() {}
 
  signals:
-  // The form changed the working image.
-  void imageEdited();
+  // The form changed the working image; what names the edit for the undo items ("channel 3").
+  void imageEdited(const QString& what);
   // Something the user should know happened (a typed value was changed): the status bar shows it.
   void notice(const QString& text);
 };

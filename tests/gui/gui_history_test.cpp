@@ -1,0 +1,234 @@
+// Undo and redo in the desktop, and File > Backups...: the Edit menu names the edit, Ctrl+Z / Ctrl+Y step through
+// channel edits, delete all and a read, and the title's modified mark follows the image across a save.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <ctime>
+
+#include "core/app/commands.h"
+#include "core/data/memory_map.h"
+#include "core/data/models.h"
+#include "core/files/backups.h"
+#include "gui/app/backups_dialog.h"
+#include "gui/form/channel_edit_dialog.h"
+#include "gui/form/channel_grid.h"
+#include "gui/form/main_form.h"
+#include "gui/link/link_dialogs.h"
+#include "support/gui_test_support.h"
+
+using namespace qtr;
+using namespace qtr::gui;
+using namespace qtr::gui::test;
+
+namespace {
+
+// Shows a dialog the frame runs and waits until it takes the keys.
+bool ShowActive(QDialog& d) {
+  d.show();
+  d.activateWindow();
+  return QTest::qWaitFor([&d] { return QApplication::activeWindow() == &d; });
+}
+
+// The English desktop in ws, active; its radio is the built-in one.
+std::unique_ptr<DesktopApp> StartEnglish(const Workspace& ws, FakeServices& ui) {
+  ws.setSetting("language", "language", "200000");
+  ws.setSetting("computer", "com", "sim");
+  return StartActive("qtr20p", ws, ui);
+}
+
+void TypeAndEnter(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, text);
+  QTest::keyClick(edit, Qt::Key_Return);
+}
+
+}  // namespace
+
+class HistoryTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void keysStepThroughEditsAndTheModifiedMarkFollows();
+  void backupsListOpensOneAfterTheUnsavedQuestion();
+};
+
+void HistoryTest::keysStepThroughEditsAndTheModifiedMarkFollows() {
+  Workspace ws;
+  FakeServices ui;
+  auto app = StartEnglish(ws, ui);
+  QVERIFY(app);
+  MainWindow& frame = app->frame();
+  AppState& s = app->state();
+  auto* form = qobject_cast<MainForm*>(frame.mainForm());
+  QVERIFY(form);
+  QAction* undo = frame.CommandAction(Command::EditUndo);
+  QAction* redo = frame.CommandAction(Command::EditRedo);
+  QVERIFY(undo && redo);
+  QCOMPARE(undo->text(), QStringLiteral("&Undo"));
+  QVERIFY(!undo->isEnabled());
+  const RadioImage start = s.image;
+
+  // Channel 3 through its dialog, opened with F2 on its grid row.
+  QTableWidget* grid = form->grid();
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(grid, Qt::Key_Down);
+  QTest::keyClick(grid, Qt::Key_Down);
+  ui.onDialog = [](QDialog& d) {
+    auto* edit = qobject_cast<ChannelEditDialog*>(&d);
+    if (!edit || !ShowActive(d)) return int(QDialog::Rejected);
+    TypeAndEnter(edit->rxEdit(), "405.5");
+    return int(QDialog::Accepted);
+  };
+  QTest::keyClick(grid, Qt::Key_F2);
+  QCOMPARE(grid->item(2, ChannelGrid::kRx)->text(), QStringLiteral("405.50000"));
+  const RadioImage channel3 = s.image;
+  QVERIFY(channel3 != start);
+  QCOMPARE(undo->text(), QStringLiteral("&Undo channel 3"));
+  QVERIFY(frame.isWindowModified());
+
+  // Saved: the history stays, and undo now leaves the image unlike the file.
+  ui.saveFileName = ws.file("history.dat");
+  QVERIFY(frame.RunCommand(Command::FileSaveAs));
+  QVERIFY(!frame.isWindowModified());
+  QCOMPARE(undo->text(), QStringLiteral("&Undo channel 3"));
+
+  // Delete all, confirmed, from the dialog of channel 1.
+  ui.answers = {UiServices::Answer::Ok};
+  ui.onDialog = [](QDialog& d) {
+    auto* edit = qobject_cast<ChannelEditDialog*>(&d);
+    if (!edit || !ShowActive(d)) return int(QDialog::Rejected);
+    QTest::mouseClick(edit->deleteAllButton(), Qt::LeftButton);
+    return int(QDialog::Accepted);
+  };
+  QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(grid, Qt::Key_F2);
+  ui.onDialog = nullptr;
+  const RadioImage emptied = s.image;
+  QVERIFY(emptied != channel3);
+  QCOMPARE(grid->item(2, ChannelGrid::kRx)->text(), QString());
+  QCOMPARE(undo->text(), QStringLiteral("&Undo delete all"));
+
+  // Back in the main window, as after any dialog, with the focus on the grid.
+  frame.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&frame));
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(s.image, channel3);
+  QCOMPARE(grid->item(2, ChannelGrid::kRx)->text(), QStringLiteral("405.50000"));
+  QVERIFY(!s.IsModified());
+  QVERIFY(!frame.isWindowModified());
+  QCOMPARE(frame.statusBar()->currentMessage(), QStringLiteral("Undone: delete all"));
+  QCOMPARE(redo->text(), QStringLiteral("&Redo delete all"));
+
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(s.image, start);
+  QVERIFY(frame.isWindowModified());
+  QVERIFY(!undo->isEnabled());
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);  // nothing further back
+  QCOMPARE(s.image, start);
+
+  QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+  QCOMPARE(s.image, channel3);
+  QVERIFY(!frame.isWindowModified());
+  // The menu item does the same as the key.
+  QVERIFY(ChooseMenuItem(frame, Command::EditRedo));
+  QCOMPARE(s.image, emptied);
+  QVERIFY(!redo->isEnabled());
+
+  // A read from the built-in radio is a step too; a new edit after an undo drops the redo.
+  ui.onDialog = [](QDialog& d) {
+    auto* link = qobject_cast<LinkDialog*>(&d);
+    if (!link) return int(QDialog::Rejected);
+    QTest::mouseClick(link->actionButton(), Qt::LeftButton);
+    link->WaitForOperation();
+    return int(QDialog::Accepted);
+  };
+  ui.answers = {UiServices::Answer::No};  // the unsaved question before the read
+  QVERIFY(frame.RunCommand(Command::Read));
+  ui.onDialog = nullptr;
+  QVERIFY2(ui.messageTexts().empty(), qPrintable(ui.messageTexts().join(";")));
+  QVERIFY(s.image != emptied);
+  QCOMPARE(undo->text(), QStringLiteral("&Undo read from radio"));
+  QVERIFY(ChooseMenuItem(frame, Command::EditUndo));
+  QCOMPARE(s.image, emptied);
+  QVERIFY(redo->isEnabled());
+  QCOMPARE(undo->text(), QStringLiteral("&Undo delete all"));
+
+  // Opening a file starts a fresh history.
+  ui.openFileName = ws.file("history.dat");
+  ui.answers = {UiServices::Answer::No};
+  QVERIFY(frame.RunCommand(Command::FileOpen));
+  QCOMPARE(s.image, channel3);
+  QVERIFY(!undo->isEnabled());
+  QVERIFY(!redo->isEnabled());
+}
+
+void HistoryTest::backupsListOpensOneAfterTheUnsavedQuestion() {
+  Workspace ws;
+  FakeServices ui;
+  auto app = StartEnglish(ws, ui);
+  QVERIFY(app);
+  MainWindow& frame = app->frame();
+  AppState& s = app->state();
+
+  // Without backups the dialog says how they come about and offers nothing to open.
+  bool sawEmpty = false;
+  ui.onDialog = [&sawEmpty](QDialog& d) {
+    auto* b = qobject_cast<BackupsDialog*>(&d);
+    if (!b || !ShowActive(d)) return int(QDialog::Rejected);
+    sawEmpty = b->emptyLabel()->isVisible() && !b->list()->isVisible() && !b->openButton()->isEnabled();
+    QTest::keyClick(&d, Qt::Key_Return);
+    return d.result();
+  };
+  QVERIFY(ChooseMenuItem(frame, Command::FileBackups));
+  QVERIFY(sawEmpty);
+
+  RadioImage older = DefaultImage("F8"), newer = DefaultImage("F8");
+  older.SetByte(ChannelAddr(1), 0x11);
+  newer.SetByte(ChannelAddr(1), 0x22);
+  std::tm t{};
+  t.tm_year = 124, t.tm_mon = 2, t.tm_mday = 9, t.tm_hour = 7, t.tm_min = 5, t.tm_isdst = -1;
+  std::time_t when = std::mktime(&t);
+  QCOMPARE(KeepBackup(ws.dir(), BackupKind::Read, "F8", older, when).message, 0);
+  QCOMPARE(KeepBackup(ws.dir(), BackupKind::Write, "F3", newer, when + 60).message, 0);
+
+  s.image.SetByte(ChannelAddr(2), 0x33);  // unsaved
+  const RadioImage edited = s.image;
+  QStringList rows;
+  ui.onDialog = [&rows](QDialog& d) {
+    auto* b = qobject_cast<BackupsDialog*>(&d);
+    if (!b || !ShowActive(d)) return int(QDialog::Rejected);
+    for (int i = 0; i < b->list()->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = b->list()->topLevelItem(i);
+      rows << item->text(0) + "|" + item->text(1) + "|" + item->text(2);
+    }
+    // The newest is current; Down and Enter open the older one.
+    QTest::keyClick(b->list(), Qt::Key_Down);
+    QTest::keyClick(b->list(), Qt::Key_Return);
+    return d.result();
+  };
+  // Cancel on the unsaved question: no list, nothing changes.
+  ui.answers = {UiServices::Answer::Cancel};
+  QVERIFY(ChooseMenuItem(frame, Command::FileBackups));
+  QVERIFY(rows.isEmpty());
+  QCOMPARE(s.image, edited);
+
+  ui.answers = {UiServices::Answer::No};
+  QVERIFY(ChooseMenuItem(frame, Command::FileBackups));
+  QCOMPARE(ui.questions.size(), size_t(2));
+  QCOMPARE(rows, (QStringList{"2024-03-09 07:06:00|write|F3", "2024-03-09 07:05:00|read|F8"}));
+  QCOMPARE(s.image, older);
+  QVERIFY(!s.IsModified());
+  // Save asks for a name: the backup itself stays as it was.
+  QVERIFY(s.filePath.empty());
+}
+
+QTEST_MAIN(HistoryTest)
+#include "gui_history_test.moc"

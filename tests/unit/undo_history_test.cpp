@@ -1,0 +1,108 @@
+// Undo history of the working image: stepping back and forth, the labels, the limit, and the modified
+// flag that follows the image across a save.
+#include "core/app/undo_history.h"
+
+#include <gtest/gtest.h>
+
+#include "core/data/models.h"
+
+namespace qtr {
+namespace {
+
+ImageSnapshot WithByte(ImageSnapshot s, int addr, int value) {
+  s.image.SetByte(addr, value);
+  return s;
+}
+
+TEST(UndoHistory, StepsBackAndForthWithTheLabelOfEachEdit) {
+  ImageSnapshot a{DefaultImage("F8"), 2, "F8"};
+  ImageSnapshot b = WithByte(a, 0x10, 0x12), c = WithByte(b, 0x20, 0x34);
+  ImageSnapshot d{DefaultImage("F3"), 1, "F3"};
+  UndoHistory h;
+  h.Reset(a);
+  EXPECT_FALSE(h.CanUndo());
+  EXPECT_FALSE(h.CanRedo());
+  EXPECT_EQ(h.UndoLabel(), "");
+  EXPECT_TRUE(h.Record(b, "channel 3"));
+  // An edit that changed nothing (a field left without a change) is no step.
+  EXPECT_FALSE(h.Record(b, "settings"));
+  EXPECT_TRUE(h.Record(c, "delete all"));
+  EXPECT_TRUE(h.Record(d, "model change"));
+  EXPECT_EQ(h.UndoSteps(), 3u);
+
+  EXPECT_EQ(h.UndoLabel(), "model change");
+  EXPECT_EQ(h.Undo(), c);
+  EXPECT_EQ(h.Undo(), b);
+  EXPECT_EQ(h.UndoLabel(), "channel 3");
+  EXPECT_EQ(h.RedoLabel(), "delete all");
+  EXPECT_EQ(h.Undo(), a);
+  EXPECT_FALSE(h.CanUndo());
+  EXPECT_EQ(h.Undo(), a);  // nothing further back
+  EXPECT_EQ(h.Redo(), b);
+  EXPECT_EQ(h.Redo(), c);
+  EXPECT_EQ(h.RedoLabel(), "model change");
+  EXPECT_EQ(h.Redo(), d);
+  EXPECT_FALSE(h.CanRedo());
+  EXPECT_EQ(h.Current().generation, 1);
+}
+
+TEST(UndoHistory, NewEditDropsRedoAndLimitDropsOldest) {
+  ImageSnapshot a{DefaultImage("F8"), 2, "F8"};
+  UndoHistory h(3);
+  h.Reset(a);
+  for (int i = 1; i <= 5; ++i) h.Record(WithByte(a, 0x10, i), "edit " + std::to_string(i));
+  EXPECT_EQ(h.UndoSteps(), 3u);
+  h.Undo();
+  h.Undo();
+  EXPECT_EQ(h.UndoLabel(), "edit 3");
+  h.Undo();
+  EXPECT_FALSE(h.CanUndo());
+  EXPECT_EQ(h.Current(), WithByte(a, 0x10, 2));  // edits 1 and 2 fell out
+
+  h.Redo();
+  EXPECT_TRUE(h.Record(WithByte(a, 0x10, 9), "other"));
+  EXPECT_FALSE(h.CanRedo());
+  EXPECT_EQ(h.UndoLabel(), "other");
+  EXPECT_EQ(h.Undo(), WithByte(a, 0x10, 3));
+}
+
+TEST(UndoHistory, ModifiedFollowsTheImageAcrossASave) {
+  AppState state;
+  state.modelCode = "F8";
+  state.SetImage(DefaultImage("F8"), 2, "", false);
+  UndoHistory h;
+  h.Reset(SnapshotOf(state));
+  state.image.SetByte(0x10, 0x55);
+  h.Record(SnapshotOf(state), "channel 2");
+  ASSERT_TRUE(state.IsModified());
+  RestoreSnapshot(state, h.Undo());
+  EXPECT_FALSE(state.IsModified());
+  RestoreSnapshot(state, h.Redo());
+  EXPECT_TRUE(state.IsModified());
+
+  // Saving keeps the history; undo then leaves the image unlike the saved file.
+  state.savedImage = state.image;
+  ASSERT_TRUE(h.CanUndo());
+  RestoreSnapshot(state, h.Undo());
+  EXPECT_TRUE(state.IsModified());
+  RestoreSnapshot(state, h.Redo());
+  EXPECT_FALSE(state.IsModified());
+}
+
+TEST(UndoHistory, RestoreBringsBackModelAndBand) {
+  AppState state;
+  state.modelCode = "F8";
+  state.SetImage(DefaultImage("F8"), 2, "", false);
+  ImageSnapshot before = SnapshotOf(state);
+  BandLimits band = state.band;
+  state.modelCode = "F3";
+  state.SetImage(DefaultImage("F3"), 1, "", false);
+  RestoreSnapshot(state, before);
+  EXPECT_EQ(state.modelCode, "F8");
+  EXPECT_EQ(state.generation, 2);
+  EXPECT_EQ(state.image, before.image);
+  EXPECT_EQ(state.band.low, band.low);
+}
+
+}  // namespace
+}  // namespace qtr
