@@ -243,19 +243,17 @@ class RowReader {
       Error(column, CsvErrorKind::OutOfBand);
       return false;
     }
-    StepGrids grids = StepGridsFor(ctx_.generation);
-    for (int p : preferred) {
-      if (p == 0 || p == 1) {
-        if (f.IsMultipleOf(p ? grids.coarse : grids.fine)) {
-          flag = p;
-          return true;
-        }
-      }
-    }
     SnappedFrequency s = SnapToStep(f, ctx_.generation);
     if (s.frequency != f) Note(column, CsvNoteKind::Snapped, Mhz6(f), Mhz6(s.frequency));
     f = s.frequency;
     flag = s.flag;
+    StepGrids grids = StepGridsFor(ctx_.generation);
+    for (int p : preferred) {
+      if ((p == 0 || p == 1) && f.IsMultipleOf(p ? grids.coarse : grids.fine)) {
+        flag = p;
+        break;
+      }
+    }
     return true;
   }
 
@@ -380,6 +378,8 @@ bool TakeRow(RowReader& r, RadioImage& image, int n, const RadioImage& base, con
   Frequency rxF = *rx;
   bool rxPlaced = r.Place("Frequency", rxF, rxFlag, {rowFlag, old ? (old->rxStep & 1) : -1});
   ok = rxPlaced && ok;
+  // Without duplex the transmit frequency is the receive frequency as taken, not as written.
+  if (tx && duplex.empty()) tx = rxF;
   Frequency txF = tx.value_or(Frequency());
   // A transmit frequency equal to a refused receive frequency is not refused twice.
   if (tx && (rxPlaced || !duplex.empty())) {
@@ -473,6 +473,14 @@ std::string ExportChannelsCsv(const RadioImage& image, int generation, char sepa
   for (int n : list)
     if (auto c = GetChannel(image, n)) out += join(ChannelRow(image, generation, n, *c));
   return out;
+}
+
+CsvMessage MessageOf(const CsvNote& note) {
+  return {9011 + static_cast<int>(note.kind), {std::to_string(note.line), note.column, note.from, note.to}};
+}
+
+CsvMessage MessageOf(const CsvError& error) {
+  return {9020 + static_cast<int>(error.kind), {std::to_string(error.line), error.column, error.value}};
 }
 
 CsvImport ImportChannelsCsv(std::string_view text, const RadioImage& base, const ChannelContext& ctx,

@@ -56,6 +56,18 @@ struct CsvImport {
   std::vector<CsvError> errors;
 };
 
+// A note or error as a numbered message: line, column and the values, in that order, for %1, %2, ...
+struct CsvMessage {
+  int number = 0;
+  std::vector<std::string> args;
+};
+CsvMessage MessageOf(const CsvNote& note);
+CsvMessage MessageOf(const CsvError& error);
+// Nothing was taken: %1 the number of errors.
+constexpr int kMsgCsvNothingTaken = 9026;
+// The CSV file %1 cannot be read.
+constexpr int kMsgCsvUnreadable = 9010;
+
 // Reads the rows of text (columns by header name, any order; CR LF or LF; optional byte-order mark;
 // a first line without a Location column is a row in the export's column order) onto base. Each row
 // replaces the channel of its Location, or with targets the channel targets[i] for the i-th row (rows
