@@ -61,7 +61,10 @@ struct CommandSpec {
 const std::vector<CommandSpec>& CommandTable();
 
 // The handlers, one source file each.
+int RunDiff(Context& ctx);
+int RunExport(Context& ctx);
 int RunIdent(Context& ctx);
+int RunImport(Context& ctx);
 int RunNew(Context& ctx);
 int RunPrint(Context& ctx);
 int RunRead(Context& ctx);

@@ -31,6 +31,12 @@ const std::vector<CommandSpec>& CommandTable() {
        {{"--json", false}}, RunShow},
       {"testdata", "testdata --port PORT FILE        batch write of the test (calibration) data of FILE",
        {{"--port", true}}, RunTestData},
+      {"export", "export FILE -o OUT.csv           channels as CSV (the open programmers' generic format)",
+       {{"-o", true}}, RunExport},
+      {"import", "import FILE IN.csv -o OUT.dat     channels of IN.csv onto the image of FILE",
+       {{"-o", true}}, RunImport},
+      {"diff", "diff A B [--json]                differing fields in words; exit 0 same, 1 different",
+       {{"--json", false}}, RunDiff},
       {"write", "write --port PORT FILE [--yes]   write a parameter or record file to the radio\n"
                 "  write FILE --dry-run             print the Test button's frames: the image's blocks (no port)\n"
                 "  write --port PORT FILE --verify  write, then read back and compare\n"

@@ -362,3 +362,49 @@ TEST_F(Cli, OutputIgnoresTheLocale) {
   EXPECT_NE(show.out.find("\"low\": 446.0,"), std::string::npos) << show.out;
   EXPECT_EQ(j["test_channels"][0]["rx"], "446.05000");
 }
+
+// A dealer's round: export, edit the rows, import onto the image, compare.
+TEST_F(Cli, ExportEditImportAndDiff) {
+  std::string a = (dir / "a.dat").string(), csv = (dir / "a.csv").string(), edited = (dir / "b.csv").string(),
+              b = (dir / "b.dat").string();
+  ASSERT_EQ(Qtrprog({"new", "--model", "F8", "-o", a}, dir).code, 0);
+  Outcome r = Qtrprog({"export", a, "-o", csv}, dir);
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::ifstream in(csv, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.substr(text.find("\r\n") + 2),
+            "1,,400.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,6.25,S,High,,,,,\r\n");
+
+  // Unchanged rows give the same image back, and diff says so.
+  ASSERT_EQ(Qtrprog({"import", a, csv, "-o", b}, dir).code, 0);
+  r = Qtrprog({"diff", a, b}, dir);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "");
+
+  std::ofstream(edited) << text.substr(0, text.find("\r\n") + 2)
+                        << "1,,401.001000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,6.25,S,High,,,,,\r\n";
+  r = Qtrprog({"--lang", "en", "import", a, edited, "-o", b}, dir);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "qtrprog: [9011] Line 2, column Frequency: frequency 401.001000 moved onto the channel step: "
+            "401.000000\n");
+  r = Qtrprog({"diff", a, b}, dir);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out,
+            "channel 1 receive: 400.00000 -> 401.00000\n"
+            "channel 1 transmit: 400.00000 -> 401.00000\n");
+  r = Qtrprog({"diff", a, b, "--json"}, dir);
+  EXPECT_EQ(r.code, 1);
+  auto j = nlohmann::json::parse(r.out);
+  ASSERT_EQ(j.size(), 2u);
+  EXPECT_EQ(j[0], (nlohmann::json{{"field", "channel 1 receive"}, {"from", "400.00000"}, {"to", "401.00000"}}));
+
+  // A bad row: its line and column on stderr, exit 3 and no output file.
+  std::ofstream(edited, std::ios::app) << "17,,401.0\r\n";
+  std::string c = (dir / "c.dat").string();
+  r = Qtrprog({"--lang", "en", "import", a, edited, "-o", c}, dir);
+  EXPECT_EQ(r.code, 3);
+  EXPECT_NE(r.err.find("[9021] Line 3, column Location: \"17\" is not a channel number 1 to 16"), std::string::npos);
+  EXPECT_FALSE(fs::exists(c));
+  EXPECT_EQ(Qtrprog({"diff", a, (dir / "missing.dat").string()}, dir).code, 3);
+}

@@ -2,6 +2,7 @@
 
 #include "core/data/codecs.h"
 #include "core/data/form_rules.h"
+#include "core/data/tones.h"
 #include "core/files/param_file.h"
 #include "core/files/paths.h"
 #include "core/messages.h"
@@ -113,5 +114,17 @@ MenuTrim MenuTrimFor(const std::string& edition, const std::string& modelCode, i
 }
 
 std::vector<std::string> RestartProgramsFor(const std::string& edition) { return EditionFor(edition).restartPrograms; }
+
+ChannelContext ChannelContextOf(const AppState& state) {
+  ChannelContext c;
+  c.edition = state.edition;
+  c.modelCode = state.modelCode;
+  c.band = state.band;
+  c.generation = state.generation;
+  c.secondMarker = state.secondMarker;
+  c.offText = state.LoadText(90020);
+  c.allowIllegalTones = AllowIllegalToneSetting(state.profile.ReadSetting("option", "allow_illegal_qtdqt"));
+  return c;
+}
 
 }  // namespace qtr

@@ -6,6 +6,7 @@
 
 #include "core/app/commands.h"
 #include "core/app/version.h"
+#include "core/data/channel_editor.h"
 #include "core/data/models.h"
 #include "core/data/radio_image.h"
 #include "core/settings/profile.h"
@@ -57,6 +58,9 @@ int ShownModelRow(const AppState& state);
 bool NewConfiguration(AppState& state, int row);
 // Whether closing records the file path in system.ini (a file image that did not come from a radio).
 bool RecordsFilePathOnClose(const AppState& state);
+
+// Where the channel rules of the state's image come from (edition, model, band, markers, tone setting).
+ChannelContext ChannelContextOf(const AppState& state);
 
 // Start-up in the working directory appDir: edition from the marker file, service and second
 // markers, port, lock flag, language, and the edition's default image.

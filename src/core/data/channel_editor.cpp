@@ -184,7 +184,11 @@ void ChannelEditor::Store(RadioImage& image, const ChannelEdit& e) const {
   bool stored = e.enabled && SetChannel(image, e.number, AsChannel(e)) && GetChannel(image, e.number);
   if (!stored) ClearChannel(image, e.number);
   SetScan(image, e.number, stored && e.scan);
-  ApplyScanDependencies(image, ctx_.generation);
+  ApplyChannelDependencies(image, ctx_.generation);
+}
+
+void ApplyChannelDependencies(RadioImage& image, int generation) {
+  ApplyScanDependencies(image, generation);
   // "All high" or "all low" makes the radio ignore the channels' own power: once the channels no longer
   // agree with it, the summary follows them. "Per channel" is right for any channels and stays.
   int power = PowerSummary(image);

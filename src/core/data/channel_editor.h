@@ -95,6 +95,10 @@ class ChannelEditor {
   ChannelContext ctx_;
 };
 
+// After channels changed: the scan settings that depend on the scan list, and the power summary of the
+// channels (03C4), which the radio reads before the channels' own power.
+void ApplyChannelDependencies(RadioImage& image, int generation);
+
 // True when a frequency lies outside the band; 0 is never flagged.
 bool OutOfBand(Frequency f, const BandLimits& band);
 

@@ -45,17 +45,7 @@ MainForm::MainForm(AppState& state, UiServices& services, std::function<bool()> 
 
 QString MainForm::Text(int n) const { return QString::fromStdString(state_.LoadText(n)); }
 
-ChannelContext MainForm::channelContext() const {
-  ChannelContext c;
-  c.edition = state_.edition;
-  c.modelCode = state_.modelCode;
-  c.band = state_.band;
-  c.generation = state_.generation;
-  c.secondMarker = state_.secondMarker;
-  c.offText = state_.LoadText(90020);
-  c.allowIllegalTones = AllowIllegalToneSetting(state_.profile.ReadSetting("option", "allow_illegal_qtdqt"));
-  return c;
-}
+ChannelContext MainForm::channelContext() const { return ChannelContextOf(state_); }
 
 QGroupBox* MainForm::NewGroup(const char* name, int text) {
   auto* group = new QGroupBox(this);
