@@ -62,5 +62,11 @@ constexpr int kMsgAskDeleteAll = 8101;      // question: empty all channels and 
 constexpr int kMsgUsage = 9001;             // usage error; %1 says what is wrong
 constexpr int kMsgUnknownModel = 9002;      // %1: the model code
 constexpr int kMsgUnknownBand = 9003;       // %1: the band key
+constexpr int kMsgCsvUnreadable = 9010;     // the CSV file %1 cannot be read
+// 9011..9014: the notes of a CSV import, in the order of CsvNoteKind (line, column, from, to)
+constexpr int kMsgCsvFirstNote = 9011;
+// 9020..9025: the errors of a CSV import, in the order of CsvErrorKind (line, column, value)
+constexpr int kMsgCsvFirstError = 9020;
+constexpr int kMsgCsvNothingTaken = 9026;  // %1 error(s): nothing was written
 
 }  // namespace qtr

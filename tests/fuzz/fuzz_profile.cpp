@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/data/codecs.h"
+#include "core/settings/ini_file.h"
 #include "core/settings/profile.h"
 #include "fuzz_support.h"
 

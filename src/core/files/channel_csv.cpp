@@ -476,11 +476,11 @@ std::string ExportChannelsCsv(const RadioImage& image, int generation, char sepa
 }
 
 CsvMessage MessageOf(const CsvNote& note) {
-  return {9011 + static_cast<int>(note.kind), {std::to_string(note.line), note.column, note.from, note.to}};
+  return {kMsgCsvFirstNote + static_cast<int>(note.kind), {std::to_string(note.line), note.column, note.from, note.to}};
 }
 
 CsvMessage MessageOf(const CsvError& error) {
-  return {9020 + static_cast<int>(error.kind), {std::to_string(error.line), error.column, error.value}};
+  return {kMsgCsvFirstError + static_cast<int>(error.kind), {std::to_string(error.line), error.column, error.value}};
 }
 
 CsvImport ImportChannelsCsv(std::string_view text, const RadioImage& base, const ChannelContext& ctx,

@@ -8,6 +8,7 @@
 
 #include "core/data/channel_editor.h"
 #include "core/data/radio_image.h"
+#include "core/messages.h"
 
 namespace qtr {
 
@@ -63,10 +64,6 @@ struct CsvMessage {
 };
 CsvMessage MessageOf(const CsvNote& note);
 CsvMessage MessageOf(const CsvError& error);
-// Nothing was taken: %1 the number of errors.
-constexpr int kMsgCsvNothingTaken = 9026;
-// The CSV file %1 cannot be read.
-constexpr int kMsgCsvUnreadable = 9010;
 
 // Reads the rows of text (columns by header name, any order; CR LF or LF; optional byte-order mark;
 // a first line without a Location column is a row in the export's column order) onto base. Each row
