@@ -10,6 +10,7 @@
 #include "core/data/frequency.h"
 #include "core/data/tones.h"
 #include "core/link/frame_link.h"
+#include "core/settings/ini_file.h"
 #include "core/settings/profile.h"
 #include "fuzz_support.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/app/app_state.h"
+#include "core/app/link_state.h"
 #include "core/data/codecs.h"
 #include "core/data/memory_map.h"
 #include "core/link/write_operation.h"

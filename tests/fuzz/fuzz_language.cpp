@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/settings/ini_file.h"
 #include "core/settings/language.h"
 #include "core/settings/profile.h"
 #include "fuzz_support.h"

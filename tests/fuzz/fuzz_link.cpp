@@ -10,10 +10,10 @@
 #include "core/data/models.h"
 #include "core/link/ident_operation.h"
 #include "core/link/read_operation.h"
-#include "core/link/scripted_port.h"
 #include "core/link/write_operation.h"
 #include "fuzz_support.h"
 #include "sim/radio_emulator.h"
+#include "support/scripted_port.h"
 
 using namespace qtr;
 
