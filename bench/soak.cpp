@@ -54,6 +54,21 @@ struct Plan {
 };
 
 Plan DrawPlan(std::mt19937& rng, const std::string& op) {
+  if (op == "testdata") {
+    // The test data go as test-mode frames: the faults of the service frames, a silent radio or another
+    // model. N counts the service frames from the test-mode word on.
+    static const char* kinds[] = {"none", "silent", "drop", "nak", "late", "model"};
+    std::string kind = kinds[rng() % 6];
+    std::string n = std::to_string(1 + rng() % 40);
+    if (kind == "silent") return {kind, "silent"};
+    if (kind == "drop" || kind == "nak") return {kind, kind + ":service:" + n};
+    if (kind == "late") return {kind, "late:service:" + n + ":" + std::to_string(50 + rng() % 900)};
+    if (kind == "model") {
+      static const char* models[] = {"F8", "F4", "12"};
+      return {kind, std::string("model:") + models[rng() % 3]};
+    }
+    return {"none", ""};
+  }
   static const char* kinds[] = {"none", "silent", "drop", "garble", "nak", "late", "hangup", "model"};
   std::string kind = kinds[rng() % 8];
   // Block counts from 1: two band-descriptor reads, then 128 block reads or 123 block writes.
@@ -81,6 +96,14 @@ Plan DrawPlan(std::mt19937& rng, const std::string& op) {
 // does not serve, or a model different from the file's, is refused; an identification without a model
 // code is no answer.
 bool Fits(const Plan& plan, const std::string& op, int code, int message) {
+  if (op == "testdata") {
+    // A single lost or late service frame is sent again; a refused one ends the session as no answer.
+    if (plan.kind == "silent") return code == 1 && (message == 3032 || message == 3006 || message == 3009);
+    if (plan.kind == "nak") return code == 0 || (code == 1 && message == 3009);
+    if (plan.kind == "model" && plan.fault != "model:F8")
+      return code == 0 || (code == 1 && message == 3006) || (code == 4 && (message == 3022 || message == 3023));
+    return code == 0;
+  }
   if (plan.kind == "silent") return code == 1 && message == 3032;
   if (plan.kind == "nak") return op == "write" ? code == 1 && message == 3013 : code == 0;
   if (plan.kind == "hangup") return code == 0 || (code == 1 && message == 3006);
@@ -138,8 +161,8 @@ int main(int argc, char** argv) {
   std::vector<long> progRss, simRss;
   int problems = 0;
   for (int i = 1; i <= operations; ++i) {
-    static const char* ops[] = {"read", "write", "ident"};
-    std::string op = ops[rng() % 3];
+    static const char* ops[] = {"read", "write", "ident", "testdata"};
+    std::string op = ops[rng() % 4];
     Plan plan = DrawPlan(rng, op);
     // A different image for every write: scan list and squelch drawn too.
     std::string image = (dir / "write.dat").string();
@@ -149,6 +172,16 @@ int main(int argc, char** argv) {
       Options o = GetOptions(w);
       o.squelch = static_cast<int>(rng() % 10);
       SetOptions(w, o);
+      SaveParameterFile(image, w);
+    }
+    // Test data: calibration values drawn for every item, onto the radio's own image.
+    std::vector<int> calibration;
+    if (op == "testdata") {
+      RadioImage w(Slurp(radio));
+      calibration = GetCalibration(w, 2);
+      for (int& v : calibration) v = static_cast<int>(rng() % 256);
+      SetCalibration(w, 2, calibration);
+      calibration = GetCalibration(w, 2);  // items the image cannot hold read back as they are stored
       SaveParameterFile(image, w);
     }
     const std::string before = Slurp(radio);
@@ -164,7 +197,7 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> args = {qtr::test::kQtrprog, "--dir", dir.string(), op, "--port", device};
     if (op == "read") args.insert(args.end(), {"-o", out});
-    if (op == "write") args.push_back(image);
+    if (op == "write" || op == "testdata") args.push_back(image);
     fs::remove(out);
     bench::Finished run = bench::RunProgram(args, "/dev/null", err, kOperationLimitS);
     kill(sim, SIGTERM);
@@ -184,7 +217,20 @@ int main(int argc, char** argv) {
       std::string memory = Slurp(radio).substr(0, kImageChars);
       if (memory.substr(16, 2 * kWriteEnd - 16) != WrittenData(image)) wrong.push_back("radio lacks bytes written");
     }
-    if (op != "write" && Slurp(radio) != before) wrong.push_back("radio changed without a write");
+    if (op == "testdata" && run.code == 0 && GetCalibration(RadioImage(Slurp(radio)), 2) != calibration)
+      wrong.push_back("radio lacks the calibration values written");
+    if (op == "testdata") {
+      // Only the service bytes may change.
+      std::string now = Slurp(radio), was = before;
+      auto outside = [](std::string t) {
+        return t.replace(2 * kServiceDataAddr, 2 * kServiceDataBytes, std::string(2 * kServiceDataBytes, '-'));
+      };
+      if (now.size() == was.size() && now.size() >= 2 * (kServiceDataAddr + kServiceDataBytes) &&
+          outside(now) != outside(was))
+        wrong.push_back("test data changed more than the service bytes");
+    } else if (op != "write" && Slurp(radio) != before) {
+      wrong.push_back("radio changed without a write");
+    }
     // A line that hung up can no longer carry the frames that let the radio go.
     bool lineGone = plan.kind == "hangup" && run.code == 1;
     if (!lineGone && LastState(simLog) == "programming") wrong.push_back("radio left in programming mode");
@@ -205,7 +251,7 @@ int main(int argc, char** argv) {
       ++t.wrong;
       ++problems;
     }
-    std::printf("%3d %-5s %-22s exit %d [%d] %5.2f s%s", i, op.c_str(), plan.fault.empty() ? "-" : plan.fault.c_str(),
+    std::printf("%3d %-8s %-22s exit %d [%d] %5.2f s%s", i, op.c_str(), plan.fault.empty() ? "-" : plan.fault.c_str(),
                 run.code, message, run.wallS, wrong.empty() ? "\n" : "  <-");
     for (const auto& w : wrong) std::printf(" %s;", w.c_str());
     if (!wrong.empty()) std::printf("\n");
