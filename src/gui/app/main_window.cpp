@@ -518,13 +518,7 @@ void MainWindow::UpdateTitle() {
 }
 
 bool MainWindow::ConfirmDiscard() {
-  if (UnsavedQuestionFor(state_) == UnsavedQuestion::None) return true;
-  switch (services_.Ask(this, QString::fromStdString(UnsavedQuestionText(state_)), Text(state_, 90006),
-                        UiServices::Buttons::YesNoCancel)) {
-    case UiServices::Answer::Yes: return OnFileSave();
-    case UiServices::Answer::No: return true;
-    default: return false;
-  }
+  return ProtectUnsavedData(services_, this, state_, [this] { return OnFileSave(); });
 }
 
 void MainWindow::OnFileNew() {

@@ -4,6 +4,9 @@
 #include <QFileDialog>
 #include <QProcess>
 
+#include "core/app/app_state.h"
+#include "gui/app/edition_texts.h"
+
 namespace qtr::gui {
 
 void QtUiServices::Message(QWidget* parent, const QString& text, const QString& caption) {
@@ -49,6 +52,17 @@ QString QtUiServices::OpenFileName(QWidget* parent, const QString& filter, const
 
 bool QtUiServices::StartProgram(const QString& program, const QStringList& arguments, const QString& workingDir) {
   return QProcess::startDetached(program, arguments, workingDir);
+}
+
+bool ProtectUnsavedData(UiServices& services, QWidget* parent, const AppState& state,
+                        const std::function<bool()>& save) {
+  if (UnsavedQuestionFor(state) == UnsavedQuestion::None) return true;
+  switch (services.Ask(parent, QString::fromStdString(UnsavedQuestionText(state)), Text(state, 90006),
+                       UiServices::Buttons::YesNoCancel)) {
+    case UiServices::Answer::Yes: return !save || save();
+    case UiServices::Answer::No: return true;
+    default: return false;
+  }
 }
 
 }  // namespace qtr::gui

@@ -5,9 +5,14 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QDialog;
 class QWidget;
+
+namespace qtr {
+struct AppState;
+}
 
 namespace qtr::gui {
 
@@ -43,5 +48,10 @@ class QtUiServices : public UiServices {
   QString OpenFileName(QWidget* parent, const QString& filter, const QString& dir) override;
   bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingDir) override;
 };
+
+// Asks the unsaved-data question when the state holds data not yet saved: Yes saves through save (when
+// given) first, No lets the data go, Cancel keeps everything. True when the caller may go on.
+bool ProtectUnsavedData(UiServices& services, QWidget* parent, const AppState& state,
+                        const std::function<bool()>& save);
 
 }  // namespace qtr::gui

@@ -12,6 +12,7 @@
 #include "core/data/codecs.h"
 #include "core/data/memory_map.h"
 #include "core/data/tones.h"
+#include "gui/app/edition_texts.h"
 
 namespace qtr::gui {
 
@@ -20,8 +21,6 @@ namespace {
 // Widths in twips at 15 twips a pixel.
 const int kWidthsTwips[] = {1100, 1200, 1200, 1200, 1200, 1060, 1060, 1060, 1070, 1070};
 const int kHeaderTexts[] = {4019, 4020, 4021, 4022, 4023, 4024, 4025, 4026, 4011, 4012};
-
-QString Text(const AppState& s, int n) { return QString::fromStdString(s.LoadText(n)); }
 
 }  // namespace
 

@@ -419,15 +419,7 @@ void MainForm::SelectModelRow(int row) {
   filling_ = false;
 }
 
-bool MainForm::ProtectUnsaved() {
-  UnsavedQuestion q = UnsavedQuestionFor(state_);
-  if (q == UnsavedQuestion::None) return true;
-  auto answer = services_.Ask(this, QString::fromStdString(UnsavedQuestionText(state_)), Text(90006),
-                              UiServices::Buttons::YesNoCancel);
-  if (answer == UiServices::Answer::Cancel) return false;
-  if (answer == UiServices::Answer::Yes) return !save_ || save_();
-  return true;
-}
+bool MainForm::ProtectUnsaved() { return ProtectUnsavedData(services_, this, state_, save_); }
 
 void MainForm::OnModelSelected(int row) {
   ModelChangePlan plan = PlanModelChange(state_.edition, state_.generation, modelRow_, row);
