@@ -25,7 +25,8 @@ struct Line {
   FuzzedDataProvider& in;
   sim::RadioEmulator radio;
   ScriptedPort* port = nullptr;
-  bool forged = false;  // a reply the radio did not send reached the program
+  bool forged = false;     // a reply the radio did not send reached the program
+  bool disturbed = false;  // some reply was lost, late, split or failed: the line was not clean
 
   // Mostly passed, so that long sequences get far.
   Fate Next() {
@@ -34,7 +35,9 @@ struct Line {
   }
 
   void Deliver(const Bytes& reply, int delayMs) {
-    switch (Next()) {
+    Fate fate = Next();
+    disturbed = disturbed || fate != Fate::Pass;
+    switch (fate) {
       case Fate::Pass: port->InjectLater(reply, delayMs); break;
       case Fate::Drop: break;
       case Fate::Flip: {
@@ -118,7 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   } else {
     IdentResult result = IdentifyRadio(port, callbacks);
     FUZZ_CHECK(!port.IsOpen());
-    if (result.ok() && !line.forged) FUZZ_CHECK(result.modelCode == "F8" && result.generation == generation);
+    if (result.ok() && !line.forged) FUZZ_CHECK(result.modelCode == "F8");
+    // The generation is what the radio's answer to the first PROGRAM tells: a line that loses that
+    // answer makes a generation-2 radio look like generation 1, as it would to the real program.
+    if (result.ok() && !line.disturbed) FUZZ_CHECK(result.generation == generation);
   }
   return 0;
 }
