@@ -269,4 +269,6 @@ TEST(ChannelCsv, RowsOntoChosenChannels) {
   EXPECT_EQ(r.channels, std::vector<int>{7});
   EXPECT_EQ(GetChannel(r.image, 7)->rx, Frequency::MHz(401));
   EXPECT_FALSE(GetChannel(r.image, 8));
+  // The second row had no channel to go to: it is counted, not dropped silently.
+  EXPECT_EQ(r.rowsLeftOut, 1);
 }

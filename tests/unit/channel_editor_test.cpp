@@ -222,3 +222,66 @@ TEST(ChannelEditor, ExplainsWhatATypedFrequencyBecame) {
   EXPECT_EQ(ed.ExplainCommit("xyz", std::nullopt), FrequencyChange::NotANumber);
   EXPECT_EQ(ed.ExplainCommit("0", std::nullopt), FrequencyChange::None);
 }
+
+namespace {
+
+// Channels 1..5 with their own receive frequencies; 1, 2 and 4 scanned, channel 1 the priority channel.
+RadioImage FiveChannels() {
+  RadioImage image = DefaultImage("F8");
+  ClearChannelTable(image);
+  for (int n = 1; n <= 5; ++n) {
+    Channel c;
+    c.rx = Frequency::MHz(400 + n);
+    c.tx = c.rx;
+    SetChannel(image, n, c);
+    SetScan(image, n, n != 3 && n != 5);
+  }
+  Options o = GetOptions(image);
+  o.scanFunction = 1;
+  o.priorityChannel = 1;
+  SetOptions(image, o);
+  return image;
+}
+
+}  // namespace
+
+TEST(ChannelEditor, MovingChannelsCarriesRecordsScanBytesAndThePriorityChannel) {
+  const RadioImage start = FiveChannels();
+  RadioImage image = start;
+  // Channels 2 and 3 move up together: channel 1 ends up after them.
+  EXPECT_EQ(MoveChannels(image, 2, {3, 2}, -1), (std::vector<int>{1, 2}));
+  const int order[] = {2, 3, 1, 4, 5};
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_EQ(image.Span(ChannelAddr(n), 16), start.Span(ChannelAddr(order[n - 1]), 16)) << n;
+    EXPECT_EQ(GetScan(image, n), GetScan(start, order[n - 1])) << n;
+  }
+  EXPECT_EQ(GetOptions(image).priorityChannel, 3);
+  for (int a : ChangedBytes(start, image))
+    EXPECT_TRUE((a >= ChannelAddr(1) && a < ChannelAddr(4)) || (a >= kScanListAddr && a < kScanListAddr + 3) ||
+                a == kPriorityAddr)
+        << a;
+  // Moving them back down restores the image byte for byte.
+  EXPECT_EQ(MoveChannels(image, 2, {1, 2}, +1), (std::vector<int>{2, 3}));
+  EXPECT_EQ(image.text(), start.text());
+  // A selection that would leave 1..16 moves nothing; so do no channels and no direction.
+  for (auto [channels, direction] : std::vector<std::pair<std::vector<int>, int>>{
+           {{1, 4}, -1}, {{16}, +1}, {{}, -1}, {{3}, 0}}) {
+    EXPECT_TRUE(MoveChannels(image, 2, channels, direction).empty());
+    EXPECT_EQ(image.text(), start.text());
+  }
+}
+
+TEST(ChannelEditor, EmptyingChannelsTakesThemOutOfTheScanListAndItsSettings) {
+  RadioImage image = FiveChannels();
+  EmptyChannels(image, 2, {1, 3});
+  for (int n : {1, 3}) {
+    EXPECT_FALSE(GetChannel(image, n)) << n;
+    EXPECT_FALSE(GetScan(image, n)) << n;
+  }
+  EXPECT_TRUE(GetChannel(image, 2));
+  // The priority channel was emptied: no priority any more; two scanned channels keep scanning on.
+  EXPECT_EQ(GetOptions(image).priorityChannel, 0);
+  EXPECT_EQ(GetOptions(image).scanFunction, 1);
+  EmptyChannels(image, 2, {2});
+  EXPECT_EQ(GetOptions(image).scanFunction, 0);
+}

@@ -198,6 +198,41 @@ void ApplyChannelDependencies(RadioImage& image, int generation) {
   }
 }
 
+void EmptyChannels(RadioImage& image, int generation, const std::vector<int>& channels) {
+  for (int n : channels) {
+    ClearChannel(image, n);
+    SetScan(image, n, false);
+  }
+  ApplyChannelDependencies(image, generation);
+}
+
+std::vector<int> MoveChannels(RadioImage& image, int generation, std::vector<int> channels, int direction) {
+  std::sort(channels.begin(), channels.end());
+  channels.erase(std::unique(channels.begin(), channels.end()), channels.end());
+  if (channels.empty() || (direction != -1 && direction != 1) || channels.front() + direction < 1 ||
+      channels.back() + direction > kChannelCount)
+    return {};
+  // Moving down, the lowest channel would swap into the next selected one: start from the far end.
+  if (direction > 0) std::reverse(channels.begin(), channels.end());
+  Options options = GetOptions(image);
+  for (int& n : channels) {
+    int m = n + direction;
+    std::string record = image.Span(ChannelAddr(n), kRecordBytes);
+    image.SetSpan(ChannelAddr(n), image.Span(ChannelAddr(m), kRecordBytes));
+    image.SetSpan(ChannelAddr(m), record);
+    int scan = image.Byte(kScanListAddr + n - 1);
+    image.SetByte(kScanListAddr + n - 1, image.Byte(kScanListAddr + m - 1));
+    image.SetByte(kScanListAddr + m - 1, scan);
+    if (options.priorityChannel == n || options.priorityChannel == m)
+      options.priorityChannel = options.priorityChannel == n ? m : n;
+    n = m;
+  }
+  if (options.priorityChannel != GetOptions(image).priorityChannel) SetOptions(image, options);
+  ApplyChannelDependencies(image, generation);
+  std::sort(channels.begin(), channels.end());
+  return channels;
+}
+
 ChannelDefaults ChannelEditor::AsDefaults(const ChannelEdit& e) const {
   ChannelDefaults d;
   d.rx = e.rx;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/data/form_rules.h"
 #include "core/data/frequency.h"
@@ -98,6 +99,14 @@ class ChannelEditor {
 // After channels changed: the scan settings that depend on the scan list, and the power summary of the
 // channels (03C4), which the radio reads before the channels' own power.
 void ApplyChannelDependencies(RadioImage& image, int generation);
+
+// Empties channels (records FF, out of the scan list), then the settings that depend on them follow.
+void EmptyChannels(RadioImage& image, int generation, const std::vector<int>& channels);
+
+// Moves each of channels one place up (direction -1) or down (+1), swapping it with its neighbour: the
+// records, the scan bytes and the priority channel travel with the channels. The channels' new numbers,
+// or nothing (image untouched) when one of them would leave 1..16.
+std::vector<int> MoveChannels(RadioImage& image, int generation, std::vector<int> channels, int direction);
 
 // True when a frequency lies outside the band; 0 is never flagged.
 bool OutOfBand(Frequency f, const BandLimits& band);

@@ -508,7 +508,10 @@ CsvImport ImportChannelsCsv(std::string_view text, const RadioImage& base, const
     int n = 0;
     if (!targets.empty()) {
       size_t k = i - first;
-      if (k >= targets.size()) break;
+      if (k >= targets.size()) {
+        out.rowsLeftOut = static_cast<int>(lines.size() - i);
+        break;
+      }
       n = targets[k];
     } else {
       std::string loc = r.Field("Location");

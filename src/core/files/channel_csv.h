@@ -53,6 +53,7 @@ struct CsvError {
 struct CsvImport {
   RadioImage image;           // the base with the rows taken; the base itself when there are errors
   std::vector<int> channels;  // the channels the rows replaced, in row order
+  int rowsLeftOut = 0;        // rows beyond the targets
   std::vector<CsvNote> notes;
   std::vector<CsvError> errors;
 };
