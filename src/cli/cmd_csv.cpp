@@ -2,13 +2,11 @@
 #include "cli/cli.h"
 #include "core/files/atomic_file.h"
 #include "core/files/channel_csv.h"
+#include "core/files/param_file.h"
 
 namespace qtr::cli {
 
 namespace {
-
-// A CSV file is a few kilobytes; anything far larger is not one.
-constexpr long long kMaxCsvBytes = 1 << 20;
 
 void Tell(Context& ctx, const CsvMessage& m) { ctx.Message(m.number, m.args); }
 
@@ -23,8 +21,8 @@ int RunExport(Context& ctx) {
     return kUsage;
   }
   if (int rc = LoadFile(ctx, pos[0])) return rc;
-  if (!WriteFileAtomically(out, ExportChannelsCsv(ctx.state.image, ctx.state.generation))) {
-    ctx.Message(kMsgCannotSave);
+  if (int message = SaveTextFile(out, ExportChannelsCsv(ctx.state.image, ctx.state.generation))) {
+    ctx.Message(message);
     return kFileError;
   }
   return kOk;
@@ -40,7 +38,7 @@ int RunImport(Context& ctx) {
   }
   if (int rc = LoadFile(ctx, pos[0])) return rc;
   std::string text;
-  if (!ReadRegularFile(pos[1], kMaxCsvBytes, text)) {
+  if (!ReadRegularFile(pos[1], kMaxCsvFileBytes, text)) {
     ctx.Message(kMsgCsvUnreadable, pos[1]);
     return kFileError;
   }

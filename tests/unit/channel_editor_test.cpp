@@ -264,8 +264,8 @@ TEST(ChannelEditor, MovingChannelsCarriesRecordsScanBytesAndThePriorityChannel) 
   EXPECT_EQ(MoveChannels(image, 2, {1, 2}, +1), (std::vector<int>{2, 3}));
   EXPECT_EQ(image.text(), start.text());
   // A selection that would leave 1..16 moves nothing; so do no channels and no direction.
-  for (auto [channels, direction] : std::vector<std::pair<std::vector<int>, int>>{
-           {{1, 4}, -1}, {{16}, +1}, {{}, -1}, {{3}, 0}}) {
+  for (auto [channels, direction] :
+       std::vector<std::pair<std::vector<int>, int>>{{{1, 4}, -1}, {{16}, +1}, {{}, -1}, {{3}, 0}}) {
     EXPECT_TRUE(MoveChannels(image, 2, channels, direction).empty());
     EXPECT_EQ(image.text(), start.text());
   }

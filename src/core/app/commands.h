@@ -40,6 +40,9 @@ enum class Command {
   EditChannel = 32800,
   // The automatic backups, listed to open one.
   FileBackups = 32820,
+  // The channels as generic CSV rows, out to a file and back onto the open image.
+  FileExportCsv = 32830,
+  FileImportCsv = 32831,
 };
 
 // The service commands: greyed until the service side is unlocked.

@@ -12,6 +12,9 @@
 
 namespace qtr {
 
+// A CSV file of 16 channels is a few kilobytes; anything far larger is not one.
+constexpr long long kMaxCsvFileBytes = 1 << 20;
+
 // The columns in the order the format writes them.
 const std::vector<std::string>& CsvColumns();
 

@@ -94,8 +94,10 @@ LoadedFile LoadParameterFile(const std::string& path, const RadioImage& base) {
   return result;
 }
 
-int SaveParameterFile(const std::string& path, const RadioImage& image) {
-  switch (WriteFileAtomically(path, image.text()).error) {
+int SaveParameterFile(const std::string& path, const RadioImage& image) { return SaveTextFile(path, image.text()); }
+
+int SaveTextFile(const std::string& path, const std::string& data) {
+  switch (WriteFileAtomically(path, data).error) {
     case FileError::None: return 0;
     case FileError::NotRegular: return kMsgNotRegularFile;
     case FileError::NoSpace: return kMsgDiskFull;

@@ -33,5 +33,7 @@ LoadedFile LoadParameterFile(const std::string& path, const RadioImage& base);
 // Saves the image text; 0 on success, else 2016 (the target is no regular file), 2017 (no space left)
 // or 2014 (any other failure, a write-protected target among them).
 int SaveParameterFile(const std::string& path, const RadioImage& image);
+// Any other file the program writes (a CSV export), with the same messages.
+int SaveTextFile(const std::string& path, const std::string& data);
 
 }  // namespace qtr

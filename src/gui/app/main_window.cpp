@@ -21,13 +21,17 @@
 
 #include "core/data/codecs.h"
 #include "core/data/editions.h"
+#include "core/data/memory_map.h"
 #include "core/data/models.h"
+#include "core/files/atomic_file.h"
 #include "core/files/backups.h"
+#include "core/files/channel_csv.h"
 #include "core/files/param_file.h"
 #include "core/messages.h"
 #include "gui/app/about_dialog.h"
 #include "gui/app/backups_dialog.h"
 #include "gui/app/edition_texts.h"
+#include "gui/app/notices.h"
 #include "gui/app/path_label.h"
 #include "gui/app/service_password.h"
 #include "gui/app/title_width.h"
@@ -123,6 +127,8 @@ const std::vector<MainWindow::CommandRow>& MainWindow::Commands() {
       {C::FileSave, M::File, false, "保存(&S)", 4, keys({Qt::Key_S}), 13, "save", 1003, [](W& w) { w.OnFileSave(); }},
       {C::FileSaveAs, M::File, false, "另存为(&A)...", 5, keys({Qt::Key_A}), 0, nullptr, 0, [](W& w) { w.OnFileSaveAs(); }},
       {C::FileBackups, M::File, false, "备份(&B)...", 8320, {}, 0, nullptr, 0, [](W& w) { w.OnFileBackups(); }},
+      {C::FileExportCsv, M::File, true, "导出 CSV(&E)...", 8408, {}, 0, nullptr, 0, [](W& w) { w.OnExportCsv(); }},
+      {C::FileImportCsv, M::File, false, "导入 CSV(&I)...", 8409, {}, 0, nullptr, 0, [](W& w) { w.OnImportCsv(); }},
       {C::FilePrint, M::File, true, "打印(&P)", 21, {}, 0, nullptr, 0, [](W& w) { w.OnFilePrint(); }},
       {C::FilePrintPreview, M::File, false, "打印预览(V)", 20, {}, 0, nullptr, 0, [](W& w) { w.OnFilePrintPreview(); }},
       {C::AppExit, M::File, true, "退出(&X)", 6, {}, 32, "exit", 1007, [](W& w) { w.close(); }},
@@ -133,6 +139,9 @@ const std::vector<MainWindow::CommandRow>& MainWindow::Commands() {
       // Undo and redo name the edit they take back; a line edit with the focus keeps the keys for its text.
       {C::EditUndo, M::Edit, false, "撤销(&U)", 0, keys({Qt::CTRL | Qt::Key_Z, Qt::ALT | Qt::Key_Backspace}), 0, nullptr, 0, [](W& w) { w.OnUndo(); }},
       {C::EditRedo, M::Edit, false, "重做(&R)", 0, keys({Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}), 0, nullptr, 0, [](W& w) { w.OnRedo(); }},
+      // Copy and paste act on the focus: text in a box, channel rows in the grid.
+      {C::EditCopy, M::Edit, true, "复制(&Y)", 8417, keys({Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert}), 0, nullptr, 0, [](W& w) { w.OnEditKey("copy"); }},
+      {C::EditPaste, M::Edit, false, "粘贴(&P)", 8418, keys({Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert}), 0, nullptr, 0, [](W& w) { w.OnEditKey("paste"); }},
       {C::EditChannel, M::Edit, true, "编辑信道(&C)...", 8100, keys({Qt::Key_F2}), 0, nullptr, 0, [](W& w) { w.OnEditChannel(); }},
       {C::OptionalFeatures, M::Edit, false, "可选功能(&O)", 0, {}, 0, nullptr, 0, [](W& w) { w.OpenChildView(C::OptionalFeatures); }},
       {C::KeySet, M::Edit, false, "键设定(&K)", 0, {}, 0, nullptr, 0, [](W& w) { w.OpenChildView(C::KeySet); }},
@@ -149,8 +158,6 @@ const std::vector<MainWindow::CommandRow>& MainWindow::Commands() {
       {C::Test1, M::Test, false, "test1", 0, {}, 0, nullptr, 0, [](W& w) { w.OnTest1(); }},
       {C::Test2, M::Test, false, "test2", 0, {}, 0, nullptr, 0, [](W& w) { w.OnTest2(); }},
       // The editing keys act on the widget that has the focus, when it knows the operation.
-      {C::EditCopy, M::None, false, "", 0, keys({Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert}), 0, nullptr, 0, [](W& w) { w.OnEditKey("copy"); }},
-      {C::EditPaste, M::None, false, "", 0, keys({Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert}), 0, nullptr, 0, [](W& w) { w.OnEditKey("paste"); }},
       {C::EditCut, M::None, false, "", 0, keys({Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete}), 0, nullptr, 0, [](W& w) { w.OnEditKey("cut"); }},
       {C::NextPane, M::None, false, "", 0, keys({Qt::Key_F6}), 0, nullptr, 0, [](W& w) { w.mdi_->activateNextSubWindow(); }},
       {C::PrevPane, M::None, false, "", 0, keys({Qt::SHIFT | Qt::Key_F6}), 0, nullptr, 0, [](W& w) { w.mdi_->activatePreviousSubWindow(); }},
@@ -372,6 +379,34 @@ void MainWindow::OnWrite() {
 
 void MainWindow::OnEditChannel() {
   if (mainForm_) mainForm_->EditCurrentChannel();
+}
+
+void MainWindow::OnExportCsv() {
+  QString path = services_.SaveFileName(this, Text(state_, 8410) + QStringLiteral(" (*.csv)"),
+                                        QString::fromStdString(state_.appDir));
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
+  int used = 0;
+  for (int n = 1; n <= kChannelCount; ++n) used += GetChannel(state_.image, n) ? 1 : 0;
+  if (int message = SaveTextFile(path.toStdString(), ExportChannelsCsv(state_.image, state_.generation))) {
+    ShowAppMessage(message);
+    return;
+  }
+  ShowNotice(TextWith(state_, 8414, {QString::number(used), QDir::toNativeSeparators(path)}));
+}
+
+void MainWindow::OnImportCsv() {
+  if (!mainForm_) return;
+  QString path = services_.OpenFileName(this, Text(state_, 8410) + QStringLiteral(" (*.csv)"),
+                                        QString::fromStdString(state_.appDir));
+  if (path.isEmpty()) return;
+  std::string text;
+  if (!ReadRegularFile(path.toStdString(), kMaxCsvFileBytes, text)) {
+    ShowAppMessage(kMsgCsvUnreadable, QDir::toNativeSeparators(path));
+    return;
+  }
+  // The rows go onto the open image, through the form: its channel defaults fill what CSV cannot carry.
+  mainForm_->ImportCsv(QString::fromStdString(text), QFileInfo(path).fileName());
 }
 
 void MainWindow::OnFileBackups() {

@@ -117,6 +117,8 @@ class MainWindow : public QMainWindow {
   void OnRedo() { StepHistory(false); }
   void StepHistory(bool back);
   void OnFileBackups();
+  void OnExportCsv();
+  void OnImportCsv();
   void OnTest1();
   void OnTest2();
   void OnRead();

@@ -1,6 +1,8 @@
 #include "gui/form/channel_grid.h"
 
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QResizeEvent>
@@ -12,6 +14,7 @@
 #include "core/data/codecs.h"
 #include "core/data/memory_map.h"
 #include "core/data/tones.h"
+#include "core/files/channel_csv.h"
 #include "gui/app/edition_texts.h"
 
 namespace qtr::gui {
@@ -29,7 +32,9 @@ ChannelGrid::ChannelGrid(const AppState& state, QWidget* parent) : QTableWidget(
   setRowCount(kChannelCount);
   setColumnCount(kColumns);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setSelectionMode(QAbstractItemView::NoSelection);
+  // Whole rows are selected: the channels that copy, paste, delete and move act on.
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
   setFocusPolicy(Qt::StrongFocus);
   verticalHeader()->hide();
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -40,7 +45,7 @@ ChannelGrid::ChannelGrid(const AppState& state, QWidget* parent) : QTableWidget(
     for (int c = 0; c < kColumns; ++c) {
       auto* item = new QTableWidgetItem;
       item->setTextAlignment(Qt::AlignCenter);
-      item->setFlags(Qt::ItemIsEnabled);
+      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
       setItem(r, c, item);
     }
   connect(this, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { emit editRequested(row + 1); });
@@ -124,9 +129,52 @@ void ChannelGrid::SetOpenedRow(int row) {
   if (opened_) ColourFrequencies(opened_);
 }
 
+std::vector<int> ChannelGrid::SelectedChannels() const {
+  std::vector<int> channels;
+  for (const QModelIndex& index : selectionModel()->selectedRows()) channels.push_back(index.row() + 1);
+  std::sort(channels.begin(), channels.end());
+  if (channels.empty()) channels.push_back(std::max(currentRow(), 0) + 1);
+  return channels;
+}
+
+void ChannelGrid::SelectChannels(const std::vector<int>& channels) {
+  if (channels.empty()) return;
+  QItemSelection selection;
+  for (int n : channels) selection.select(model()->index(n - 1, 0), model()->index(n - 1, kColumns - 1));
+  selectionModel()->setCurrentIndex(model()->index(channels.front() - 1, std::max(currentColumn(), 0)),
+                                    QItemSelectionModel::NoUpdate);
+  selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void ChannelGrid::copy() {
+  QGuiApplication::clipboard()->setText(
+      QString::fromStdString(ExportChannelsCsv(state_.image, state_.generation, '\t', SelectedChannels())));
+}
+
+void ChannelGrid::cut() {
+  copy();
+  emit emptyRequested(SelectedChannels());
+}
+
+void ChannelGrid::paste() {
+  std::vector<int> targets = SelectedChannels();
+  // A single channel is where the pasted rows start, as in a spreadsheet.
+  if (targets.size() == 1)
+    for (int n = targets.front() + 1; n <= kChannelCount; ++n) targets.push_back(n);
+  emit pasteRequested(QGuiApplication::clipboard()->text(), targets);
+}
+
 void ChannelGrid::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_F2) {
     emit editRequested(std::max(currentRow(), 0) + 1);
+    return;
+  }
+  if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+    emit emptyRequested(SelectedChannels());
+    return;
+  }
+  if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && event->modifiers() == Qt::ControlModifier) {
+    emit moveRequested(SelectedChannels(), event->key() == Qt::Key_Up ? -1 : 1);
     return;
   }
   QTableWidget::keyPressEvent(event);

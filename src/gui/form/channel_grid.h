@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QTableWidget>
 #include <array>
+#include <vector>
 
 #include "core/app/app_state.h"
 #include "core/data/memory_map.h"
@@ -21,6 +22,10 @@ class ChannelGrid : public QTableWidget {
   void BuildLayout();
   // Writes the nine cells of every row from the image; rows of empty channels are blank.
   void FillFromImage();
+  // The selected channels (1..16, ascending); the current row's channel when no row is selected.
+  std::vector<int> SelectedChannels() const;
+  // Selects exactly these channels' rows, the first one current.
+  void SelectChannels(const std::vector<int>& channels);
   // The row shown opened (white on blue), 0 when none; the previous one goes back to black on white,
   // and out-of-band frequencies stay red in both.
   int openedRow() const { return opened_; }
@@ -33,9 +38,22 @@ class ChannelGrid : public QTableWidget {
   // The header and a few rows; below its hint the table scrolls by itself.
   QSize minimumSizeHint() const override;
 
+ public slots:
+  // The editing keys of the main window (Ctrl+C, Ctrl+X, Ctrl+V) reach the grid through these when it has
+  // the focus. Copy puts the selected channels on the clipboard as tab-separated CSV rows with a header.
+  void copy();
+  void cut();
+  void paste();
+
  signals:
   // A double click, or Enter or F2 on the current row, asks to edit channel row (1..16).
   void editRequested(int row);
+  // Clipboard text to paste: into the selected channels, or from a single selected one downwards.
+  void pasteRequested(const QString& text, const std::vector<int>& targets);
+  // Delete (or cut): the channels are to be emptied.
+  void emptyRequested(const std::vector<int>& channels);
+  // Ctrl+Up (-1) or Ctrl+Down (+1): the channels are to swap with their neighbours.
+  void moveRequested(const std::vector<int>& channels, int direction);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

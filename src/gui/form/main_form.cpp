@@ -15,8 +15,10 @@
 #include "core/data/option_lists.h"
 #include "core/data/tones.h"
 #include "core/messages.h"
+#include "gui/app/notices.h"
 #include "gui/form/channel_edit_dialog.h"
 #include "gui/form/channel_grid.h"
+#include "gui/form/csv_report.h"
 #include "gui/service/band_range_dialog.h"
 #include "gui/views/form_view.h"
 
@@ -89,6 +91,9 @@ void MainForm::BuildControls() {
   grid_->installEventFilter(this);
   grid_->viewport()->installEventFilter(this);
   connect(grid_, &ChannelGrid::editRequested, this, &MainForm::EditChannel);
+  connect(grid_, &ChannelGrid::pasteRequested, this, &MainForm::PasteRows);
+  connect(grid_, &ChannelGrid::emptyRequested, this, &MainForm::EmptyChannelRows);
+  connect(grid_, &ChannelGrid::moveRequested, this, &MainForm::MoveChannelRows);
   // The options keep their size; only the table gives way when the window is small, and scrolls itself.
   auto* all = new QVBoxLayout(this);
   all->setContentsMargins(2, 2, 2, 2);
@@ -489,6 +494,64 @@ void MainForm::EditChannel(int row) {
 }
 
 void MainForm::EditCurrentChannel() { EditChannel(std::max(grid_->currentRow(), 0) + 1); }
+
+QString MainForm::ChannelsText(const std::vector<int>& channels) const {
+  if (channels.size() == 1) return Text(8304).arg(channels.front());
+  QStringList numbers;
+  for (int n : channels) numbers << QString::number(n);
+  return TextWith(state_, 8400, {numbers.join(QStringLiteral(", "))});
+}
+
+bool MainForm::TakeImport(const CsvImport& result, const QString& label, const QString& done) {
+  if (!result.errors.empty()) {
+    ShowCsvReport(services_, this, state_,
+                  TextWith(state_, kMsgCsvNothingTaken, {QString::number(result.errors.size())}), result);
+    return false;
+  }
+  state_.image = result.image;
+  ChannelEdited(label);
+  grid_->SelectChannels(result.channels);
+  emit notice(done);
+  ShowCsvReport(services_, this, state_, done, result);
+  return true;
+}
+
+void MainForm::PasteRows(const QString& text, const std::vector<int>& targets) {
+  CsvImport result = ImportChannelsCsv(text.toStdString(), state_.image, channelContext(), defaults_, targets);
+  if (result.errors.empty() && result.channels.empty()) {
+    emit notice(Text(8412));
+    return;
+  }
+  QString channels = ChannelsText(result.channels);
+  QString done = TextWith(state_, 8405, {channels});
+  if (result.rowsLeftOut) done += QLatin1Char(' ') + TextWith(state_, 8406, {QString::number(result.rowsLeftOut)});
+  TakeImport(result, TextWith(state_, 8401, {channels}), done);
+}
+
+void MainForm::ImportCsv(const QString& text, const QString& source) {
+  CsvImport result = ImportChannelsCsv(text.toStdString(), state_.image, channelContext(), defaults_);
+  if (result.errors.empty() && result.channels.empty()) {
+    emit notice(TextWith(state_, 8413, {source}));
+    return;
+  }
+  TakeImport(result, TextWith(state_, 8404, {source}), TextWith(state_, 8407, {ChannelsText(result.channels), source}));
+}
+
+void MainForm::EmptyChannelRows(const std::vector<int>& channels) {
+  std::vector<int> used;
+  for (int n : channels)
+    if (GetChannel(state_.image, n)) used.push_back(n);
+  if (used.empty()) return;
+  EmptyChannels(state_.image, state_.generation, used);
+  ChannelEdited(TextWith(state_, 8402, {ChannelsText(used)}));
+}
+
+void MainForm::MoveChannelRows(const std::vector<int>& channels, int direction) {
+  std::vector<int> moved = MoveChannels(state_.image, state_.generation, channels, direction);
+  if (moved.empty()) return;
+  ChannelEdited(TextWith(state_, 8403, {ChannelsText(channels)}));
+  grid_->SelectChannels(moved);
+}
 
 void MainForm::ResetDefaults() {
   defaults_ = defaultsSaved_ ? CarryDefaults(defaults_, channelContext()) : InitialChannelDefaults(channelContext());

@@ -9,6 +9,7 @@
 
 #include "core/app/app_state.h"
 #include "core/data/channel_editor.h"
+#include "core/files/channel_csv.h"
 #include "gui/app/ui_services.h"
 #include "gui/views/main_form_view.h"
 
@@ -65,6 +66,7 @@ class MainForm : public MainFormView {
   void EditChannel(int row);
   // The grid's current row (channel 1 when it has none).
   void EditCurrentChannel() override;
+  void ImportCsv(const QString& text, const QString& source) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -99,6 +101,14 @@ class MainForm : public MainFormView {
   void ChannelEdited(const QString& what);
   // After the model or band changed: fresh channel defaults, or the saved ones carried over.
   void ResetDefaults();
+  // The grid's clipboard and row keys: rows pasted onto targets, channels emptied or moved.
+  void PasteRows(const QString& text, const std::vector<int>& targets);
+  void EmptyChannelRows(const std::vector<int>& channels);
+  void MoveChannelRows(const std::vector<int>& channels, int direction);
+  // Takes an import's image when it has no errors (else reports them); false when nothing was taken.
+  bool TakeImport(const CsvImport& result, const QString& label, const QString& done);
+  // "channel 3" or "channels 3, 4, 7".
+  QString ChannelsText(const std::vector<int>& channels) const;
   ChannelContext channelContext() const;
   QString Text(int n) const;
 

@@ -20,6 +20,11 @@ class MainFormView : public QWidget {
   virtual void RefreshLanguage() { RefreshFromImage(); }
   // Opens the channel edit dialog for the channel the form has current; nothing where it has none.
   virtual void EditCurrentChannel() {}
+  // Takes the channel rows of a CSV file's text into the image; source names the file in the notices.
+  virtual void ImportCsv(const QString& text, const QString& source) {
+    (void)text;
+    (void)source;
+  }
 
  signals:
   // The form changed the working image; what names the edit for the undo items ("channel 3").

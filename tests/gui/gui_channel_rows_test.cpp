@@ -1,0 +1,258 @@
+// Channel rows in the grid as a person works with them: Ctrl+C / Ctrl+V as tab-separated CSV rows, Delete,
+// Ctrl+Up / Ctrl+Down, each undoable; and File > Export CSV / Import CSV with the import's report.
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTest>
+
+#include "core/app/commands.h"
+#include "core/data/memory_map.h"
+#include "core/files/channel_csv.h"
+#include "core/files/param_file.h"
+#include "gui/form/channel_grid.h"
+#include "gui/form/main_form.h"
+#include "support/gui_test_support.h"
+
+using namespace qtr;
+using namespace qtr::gui;
+using namespace qtr::gui::test;
+
+namespace {
+
+// The English desktop in ws with channels 1..4 on 401..404 MHz (channel 2 not scanned, channel 4 with no
+// transmit), opened from a file so that the history starts there.
+std::unique_ptr<DesktopApp> StartWithChannels(const Workspace& ws, FakeServices& ui) {
+  ws.setSetting("language", "language", "200000");
+  auto app = StartActive("qtr20p", ws, ui);
+  if (!app) return app;
+  RadioImage image = app->state().image;
+  ClearChannelTable(image);
+  for (int n = 1; n <= 4; ++n) {
+    Channel c;
+    c.rx = Frequency::MHz(400 + n);
+    if (n != 4) c.tx = c.rx;
+    SetChannel(image, n, c);
+    SetScan(image, n, n != 2);
+  }
+  std::string path = ws.dir() + "/rows.dat";
+  if (SaveParameterFile(path, image)) return nullptr;
+  ui.openFileName = QString::fromStdString(path);
+  if (!app->frame().RunCommand(Command::FileOpen) || app->state().image != image) return nullptr;
+  return app;
+}
+
+// Rows selected by keys: Ctrl+Home to the top (Ctrl moves without selecting), Down and Up to select channel
+// 1, down to channel first, then Shift+Down to channel last.
+void SelectRows(QTableWidget* grid, int first, int last) {
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(grid, Qt::Key_Down);
+  QTest::keyClick(grid, Qt::Key_Up);
+  for (int n = 1; n < first; ++n) QTest::keyClick(grid, Qt::Key_Down);
+  for (int n = first; n < last; ++n) QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+}
+
+QString Rx(QTableWidget* grid, int n) { return grid->item(n - 1, ChannelGrid::kRx)->text(); }
+
+// The report dialog's heading and lines, when the frame runs one.
+struct Report {
+  bool shown = false;
+  QString heading, lines;
+};
+std::function<int(QDialog&)> CaptureReport(Report& report) {
+  return [&report](QDialog& d) {
+    if (d.objectName() != QLatin1String("csvReport")) return int(QDialog::Rejected);
+    report.shown = true;
+    report.heading = d.findChild<QLabel*>("reportHeading")->text();
+    report.lines = d.findChild<QPlainTextEdit*>("reportLines")->toPlainText();
+    return int(QDialog::Accepted);
+  };
+}
+
+}  // namespace
+
+class ChannelRowsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void copyPasteDeleteAndMoveAreEditsThatUndo();
+  void pastedRowsAreReportedAndBadRowsChangeNothing();
+  void exportAndImportThroughTheFileMenu();
+};
+
+void ChannelRowsTest::copyPasteDeleteAndMoveAreEditsThatUndo() {
+  Workspace ws;
+  FakeServices ui;
+  auto app = StartWithChannels(ws, ui);
+  QVERIFY(app);
+  MainWindow& frame = app->frame();
+  AppState& s = app->state();
+  auto* form = qobject_cast<MainForm*>(frame.mainForm());
+  QVERIFY(form);
+  ChannelGrid* grid = form->grid();
+  QAction* undo = frame.CommandAction(Command::EditUndo);
+  const RadioImage start = s.image;
+
+  // Ctrl+C on channels 1 and 2: the header and their two rows, tab-separated.
+  SelectRows(grid, 1, 2);
+  QCOMPARE(grid->SelectedChannels(), (std::vector<int>{1, 2}));
+  QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+  const QString copied = QGuiApplication::clipboard()->text();
+  QCOMPARE(copied, QString::fromStdString(ExportChannelsCsv(start, s.generation, '\t', {1, 2})));
+  QVERIFY(copied.startsWith(QStringLiteral("Location\tName\tFrequency\t")));
+  QCOMPARE(copied.count('\n'), 3);
+
+  // Ctrl+V on channel 7 alone fills 7 and 8; the scan flag of channel 2 travels as Skip.
+  SelectRows(grid, 7, 7);
+  QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(Rx(grid, 7), QStringLiteral("401.00000"));
+  QCOMPARE(Rx(grid, 8), QStringLiteral("402.00000"));
+  QCOMPARE(Rx(grid, 9), QString());
+  QVERIFY(GetScan(s.image, 7));
+  QVERIFY(!GetScan(s.image, 8));
+  QCOMPARE(grid->SelectedChannels(), (std::vector<int>{7, 8}));
+  QCOMPARE(frame.statusBar()->currentMessage(), QStringLiteral("Pasted into channels 7, 8."));
+  QCOMPARE(undo->text(), QStringLiteral("&Undo paste into channels 7, 8"));
+  QVERIFY(frame.isWindowModified());
+  const RadioImage pasted = s.image;
+
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(s.image, start);
+  QCOMPARE(Rx(grid, 7), QString());
+  QVERIFY(!frame.isWindowModified());
+  QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+  QCOMPARE(s.image, pasted);
+
+  // Delete empties the selected channels and takes them out of the scan list.
+  SelectRows(grid, 7, 8);
+  QTest::keyClick(grid, Qt::Key_Delete);
+  QCOMPARE(Rx(grid, 7), QString());
+  QVERIFY(!GetChannel(s.image, 8));
+  QVERIFY(!GetScan(s.image, 7));
+  QCOMPARE(undo->text(), QStringLiteral("&Undo empty channels 7, 8"));
+  QCOMPARE(s.image, start);  // what the paste added is gone again
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(s.image, pasted);
+
+  // Ctrl+Up moves channel 3 above channel 2 with its scan flag, and the selection goes with it.
+  SelectRows(grid, 3, 3);
+  QTest::keyClick(grid, Qt::Key_Up, Qt::ControlModifier);
+  QCOMPARE(Rx(grid, 2), QStringLiteral("403.00000"));
+  QCOMPARE(Rx(grid, 3), QStringLiteral("402.00000"));
+  QVERIFY(GetScan(s.image, 2));
+  QVERIFY(!GetScan(s.image, 3));
+  QCOMPARE(grid->SelectedChannels(), std::vector<int>{2});
+  QCOMPARE(undo->text(), QStringLiteral("&Undo move channel 3"));
+  QTest::keyClick(grid, Qt::Key_Up, Qt::ControlModifier);
+  QCOMPARE(Rx(grid, 1), QStringLiteral("403.00000"));
+  const RadioImage top = s.image;
+  QTest::keyClick(grid, Qt::Key_Up, Qt::ControlModifier);  // already first: nothing moves
+  QCOMPARE(s.image, top);
+  QCOMPARE(grid->SelectedChannels(), std::vector<int>{1});
+  // Ctrl+Down twice puts it back: the image is the pasted one again.
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ControlModifier);
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ControlModifier);
+  QCOMPARE(s.image, pasted);
+  QCOMPARE(grid->SelectedChannels(), std::vector<int>{3});
+
+  // Ctrl+X is copy and delete.
+  SelectRows(grid, 4, 4);
+  QTest::keyClick(grid, Qt::Key_X, Qt::ControlModifier);
+  QVERIFY(!GetChannel(s.image, 4));
+  QCOMPARE(QGuiApplication::clipboard()->text(),
+           QString::fromStdString(ExportChannelsCsv(pasted, s.generation, '\t', {4})));
+}
+
+void ChannelRowsTest::pastedRowsAreReportedAndBadRowsChangeNothing() {
+  Workspace ws;
+  FakeServices ui;
+  auto app = StartWithChannels(ws, ui);
+  QVERIFY(app);
+  MainWindow& frame = app->frame();
+  AppState& s = app->state();
+  ChannelGrid* grid = qobject_cast<MainForm*>(frame.mainForm())->grid();
+  QAction* undo = frame.CommandAction(Command::EditUndo);
+  const RadioImage start = s.image;
+  Report report;
+  ui.onDialog = CaptureReport(report);
+
+  // Rows from a spreadsheet without the header, one off the channel step, three rows onto channel 15:
+  // the step change is reported and the row that has no channel left is counted.
+  const QString row =
+      QStringLiteral("\t\t%1\t\t0.000000\t\t88.5\t88.5\t023\tNN\t023\tTone->Tone\tFM\t12.50\t\tHigh\t\t\t\t\t\n");
+  QGuiApplication::clipboard()->setText(row.arg("405.003100") + row.arg("406.000000") + row.arg("407.000000"));
+  SelectRows(grid, 15, 15);
+  QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(Rx(grid, 15), QStringLiteral("405.00250"));
+  QCOMPARE(Rx(grid, 16), QStringLiteral("406.00000"));
+  const QString done =
+      QStringLiteral("Pasted into channels 15, 16. 1 row(s) not pasted: more rows than selected channels.");
+  QCOMPARE(frame.statusBar()->currentMessage(), done);
+  QVERIFY(report.shown);
+  QCOMPARE(report.heading, done);
+  QCOMPARE(report.lines,
+           QStringLiteral("Line 1, column Frequency: frequency 405.003100 moved onto the channel step: 405.002500"));
+  QVERIFY(ChooseMenuItem(frame, Command::EditUndo));
+  QCOMPARE(s.image, start);
+
+  // A row that cannot be taken names its line and column, and nothing is pasted.
+  report = {};
+  QGuiApplication::clipboard()->setText(row.arg("401.000000") + row.arg("abc"));
+  SelectRows(grid, 5, 6);
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(s.image, start);
+  QVERIFY(!undo->isEnabled());
+  QVERIFY(report.shown);
+  QCOMPARE(report.heading, QStringLiteral("1 error(s): nothing was written."));
+  QCOMPARE(report.lines, QStringLiteral("Line 2, column Frequency: \"abc\" is not a number"));
+
+  // An empty clipboard pastes nothing and says so.
+  report = {};
+  QGuiApplication::clipboard()->setText(QString());
+  QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(s.image, start);
+  QVERIFY(!report.shown);
+  QCOMPARE(frame.statusBar()->currentMessage(),
+           QStringLiteral("Nothing to paste: the clipboard holds no channel rows."));
+}
+
+void ChannelRowsTest::exportAndImportThroughTheFileMenu() {
+  Workspace ws;
+  FakeServices ui;
+  auto app = StartWithChannels(ws, ui);
+  QVERIFY(app);
+  MainWindow& frame = app->frame();
+  AppState& s = app->state();
+  ChannelGrid* grid = qobject_cast<MainForm*>(frame.mainForm())->grid();
+  const RadioImage start = s.image;
+
+  // Export: the file form with its CR LF line ends; the name gets .csv when it has no extension.
+  ui.saveFileName = ws.file("channels");
+  QVERIFY(ChooseMenuItem(frame, Command::FileExportCsv));
+  QFile file(ws.file("channels.csv"));
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.readAll().toStdString(), ExportChannelsCsv(start, s.generation));
+  QVERIFY(frame.statusBar()->currentMessage().startsWith(QStringLiteral("Exported 4 channel(s) to ")));
+
+  // Channels 1 and 2 emptied, then the file imported: they come back exactly, as one undoable step.
+  SelectRows(grid, 1, 2);
+  QTest::keyClick(grid, Qt::Key_Delete);
+  QVERIFY(!GetChannel(s.image, 1));
+  ui.openFileName = ws.file("channels.csv");
+  QVERIFY(ChooseMenuItem(frame, Command::FileImportCsv));
+  QCOMPARE(s.image, start);
+  QCOMPARE(frame.statusBar()->currentMessage(), QStringLiteral("Imported channels 1, 2, 3, 4 from channels.csv."));
+  QCOMPARE(frame.CommandAction(Command::EditUndo)->text(), QStringLiteral("&Undo import of channels.csv"));
+
+  // A file that cannot be read is named in a numbered message; nothing changes.
+  ui.openFileName = ws.file("missing.csv");
+  QVERIFY(ChooseMenuItem(frame, Command::FileImportCsv));
+  QCOMPARE(s.image, start);
+  QVERIFY2(ui.lastMessage().contains(QStringLiteral("missing.csv")), qPrintable(ui.lastMessage()));
+}
+
+QTEST_MAIN(ChannelRowsTest)
+#include "gui_channel_rows_test.moc"
