@@ -1,5 +1,5 @@
-// The child views and the Options dialog: port selection, lock interface, key assignment and
-// the optional-features lists.
+// The child views and the Options dialog: port selection and Find radio, lock interface, key
+// assignment and the optional-features lists.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -8,15 +8,23 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
+#include <fstream>
+#include <mutex>
+#include <set>
 
 #include "core/app/commands.h"
 #include "core/data/memory_map.h"
+#include "core/data/models.h"
+#include "core/files/param_file.h"
 #include "gui/link/port_view.h"
 #include "gui/views/key_assign_view.h"
 #include "gui/views/optional_features_view.h"
 #include "gui/views/options_dialog.h"
+#include "sim/built_in_radio.h"
 #include "support/gui_test_support.h"
+#include "support/programs.h"
 
 using namespace qtr;
 using namespace qtr::gui;
@@ -28,6 +36,9 @@ class ViewsTest : public QObject {
   void portViewChecksStoredPortAndStoresChoice_data();
   void portViewChecksStoredPortAndStoresChoice();
   void portViewOkUpdatesSettingsAndStatusPane();
+  void portViewMarksAndOffersLastWorkedPort();
+  void findRadioAsksEachPortAndChoosesOne();
+  void findRadioStopsBetweenPorts();
   void optionsDialogWritesLockSetting();
   void keyAssignViewEditsOnlyTheMonitorKey();
   void optionalFeaturesViewListsAndLeavesImage();
@@ -85,12 +96,13 @@ void ViewsTest::portViewChecksStoredPortAndStoresChoice() {
   ws.setSetting("computer", "com", stored.toStdString());
   FakeServices services;
   auto app = Start("qtr20p", ws, services);
-  QList<SystemPort> ports = {{"/dev/ttyUSB0", "ttyUSB0 - USB Serial"}, {"/dev/ttyS0", "ttyS0"}};
+  QList<SystemPort> ports = {{"/dev/ttyUSB0", "USB Serial", "0403:6001"}, {"/dev/ttyS0", "", ""}};
   PortView view(app->state(), ports);
   view.show();
   QRadioButton* usb = view.systemButton("/dev/ttyUSB0");
   QVERIFY(usb);
-  QCOMPARE(usb->text(), QStringLiteral("ttyUSB0 - USB Serial"));
+  QCOMPARE(usb->text(), QStringLiteral("/dev/ttyUSB0 - USB 串口转接器 0403:6001：USB Serial"));
+  QCOMPARE(view.systemButton("/dev/ttyS0")->text(), QStringLiteral("/dev/ttyS0 - 串口"));
   // The buttons of the table by short names: comN, sim, path, usb.
   auto buttonFor = [&](const QString& key) -> QRadioButton* {
     if (key == "sim") return view.simButton();
@@ -144,6 +156,184 @@ void ViewsTest::portViewOkUpdatesSettingsAndStatusPane() {
   QCOMPARE(ws.setting("option", "lock_interface"), std::string("no"));  // other lines kept
   QCOMPARE(refreshed.count(), 1);
   QTRY_VERIFY(!frame.ChildFrame(Command::CommPort));
+}
+
+namespace {
+
+// The desktop program in English, with a stored port.
+std::unique_ptr<DesktopApp> StartEnglish(const Workspace& ws, FakeServices& services, const std::string& port) {
+  ws.setSetting("language", "language", "200000");
+  ws.setSetting("computer", "com", port);
+  return Start("qtr20p", ws, services);
+}
+
+// The text of a search result row.
+QString AnswerAt(PortView& view, int row) { return view.results()->item(row, 1)->text(); }
+
+// The frames a radio received, as qtrsim -v logs them ("R:<hex> <state>").
+std::vector<std::string> LoggedFrames(const std::string& log) {
+  std::vector<std::string> frames;
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("R:", 0) == 0) frames.push_back(line.substr(2, line.find(' ') - 2));
+  return frames;
+}
+
+// Only the identification and the frames that let the radio go: nothing that could change it.
+void ExpectIdentificationOnly(const std::vector<std::string>& frames) {
+  const std::set<std::string> allowed = {"48481B9341303A", "02", "06", "45"};
+  QVERIFY(!frames.empty());
+  for (const std::string& frame : frames) QVERIFY2(allowed.count(frame), frame.c_str());
+  QCOMPARE(frames.back(), std::string("45"));
+}
+
+}  // namespace
+
+// Every read, write or search that reaches a radio remembers its port; the view keeps the user's own
+// choice checked and offers the remembered port only while there is none.
+void ViewsTest::portViewMarksAndOffersLastWorkedPort() {
+  Workspace ws;
+  FakeServices services;
+  auto app = StartEnglish(ws, services, "com3");
+  AppState& s = app->state();
+  s.port = "/dev/qtr-none";
+  ReadDialog failed(s, services);
+  QTest::mouseClick(failed.actionButton(), Qt::LeftButton);
+  failed.WaitForOperation();
+  QCOMPARE(services.messageTexts().size(), 1);
+  QCOMPARE(ws.setting("computer", "last_worked"), std::string());
+  s.port = "sim";
+  ReadDialog read(s, services);
+  QTest::mouseClick(read.actionButton(), Qt::LeftButton);
+  read.WaitForOperation();
+  QCOMPARE(services.messageTexts().size(), 1);
+  QCOMPARE(ws.setting("computer", "last_worked"), std::string("sim"));
+  QCOMPARE(ws.setting("computer", "com"), std::string("com3"));
+
+  struct Case {
+    const char* stored;
+    const char* lastWorked;
+    QString checked;  // what OK would store
+    QString marked;   // the button text that carries the mark
+  } cases[] = {
+      {"com3", "sim", "com3", "Built-in simulated radio (sim) (last worked)"},
+      {"", "sim", "sim", "Built-in simulated radio (sim) (last worked)"},
+      {"com17", "/dev/ttyUSB0", "/dev/ttyUSB0", "/dev/ttyUSB0 - serial port (last worked)"},
+      {"", "/dev/pts/9", "/dev/pts/9", "Device path: (last worked)"},
+      {"COM2", "/dev/pts/9", "com2", "Device path: (last worked)"},
+  };
+  for (const Case& c : cases) {
+    ws.setSetting("computer", "com", c.stored);
+    ws.setSetting("computer", "last_worked", c.lastWorked);
+    PortView view(s, {{"/dev/ttyUSB0", "", ""}});
+    QCOMPARE(view.choice(), c.checked);
+    QStringList marked;
+    for (auto* radio : view.findChildren<QRadioButton*>())
+      if (radio->text().endsWith("(last worked)")) marked << radio->text();
+    QCOMPARE(marked, QStringList{c.marked});
+    QCOMPARE(view.pathEdit()->text(), QString(c.lastWorked).startsWith("/dev/pts") ? c.lastWorked : "");
+  }
+  // A typed path that differs from the remembered one loses the mark.
+  PortView view(s, {});
+  view.pathEdit()->setFocus();
+  QTest::keyClick(view.pathEdit(), Qt::Key_Backspace);
+  QCOMPARE(view.pathButton()->text(), QStringLiteral("Device path:"));
+}
+
+// Find radio asks the system's ports, the built-in radio and a typed path; each row tells what
+// answered, a port that answered is chosen with one click, and no radio is changed.
+void ViewsTest::findRadioAsksEachPortAndChoosesOne() {
+  Workspace ws;
+  FakeServices services;
+  auto app = StartEnglish(ws, services, "com1");
+  AppState& s = app->state();
+  const std::string image = ws.file("radio.dat").toStdString(), saved = ws.file("saved.dat").toStdString();
+  const std::string log = ws.file("sim.log").toStdString();
+  QCOMPARE(SaveParameterFile(image, DefaultImage("F8")), 0);
+  qtr::test::SimProcess paced = qtr::test::StartSim({"--pace", "-v", "--image", image, "--save", saved}, log);
+  QVERIFY(!paced.device.empty());
+  auto builtIn = sim::BuiltInRadio(s.edition);
+  std::vector<std::string> builtInFrames;
+  RadioImage builtInBefore;
+  {
+    std::lock_guard lock(builtIn->mutex);
+    builtInBefore = builtIn->radio.memory();
+    builtIn->radio.onFrame = [&](const Bytes& frame, sim::RadioEmulator::State) {
+      builtInFrames.push_back(BytesToHex(frame));
+    };
+  }
+
+  PortView view(s, {{"/dev/qtr-none", "", ""}, {QString::fromStdString(paced.device), "", ""}});
+  view.show();
+  QTest::keyClicks(view.pathEdit(), "/dev/qtr-typed");
+  QVERIFY(view.results()->isHidden());
+  QVERIFY(ClickButton(view.findButton()));
+  QCOMPARE(view.findButton()->text(), QStringLiteral("&Stop"));
+  view.WaitForSearch();
+  {
+    std::lock_guard lock(builtIn->mutex);
+    builtIn->radio.onFrame = nullptr;
+  }
+
+  QCOMPARE(view.results()->rowCount(), 4);
+  const QString answer =
+      QStringLiteral("radio F8 answers: %1, generation 2")
+          .arg(QString::fromStdString(RowText(ModelRowsFor("qtr20p", 2)[0], [&](int n) { return s.LoadText(n); })));
+  QCOMPARE(view.results()->item(0, 0)->text(), QStringLiteral("/dev/qtr-none - serial port"));
+  QCOMPARE(AnswerAt(view, 0), QString::fromStdString(s.profile.MessageText(3036, "/dev/qtr-none")));
+  QCOMPARE(AnswerAt(view, 1), answer);
+  QCOMPARE(view.results()->item(2, 0)->text(), QStringLiteral("Built-in simulated radio (sim)"));
+  QCOMPARE(AnswerAt(view, 2), answer);
+  QCOMPARE(view.results()->item(3, 0)->text(), QStringLiteral("/dev/qtr-typed"));
+  QCOMPARE(AnswerAt(view, 3), QString::fromStdString(s.profile.MessageText(3036, "/dev/qtr-typed")));
+  QCOMPARE(view.searchLine()->text(), QStringLiteral("2 of 4 ports answer."));
+  QCOMPARE(view.findButton()->text(), QStringLiteral("&Find radio"));
+  for (int row : {0, 3}) QVERIFY(!view.results()->cellWidget(row, 2));
+  // The first port that answered is remembered; the choice stays the user's until OK.
+  QCOMPARE(ws.setting("computer", "last_worked"), paced.device);
+  QVERIFY(view.systemButton(QString::fromStdString(paced.device))->text().endsWith(" (last worked)"));
+  QCOMPARE(ws.setting("computer", "com"), std::string("com1"));
+
+  QVERIFY(ClickButton(qobject_cast<QPushButton*>(view.results()->cellWidget(2, 2))));
+  QVERIFY(view.simButton()->isChecked());
+  QVERIFY(ClickButton(qobject_cast<QPushButton*>(view.results()->cellWidget(1, 2))));
+  QVERIFY(view.systemButton(QString::fromStdString(paced.device))->isChecked());
+  QVERIFY(ClickButton(view.okButton()));
+  QCOMPARE(ws.setting("computer", "com"), paced.device);
+
+  // Neither radio was changed: the identification and the leave frames went out, nothing else.
+  ExpectIdentificationOnly(builtInFrames);
+  {
+    std::lock_guard lock(builtIn->mutex);
+    QCOMPARE(builtIn->radio.memory(), builtInBefore);
+    QCOMPARE(builtIn->radio.state(), sim::RadioEmulator::State::Idle);
+  }
+  QCOMPARE(qtr::test::StopSim(paced), 0);
+  ExpectIdentificationOnly(LoggedFrames(log));
+  std::ifstream before(image), after(saved);
+  QCOMPARE(std::string(std::istreambuf_iterator<char>(after), {}),
+           std::string(std::istreambuf_iterator<char>(before), {}));
+}
+
+// Stop ends the search between ports, the window answering all the while.
+void ViewsTest::findRadioStopsBetweenPorts() {
+  Workspace ws;
+  FakeServices services;
+  auto app = StartEnglish(ws, services, "");
+  qtr::test::SimProcess paced = qtr::test::StartSim({"--pace"});
+  QVERIFY(!paced.device.empty());
+  PortView view(app->state(), {{QString::fromStdString(paced.device), "", ""}});
+  view.show();
+  QVERIFY(ClickButton(view.findButton()));
+  QTRY_COMPARE(AnswerAt(view, 0), QStringLiteral("trying..."));
+  QVERIFY(view.searching());
+  QVERIFY(ClickButton(view.findButton()));
+  QVERIFY(!view.findButton()->isEnabled());
+  view.WaitForSearch();
+  QCOMPARE(AnswerAt(view, 1), QStringLiteral("not tried"));
+  QVERIFY(view.findButton()->isEnabled());
+  QCOMPARE(view.findButton()->text(), QStringLiteral("&Find radio"));
+  qtr::test::StopSim(paced);
 }
 
 void ViewsTest::optionsDialogWritesLockSetting() {

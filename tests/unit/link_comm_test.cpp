@@ -9,6 +9,7 @@
 #include "core/link/port_choices.h"
 #include "core/link/port_names.h"
 #include "core/link/protocol.h"
+#include "core/settings/profile.h"
 #include "support/scripted_port.h"
 
 namespace qtr {
@@ -97,6 +98,39 @@ TEST(LinkPortNames, EveryChoiceResolvesToAPort) {
   EXPECT_EQ(choices[15].name, "com16");
   EXPECT_EQ(choices.back().name, "sim");
   for (const auto& c : choices) EXPECT_NE(ResolvePortName(c.name).kind, PortKind::None) << c.name;
+}
+
+TEST(LinkPortNames, SystemPortsAreLabelledByKind) {
+  struct Case {
+    PortFacts facts;
+    bool usb;
+    std::string label;
+  } cases[] = {
+      {{"/dev/ttyUSB0", "FT232R USB UART", "FTDI", true, true, 0x0403, 0x6001},
+       true,
+       "/dev/ttyUSB0 - USB serial adapter 0403:6001: FT232R USB UART (FTDI)"},
+      // Ids keep their leading zeros; the maker is not repeated when the description names it.
+      {{"/dev/ttyUSB1", "Prolific USB-Serial", "Prolific", true, true, 0x067b, 0x0023},
+       true,
+       "/dev/ttyUSB1 - USB serial adapter 067b:0023: Prolific USB-Serial"},
+      {{"/dev/ttyACM0", "", "", true, true, 0x1a86, 0x7523}, true, "/dev/ttyACM0 - USB serial adapter 1a86:7523"},
+      {{"/dev/ttyACM1", "", "Maker", true, false, 0x10c4, 0}, true, "/dev/ttyACM1 - USB serial adapter 10c4: Maker"},
+      // Without a vendor id a port is a plain serial port, whatever its description says.
+      {{"/dev/ttyS0", "16550A", "", false, false, 0, 0}, false, "/dev/ttyS0 - serial port: 16550A"},
+      {{"/dev/ttyS1", "USB Serial", "", false, true, 0, 0x6001}, false, "/dev/ttyS1 - serial port: USB Serial"},
+      {{"/dev/ttyS2", "", "", false, false, 0, 0}, false, "/dev/ttyS2 - serial port"},
+  };
+  Profile texts(std::string(QTR_SOURCE_DIR) + "/res");
+  texts.setTextBase(kEnglishBase);
+  for (const auto& c : cases) {
+    PortChoice choice = ChoiceFor(c.facts);
+    EXPECT_EQ(choice.name, c.facts.location);
+    EXPECT_EQ(choice.usb(), c.usb) << c.facts.location;
+    EXPECT_EQ(PortLabel(choice, texts), c.label);
+  }
+  texts.setTextBase(kChineseBase);
+  EXPECT_EQ(PortLabel(ChoiceFor(cases[0].facts), texts),
+            "/dev/ttyUSB0 - USB 串口转接器 0403:6001：FT232R USB UART (FTDI)");
 }
 
 TEST(LinkSettings, ParsesTheTwoLineSettings) {

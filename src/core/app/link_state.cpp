@@ -1,5 +1,7 @@
 #include "core/app/link_state.h"
 
+#include "core/data/codecs.h"
+
 namespace qtr {
 
 WriteSnapshot SnapshotForWrite(const AppState& state) {
@@ -20,6 +22,19 @@ void ApplyReadResult(AppState& state, const ReadResult& result) {
   // The radio says what it is; its memory's identity block may name another model.
   state.modelCode = result.modelCode;
   state.RefreshModel();
+}
+
+namespace {
+constexpr const char* kLastWorkedKey = "last_worked";
+}  // namespace
+
+std::string LastWorkedPort(const Profile& profile) { return TrimText(profile.ReadSetting("computer", kLastWorkedKey)); }
+
+void NoteWorkedPort(const Profile& profile, const std::string& port) {
+  std::string name = TrimText(port);
+  // Rewriting system.ini after every read of the same port would only wear the disk.
+  if (name.empty() || name == LastWorkedPort(profile)) return;
+  profile.WriteSetting("computer", kLastWorkedKey, name);
 }
 
 }  // namespace qtr

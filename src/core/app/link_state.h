@@ -21,4 +21,9 @@ TestModeSnapshot SnapshotForTestMode(const AppState& state);
 // identification, from-radio flag, no file path.
 void ApplyReadResult(AppState& state, const ReadResult& result);
 
+// The port a radio last answered on: a read, write or test-data write that went through, or a search
+// that found a radio there. Kept apart from the chosen port, which only the user sets.
+std::string LastWorkedPort(const Profile& profile);
+void NoteWorkedPort(const Profile& profile, const std::string& port);
+
 }  // namespace qtr

@@ -1,21 +1,55 @@
 #include "core/link/port_choices.h"
 
 #include <QSerialPortInfo>
+#include <cstdio>
+
+#include "core/settings/profile.h"
 
 namespace qtr {
 
+namespace {
+
+std::string Hex4(std::uint16_t id) {
+  char text[5];
+  std::snprintf(text, sizeof text, "%04x", id);
+  return text;
+}
+
+}  // namespace
+
+PortChoice ChoiceFor(const PortFacts& facts) {
+  PortChoice choice{facts.location, facts.description, ""};
+  if (!facts.manufacturer.empty() && choice.description.find(facts.manufacturer) == std::string::npos)
+    choice.description += choice.description.empty() ? facts.manufacturer : " (" + facts.manufacturer + ")";
+  if (facts.hasVendorId) {
+    choice.usbIds = Hex4(facts.vendorId);
+    if (facts.hasProductId) choice.usbIds += ":" + Hex4(facts.productId);
+  }
+  return choice;
+}
+
 std::vector<PortChoice> PortChoices() {
   std::vector<PortChoice> choices;
-  for (int n = 1; n <= 16; ++n) choices.push_back({"com" + std::to_string(n), ""});
+  for (int n = 1; n <= 16; ++n) choices.push_back({"com" + std::to_string(n), "", ""});
   for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-    std::string description = info.description().toStdString();
-    std::string maker = info.manufacturer().toStdString();
-    if (!maker.empty() && description.find(maker) == std::string::npos)
-      description += description.empty() ? maker : " (" + maker + ")";
-    choices.push_back({info.systemLocation().toStdString(), description});
+    PortFacts facts{info.systemLocation().toStdString(), info.description().toStdString(),
+                    info.manufacturer().toStdString()};
+    facts.hasVendorId = info.hasVendorIdentifier();
+    facts.hasProductId = info.hasProductIdentifier();
+    facts.vendorId = info.vendorIdentifier();
+    facts.productId = info.productIdentifier();
+    choices.push_back(ChoiceFor(facts));
   }
-  choices.push_back({"sim", ""});
+  choices.push_back({"sim", "", ""});
   return choices;
+}
+
+std::string PortLabel(const PortChoice& choice, const Profile& texts) {
+  if (choice.usb())
+    return choice.description.empty() ? texts.MessageText(8332, {choice.name, choice.usbIds})
+                                      : texts.MessageText(8331, {choice.name, choice.description, choice.usbIds});
+  return choice.description.empty() ? texts.MessageText(8334, choice.name)
+                                    : texts.MessageText(8333, {choice.name, choice.description});
 }
 
 }  // namespace qtr

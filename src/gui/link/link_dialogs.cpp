@@ -126,16 +126,20 @@ void LinkDialog::RunInWorker(std::function<void()> work, std::function<void()> d
   worker_->start();
 }
 
-void LinkDialog::WaitForOperation() {
-  while (worker_) {
+void WaitForWorker(const std::function<QThread*()>& current) {
+  while (QThread* worker = current()) {
     QEventLoop loop;
-    connect(worker_, &QThread::finished, &loop, &QEventLoop::quit);
-    if (worker_->isFinished())
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    if (worker->isFinished())
       QCoreApplication::processEvents();
     else
       loop.exec();
     QCoreApplication::processEvents();
   }
+}
+
+void LinkDialog::WaitForOperation() {
+  WaitForWorker([this] { return worker_; });
 }
 
 QString LinkDialog::MessageText(int message, const std::string& arg) const {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/app/app_state.h"
+#include "core/app/link_state.h"
 #include "core/link/protocol.h"
 #include "core/link/serial_port.h"
 #include "core/link/write_batch.h"
@@ -26,6 +27,9 @@ namespace qtr::gui {
 // Makes the port for a stored port name; called on the worker thread, which then owns the port.
 using PortMaker = std::function<std::unique_ptr<ISerialPort>(const std::string& name, const std::string& edition)>;
 PortMaker DefaultPortMaker();
+
+// Processes events until current() gives no thread (the handler of the thread's end clears it).
+void WaitForWorker(const std::function<QThread*()>& current);
 
 class LinkDialog : public QDialog {
   Q_OBJECT
@@ -54,7 +58,8 @@ class LinkDialog : public QDialog {
   virtual void Start() = 0;
   void RunInWorker(std::function<void()> work, std::function<void()> done);
   // RunInWorker for an operation on the chosen port, which is made on the worker thread; a port that
-  // cannot be made gives message 3030 in result.
+  // cannot be made gives message 3030 in result. A port the operation went through on is remembered
+  // as the last one that worked.
   template <class Result>
   void RunOnPort(std::shared_ptr<Result> result, const std::string& edition,
                  std::function<Result(ISerialPort&)> operation, std::function<void()> done) {
@@ -68,7 +73,10 @@ class LinkDialog : public QDialog {
           }
           *result = operation(*p);
         },
-        std::move(done));
+        [this, result, port = state_.port, done = std::move(done)] {
+          if (result->ok()) NoteWorkedPort(state_.profile, port);
+          done();
+        });
   }
   LinkCallbacks Callbacks();
   // After success: the done line and operationDone say what was done with which radio, and how long
