@@ -40,6 +40,9 @@ enum class Command {
   EditChannel = 32800,
   // The automatic backups, listed to open one.
   FileBackups = 32820,
+  // The open configuration compared with a file, and with the radio read without taking its memory.
+  FileCompareFile = 32850,
+  FileCompareRadio = 32851,
 };
 
 // The service commands: greyed until the service side is unlocked.

@@ -117,6 +117,10 @@ class MainWindow : public QMainWindow {
   void OnRedo() { StepHistory(false); }
   void StepHistory(bool back);
   void OnFileBackups();
+  void OnCompareWithFile();
+  void OnCompareWithRadio();
+  // The fields in which other differs from the open image, under heading.
+  void ShowComparison(const QString& heading, const RadioImage& other, int otherGeneration);
   void OnTest1();
   void OnTest2();
   void OnRead();
