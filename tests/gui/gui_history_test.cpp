@@ -26,31 +26,6 @@ using namespace qtr;
 using namespace qtr::gui;
 using namespace qtr::gui::test;
 
-namespace {
-
-// Shows a dialog the frame runs and waits until it takes the keys.
-bool ShowActive(QDialog& d) {
-  d.show();
-  d.activateWindow();
-  return QTest::qWaitFor([&d] { return QApplication::activeWindow() == &d; });
-}
-
-// The English desktop in ws, active; its radio is the built-in one.
-std::unique_ptr<DesktopApp> StartEnglish(const Workspace& ws, FakeServices& ui) {
-  ws.setSetting("language", "language", "200000");
-  ws.setSetting("computer", "com", "sim");
-  return StartActive("qtr20p", ws, ui);
-}
-
-void TypeAndEnter(QLineEdit* edit, const QString& text) {
-  edit->setFocus();
-  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(edit, text);
-  QTest::keyClick(edit, Qt::Key_Return);
-}
-
-}  // namespace
-
 class HistoryTest : public QObject {
   Q_OBJECT
  private slots:
@@ -61,7 +36,7 @@ class HistoryTest : public QObject {
 void HistoryTest::keysStepThroughEditsAndTheModifiedMarkFollows() {
   Workspace ws;
   FakeServices ui;
-  auto app = StartEnglish(ws, ui);
+  auto app = StartEnglishSim(ws, ui);
   QVERIFY(app);
   MainWindow& frame = app->frame();
   AppState& s = app->state();
@@ -76,17 +51,7 @@ void HistoryTest::keysStepThroughEditsAndTheModifiedMarkFollows() {
 
   // Channel 3 through its dialog, opened with F2 on its grid row.
   QTableWidget* grid = form->grid();
-  grid->setFocus();
-  QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
-  QTest::keyClick(grid, Qt::Key_Down);
-  QTest::keyClick(grid, Qt::Key_Down);
-  ui.onDialog = [](QDialog& d) {
-    auto* edit = qobject_cast<ChannelEditDialog*>(&d);
-    if (!edit || !ShowActive(d)) return int(QDialog::Rejected);
-    TypeAndEnter(edit->rxEdit(), "405.5");
-    return int(QDialog::Accepted);
-  };
-  QTest::keyClick(grid, Qt::Key_F2);
+  QVERIFY(RetypeChannelReceive(frame, ui, 3, "405.5"));
   QCOMPARE(grid->item(2, ChannelGrid::kRx)->text(), QStringLiteral("405.50000"));
   const RadioImage channel3 = s.image;
   QVERIFY(channel3 != start);
@@ -103,7 +68,7 @@ void HistoryTest::keysStepThroughEditsAndTheModifiedMarkFollows() {
   ui.answers = {UiServices::Answer::Ok};
   ui.onDialog = [](QDialog& d) {
     auto* edit = qobject_cast<ChannelEditDialog*>(&d);
-    if (!edit || !ShowActive(d)) return int(QDialog::Rejected);
+    if (!edit || !ShowAndActivate(d)) return int(QDialog::Rejected);
     QTest::mouseClick(edit->deleteAllButton(), Qt::LeftButton);
     return int(QDialog::Accepted);
   };
@@ -173,7 +138,7 @@ void HistoryTest::keysStepThroughEditsAndTheModifiedMarkFollows() {
 void HistoryTest::backupsListOpensOneAfterTheUnsavedQuestion() {
   Workspace ws;
   FakeServices ui;
-  auto app = StartEnglish(ws, ui);
+  auto app = StartEnglishSim(ws, ui);
   QVERIFY(app);
   MainWindow& frame = app->frame();
   AppState& s = app->state();
@@ -182,7 +147,7 @@ void HistoryTest::backupsListOpensOneAfterTheUnsavedQuestion() {
   bool sawEmpty = false;
   ui.onDialog = [&sawEmpty](QDialog& d) {
     auto* b = qobject_cast<BackupsDialog*>(&d);
-    if (!b || !ShowActive(d)) return int(QDialog::Rejected);
+    if (!b || !ShowAndActivate(d)) return int(QDialog::Rejected);
     sawEmpty = b->emptyLabel()->isVisible() && !b->list()->isVisible() && !b->openButton()->isEnabled();
     QTest::keyClick(&d, Qt::Key_Return);
     return d.result();
@@ -204,7 +169,7 @@ void HistoryTest::backupsListOpensOneAfterTheUnsavedQuestion() {
   QStringList rows;
   ui.onDialog = [&rows](QDialog& d) {
     auto* b = qobject_cast<BackupsDialog*>(&d);
-    if (!b || !ShowActive(d)) return int(QDialog::Rejected);
+    if (!b || !ShowAndActivate(d)) return int(QDialog::Rejected);
     for (int i = 0; i < b->list()->topLevelItemCount(); ++i) {
       QTreeWidgetItem* item = b->list()->topLevelItem(i);
       rows << item->text(0) + "|" + item->text(1) + "|" + item->text(2);

@@ -1,13 +1,19 @@
 #include "support/gui_test_support.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableWidget>
 #include <QTest>
 
 #include "core/settings/ini_file.h"
+#include "gui/form/channel_edit_dialog.h"
+#include "gui/form/channel_grid.h"
+#include "gui/form/main_form.h"
 
 namespace qtr::gui::test {
 
@@ -98,6 +104,45 @@ std::unique_ptr<DesktopApp> StartActive(const std::string& edition, const Worksp
   app->frame().activateWindow();
   if (!QTest::qWaitForWindowActive(&app->frame())) return nullptr;
   return app;
+}
+
+std::unique_ptr<DesktopApp> StartEnglishSim(const Workspace& ws, FakeServices& services) {
+  ws.setSetting("language", "language", "200000");
+  ws.setSetting("computer", "com", "sim");
+  return StartActive("qtr20p", ws, services);
+}
+
+bool ShowAndActivate(QDialog& dialog) {
+  dialog.show();
+  dialog.activateWindow();
+  return QTest::qWaitFor([&dialog] { return QApplication::activeWindow() == &dialog; });
+}
+
+void RetypeAndEnter(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, text);
+  QTest::keyClick(edit, Qt::Key_Return);
+}
+
+bool RetypeChannelReceive(MainWindow& frame, FakeServices& services, int channel, const QString& rx) {
+  auto* form = qobject_cast<MainForm*>(frame.mainForm());
+  if (!form) return false;
+  QTableWidget* grid = form->grid();
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+  for (int i = 1; i < channel; ++i) QTest::keyClick(grid, Qt::Key_Down);
+  bool shown = false;
+  services.onDialog = [&shown, rx](QDialog& d) {
+    auto* edit = qobject_cast<ChannelEditDialog*>(&d);
+    if (!edit || !ShowAndActivate(d)) return int(QDialog::Rejected);
+    shown = true;
+    RetypeAndEnter(edit->rxEdit(), rx);
+    return int(QDialog::Accepted);
+  };
+  QTest::keyClick(grid, Qt::Key_F2);
+  services.onDialog = nullptr;
+  return shown;
 }
 
 bool ChooseMenuItem(MainWindow& frame, Command id) {

@@ -16,6 +16,8 @@
 #include "gui/app/ui_services.h"
 #include "support/temp_dir.h"
 
+class QLineEdit;
+
 namespace qtr::gui::test {
 
 class FakeServices : public UiServices {
@@ -79,6 +81,20 @@ void AddLanguageRows();
 // Starts the desktop program of an edition in the workspace, shown, without splash.
 std::unique_ptr<DesktopApp> Start(const std::string& edition, const Workspace& ws, FakeServices& services,
                                   bool splash = false);
+
+// The English desktop of the base edition in ws, active, its port the built-in radio; nullptr when it does
+// not become active.
+std::unique_ptr<DesktopApp> StartEnglishSim(const Workspace& ws, FakeServices& services);
+
+// Shows a dialog the frame runs and waits until it takes the keys.
+bool ShowAndActivate(QDialog& dialog);
+
+// Selects the text of an edit with Ctrl+A, types over it and presses Enter.
+void RetypeAndEnter(QLineEdit* edit, const QString& text);
+
+// Walks the channel grid to channel n with the keys, opens its dialog with F2 and types rx over the receive
+// frequency, Enter taking it; false when no dialog came up. onDialog is left unset.
+bool RetypeChannelReceive(MainWindow& frame, FakeServices& services, int channel, const QString& rx);
 
 // Opens the menu of a command on the menu bar and clicks its item, as a person does; false when the
 // item is not in a menu.

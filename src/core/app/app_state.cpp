@@ -43,10 +43,12 @@ AppState StartUp(const std::string& buildEdition, const std::string& appDir, con
   return s;
 }
 
+LoadedFile LoadParameterFileFor(const AppState& s, const std::string& path) {
+  return LoadParameterFile(path, DefaultImage(s.modelCode, BandKeyOf(s.image, s.modelCode)));
+}
+
 int OpenParameterFile(AppState& s, const std::string& path) {
-  // A record file starts from the default image of the current model and band.
-  RadioImage base = DefaultImage(s.modelCode, BandKeyOf(s.image, s.modelCode));
-  LoadedFile f = LoadParameterFile(path, base);
+  LoadedFile f = LoadParameterFileFor(s, path);
   if (f.message) return f.message;
   s.SetImage(f.image, f.generation, path, false);
   return 0;

@@ -9,6 +9,7 @@
 #include "core/data/channel_editor.h"
 #include "core/data/models.h"
 #include "core/data/radio_image.h"
+#include "core/files/param_file.h"
 #include "core/settings/profile.h"
 
 namespace qtr {
@@ -47,6 +48,9 @@ struct AppState {
   void RefreshModel();
 };
 
+// Reads a parameter or record file as Open does, without taking it: a record file starts from the
+// default image of the state's model and band.
+LoadedFile LoadParameterFileFor(const AppState& state, const std::string& path);
 // Opens a parameter or record file into the state; 0, or the message number (state unchanged).
 int OpenParameterFile(AppState& state, const std::string& path);
 // Saves the working image to path; on success the path, reference copy and radio flag follow; 0 or 2014.

@@ -43,6 +43,9 @@ enum class Command {
   // The channels as generic CSV rows, out to a file and back onto the open image.
   FileExportCsv = 32830,
   FileImportCsv = 32831,
+  // The open configuration compared with a file, and with the radio read without taking its memory.
+  FileCompareFile = 32850,
+  FileCompareRadio = 32851,
 };
 
 // The service commands: greyed until the service side is unlocked.

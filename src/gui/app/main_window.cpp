@@ -22,6 +22,7 @@
 #include "core/data/codecs.h"
 #include "core/data/editions.h"
 #include "core/data/memory_map.h"
+#include "core/data/image_diff.h"
 #include "core/data/models.h"
 #include "core/files/atomic_file.h"
 #include "core/files/backups.h"
@@ -30,6 +31,7 @@
 #include "core/messages.h"
 #include "gui/app/about_dialog.h"
 #include "gui/app/backups_dialog.h"
+#include "gui/app/compare_dialog.h"
 #include "gui/app/edition_texts.h"
 #include "gui/app/notices.h"
 #include "gui/app/path_label.h"
@@ -129,6 +131,8 @@ const std::vector<MainWindow::CommandRow>& MainWindow::Commands() {
       {C::FileBackups, M::File, false, "备份(&B)...", 8320, {}, 0, nullptr, 0, [](W& w) { w.OnFileBackups(); }},
       {C::FileExportCsv, M::File, true, "导出 CSV(&E)...", 8408, {}, 0, nullptr, 0, [](W& w) { w.OnExportCsv(); }},
       {C::FileImportCsv, M::File, false, "导入 CSV(&I)...", 8409, {}, 0, nullptr, 0, [](W& w) { w.OnImportCsv(); }},
+      {C::FileCompareFile, M::File, true, "与文件比较(&C)...", 8450, {}, 0, nullptr, 0, [](W& w) { w.OnCompareWithFile(); }},
+      {C::FileCompareRadio, M::File, false, "与对讲机比较(&M)...", 8451, {}, 0, nullptr, 0, [](W& w) { w.OnCompareWithRadio(); }},
       {C::FilePrint, M::File, true, "打印(&P)", 21, {}, 0, nullptr, 0, [](W& w) { w.OnFilePrint(); }},
       {C::FilePrintPreview, M::File, false, "打印预览(V)", 20, {}, 0, nullptr, 0, [](W& w) { w.OnFilePrintPreview(); }},
       {C::AppExit, M::File, true, "退出(&X)", 6, {}, 32, "exit", 1007, [](W& w) { w.close(); }},
@@ -419,6 +423,32 @@ void MainWindow::OnFileBackups() {
     RefreshStatus();
     UpdateTitle();
   }
+}
+
+void MainWindow::OnCompareWithFile() {
+  QString path = services_.OpenFileName(this, Text(state_, 2013) + QStringLiteral(" (*.dat)"),
+                                        QString::fromStdString(state_.appDir));
+  if (path.isEmpty()) return;
+  LoadedFile other = LoadParameterFileFor(state_, path.toStdString());
+  if (other.message) {
+    ShowAppMessage(other.message);
+    return;
+  }
+  ShowComparison(Text(state_, 8453).arg(QFileInfo(path).fileName()), other.image, other.generation);
+}
+
+void MainWindow::OnCompareWithRadio() {
+  ReadDialog dialog(state_, services_, DefaultPortMaker(), this);
+  dialog.ReadForComparison();
+  connect(&dialog, &LinkDialog::operationDone, this, &MainWindow::ShowNotice);
+  services_.Exec(dialog);
+  if (const std::optional<ReadResult>& read = dialog.comparedRead())
+    ShowComparison(Text(state_, 8454).arg(QString::fromStdString(read->modelCode)), read->image, read->generation);
+}
+
+void MainWindow::ShowComparison(const QString& heading, const RadioImage& other, int otherGeneration) {
+  CompareDialog dialog(state_, heading, DiffImages(state_.image, state_.generation, other, otherGeneration), this);
+  services_.Exec(dialog);
 }
 
 void MainWindow::ShowNotice(const QString& text) { statusBar()->showMessage(text, kNoticeMilliseconds); }

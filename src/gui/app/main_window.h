@@ -119,6 +119,10 @@ class MainWindow : public QMainWindow {
   void OnFileBackups();
   void OnExportCsv();
   void OnImportCsv();
+  void OnCompareWithFile();
+  void OnCompareWithRadio();
+  // The fields in which other differs from the open image, under heading.
+  void ShowComparison(const QString& heading, const RadioImage& other, int otherGeneration);
   void OnTest1();
   void OnTest2();
   void OnRead();

@@ -221,9 +221,13 @@ void ReadDialog::Start() {
       [this, result] {
         int message = result->message;
         std::string arg = result->messageArg;
-        if (result->ok()) {
+        if (result->ok() && forComparison_) {
+          compared_ = *result;
+        } else if (result->ok()) {
           ApplyReadResult(state_, *result);
           emit imageChanged();
+        }
+        if (result->ok()) {
           // A backup that cannot be kept is told; the read is taken all the same.
           BackupOutcome kept = KeepBackup(state_.profile.appDir(), BackupKind::Read, result->modelCode, result->image);
           message = kept.message;
@@ -231,7 +235,14 @@ void ReadDialog::Start() {
           TellDone(false, result->modelCode, result->generation);
         }
         Finish(message, arg, true);
+        // The comparison is what was asked for: it follows at once.
+        if (compared_) accept();
       });
+}
+
+void ReadDialog::ReadForComparison() {
+  forComparison_ = true;
+  setWindowTitle(Text(8457));
 }
 
 WriteDialog::WriteDialog(AppState& state, UiServices& services, PortMaker ports, QWidget* parent)

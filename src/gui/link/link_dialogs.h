@@ -7,10 +7,12 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/app/app_state.h"
 #include "core/app/link_state.h"
 #include "core/link/protocol.h"
+#include "core/link/read_operation.h"
 #include "core/link/serial_port.h"
 #include "core/link/write_batch.h"
 #include "gui/app/ui_services.h"
@@ -124,9 +126,18 @@ class ReadDialog : public LinkDialog {
   Q_OBJECT
  public:
   ReadDialog(AppState& state, UiServices& services, PortMaker ports = DefaultPortMaker(), QWidget* parent = nullptr);
+  // Compare with radio: a successful read is held for the comparison and closes the dialog; the working
+  // image, its modified flag and its history stay as they are. The backup is kept as for any read.
+  void ReadForComparison();
+  // The radio read for a comparison; empty until one went through.
+  const std::optional<ReadResult>& comparedRead() const { return compared_; }
 
  protected:
   void Start() override;
+
+ private:
+  bool forComparison_ = false;
+  std::optional<ReadResult> compared_;
 };
 
 class WriteDialog : public LinkDialog {
