@@ -96,7 +96,8 @@ void StartupTest::menusFollowEditionLanguageAndServiceState() {
   QCOMPARE(menus.size(), marker ? 6 : 5);
   const int titles[] = {1, 7, 9, 11, 16};
   for (int i = 0; i < 5; ++i) QCOMPARE(menus[i]->title(), ShippedText(titles[i], textBase));
-  QCOMPARE(Signature(menus[0]), QStringLiteral("57600|57601|57603|57604|32820|-|32830|32831|-|32850|32851|-|57607|32782|-|57665"));
+  QCOMPARE(Signature(menus[0]),
+           QStringLiteral("57600|57601|57603|57604|32820|-|32830|32831|-|32850|32851|-|57607|32782|-|57665"));
   QCOMPARE(Signature(menus[1]), settings);
   QCOMPARE(Signature(menus[2]), QStringLiteral("57643|57644|-|57634|57637|-|32800|206"));
   QCOMPARE(Signature(menus[3]), tools);

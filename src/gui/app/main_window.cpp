@@ -21,8 +21,8 @@
 
 #include "core/data/codecs.h"
 #include "core/data/editions.h"
-#include "core/data/memory_map.h"
 #include "core/data/image_diff.h"
+#include "core/data/memory_map.h"
 #include "core/data/models.h"
 #include "core/files/atomic_file.h"
 #include "core/files/backups.h"
