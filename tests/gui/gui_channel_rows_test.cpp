@@ -44,6 +44,16 @@ std::unique_ptr<DesktopApp> StartWithChannels(const Workspace& ws, FakeServices&
   return app;
 }
 
+// The desktop of StartWithChannels with the parts every test here uses.
+struct Desk {
+  Workspace ws;
+  FakeServices ui;
+  std::unique_ptr<DesktopApp> app = StartWithChannels(ws, ui);
+  MainWindow& frame() { return app->frame(); }
+  AppState& state() { return app->state(); }
+  ChannelGrid* grid() { return qobject_cast<MainForm*>(frame().mainForm())->grid(); }
+};
+
 // Rows selected by keys: Ctrl+Home to the top (Ctrl moves without selecting), Down and Up to select channel
 // 1, down to channel first, then Shift+Down to channel last.
 void SelectRows(QTableWidget* grid, int first, int last) {
@@ -83,15 +93,11 @@ class ChannelRowsTest : public QObject {
 };
 
 void ChannelRowsTest::copyPasteDeleteAndMoveAreEditsThatUndo() {
-  Workspace ws;
-  FakeServices ui;
-  auto app = StartWithChannels(ws, ui);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
-  AppState& s = app->state();
-  auto* form = qobject_cast<MainForm*>(frame.mainForm());
-  QVERIFY(form);
-  ChannelGrid* grid = form->grid();
+  Desk desk;
+  QVERIFY(desk.app);
+  MainWindow& frame = desk.frame();
+  AppState& s = desk.state();
+  ChannelGrid* grid = desk.grid();
   QAction* undo = frame.CommandAction(Command::EditUndo);
   const RadioImage start = s.image;
 
@@ -166,13 +172,12 @@ void ChannelRowsTest::copyPasteDeleteAndMoveAreEditsThatUndo() {
 }
 
 void ChannelRowsTest::pastedRowsAreReportedAndBadRowsChangeNothing() {
-  Workspace ws;
-  FakeServices ui;
-  auto app = StartWithChannels(ws, ui);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
-  AppState& s = app->state();
-  ChannelGrid* grid = qobject_cast<MainForm*>(frame.mainForm())->grid();
+  Desk desk;
+  QVERIFY(desk.app);
+  FakeServices& ui = desk.ui;
+  MainWindow& frame = desk.frame();
+  AppState& s = desk.state();
+  ChannelGrid* grid = desk.grid();
   QAction* undo = frame.CommandAction(Command::EditUndo);
   const RadioImage start = s.image;
   Report report;
@@ -220,13 +225,13 @@ void ChannelRowsTest::pastedRowsAreReportedAndBadRowsChangeNothing() {
 }
 
 void ChannelRowsTest::exportAndImportThroughTheFileMenu() {
-  Workspace ws;
-  FakeServices ui;
-  auto app = StartWithChannels(ws, ui);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
-  AppState& s = app->state();
-  ChannelGrid* grid = qobject_cast<MainForm*>(frame.mainForm())->grid();
+  Desk desk;
+  QVERIFY(desk.app);
+  FakeServices& ui = desk.ui;
+  const Workspace& ws = desk.ws;
+  MainWindow& frame = desk.frame();
+  AppState& s = desk.state();
+  ChannelGrid* grid = desk.grid();
   const RadioImage start = s.image;
 
   // Export: the file form with its CR LF line ends; the name gets .csv when it has no extension.
