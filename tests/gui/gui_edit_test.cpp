@@ -452,6 +452,8 @@ class EditTest : public QObject {
     QVERIFY(ui_.questions.empty());
     QCOMPARE(state_.band.low.mhz(), 320.0);
     QCOMPARE(state_.band.high.mhz(), 370.0);
+    // The channels stayed and the band changed: that is unsaved, and closing would ask.
+    QVERIFY(state_.IsModified());
   }
 
   // Keys on the form's boxes: an edit elsewhere keeps the revert byte, and "off" with a priority channel is 09.

@@ -432,8 +432,8 @@ void MainForm::OnModelSelected(int row) {
     if (plan.kind != ModelChangePlan::BandDialog) return;
     BandRangeDialog dialog(state_, this);
     if (services_.Exec(dialog) == QDialog::Accepted) {
+      // The channels stay, so this is an edit like any other: marking it saved would let a close lose them.
       ApplyBandRange(state_.image, dialog.value(), state_.generation);
-      state_.savedImage = state_.image;
       state_.RefreshModel();
       ResetDefaults();
       RefreshFromImage();
