@@ -4,7 +4,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QListWidget>
 #include <QStatusBar>
 #include <QTest>
 
@@ -12,6 +12,7 @@
 #include "core/data/memory_map.h"
 #include "core/files/channel_csv.h"
 #include "core/files/param_file.h"
+#include "gui/app/lines_dialog.h"
 #include "gui/form/channel_grid.h"
 #include "gui/form/main_form.h"
 #include "support/gui_test_support.h"
@@ -74,10 +75,13 @@ struct Report {
 };
 std::function<int(QDialog&)> CaptureReport(Report& report) {
   return [&report](QDialog& d) {
-    if (d.objectName() != QLatin1String("csvReport")) return int(QDialog::Rejected);
+    auto* lines = qobject_cast<LinesDialog*>(&d);
+    if (!lines || d.objectName() != QLatin1String("csvReport")) return int(QDialog::Rejected);
     report.shown = true;
-    report.heading = d.findChild<QLabel*>("reportHeading")->text();
-    report.lines = d.findChild<QPlainTextEdit*>("reportLines")->toPlainText();
+    report.heading = lines->heading()->text();
+    QStringList texts;
+    for (int i = 0; i < lines->list()->count(); ++i) texts << lines->list()->item(i)->text();
+    report.lines = texts.join('\n');
     return int(QDialog::Accepted);
   };
 }

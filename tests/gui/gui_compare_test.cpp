@@ -12,7 +12,7 @@
 #include "core/data/memory_map.h"
 #include "core/files/backups.h"
 #include "core/files/param_file.h"
-#include "gui/app/compare_dialog.h"
+#include "gui/app/lines_dialog.h"
 #include "gui/link/link_dialogs.h"
 #include "support/gui_test_support.h"
 #include "support/programs.h"
@@ -51,7 +51,7 @@ std::function<int(QDialog&)> ReadAndLook(Shown& shown, QString* readTitle = null
       link->WaitForOperation();
       return link->result();
     }
-    auto* c = qobject_cast<CompareDialog*>(&d);
+    auto* c = qobject_cast<LinesDialog*>(&d);
     if (!c || !ShowAndActivate(d)) return int(QDialog::Rejected);
     ++shown.count;
     shown.heading = c->heading()->text();

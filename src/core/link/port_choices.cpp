@@ -1,19 +1,16 @@
 #include "core/link/port_choices.h"
 
 #include <QSerialPortInfo>
-#include <cstdio>
 
+#include "core/data/codecs.h"
 #include "core/settings/profile.h"
 
 namespace qtr {
 
 namespace {
 
-std::string Hex4(std::uint16_t id) {
-  char text[5];
-  std::snprintf(text, sizeof text, "%04x", id);
-  return text;
-}
+// Four lower-case hex digits, as the system shows USB ids.
+std::string UsbId(std::uint16_t id) { return ToLower(IntToHex(id, 2)); }
 
 }  // namespace
 
@@ -22,8 +19,8 @@ PortChoice ChoiceFor(const PortFacts& facts) {
   if (!facts.manufacturer.empty() && choice.description.find(facts.manufacturer) == std::string::npos)
     choice.description += choice.description.empty() ? facts.manufacturer : " (" + facts.manufacturer + ")";
   if (facts.hasVendorId) {
-    choice.usbIds = Hex4(facts.vendorId);
-    if (facts.hasProductId) choice.usbIds += ":" + Hex4(facts.productId);
+    choice.usbIds = UsbId(facts.vendorId);
+    if (facts.hasProductId) choice.usbIds += ":" + UsbId(facts.productId);
   }
   return choice;
 }

@@ -31,8 +31,8 @@
 #include "core/messages.h"
 #include "gui/app/about_dialog.h"
 #include "gui/app/backups_dialog.h"
-#include "gui/app/compare_dialog.h"
 #include "gui/app/edition_texts.h"
+#include "gui/app/lines_dialog.h"
 #include "gui/app/notices.h"
 #include "gui/app/path_label.h"
 #include "gui/app/service_password.h"
@@ -447,7 +447,12 @@ void MainWindow::OnCompareWithRadio() {
 }
 
 void MainWindow::ShowComparison(const QString& heading, const RadioImage& other, int otherGeneration) {
-  CompareDialog dialog(state_, heading, DiffImages(state_.image, state_.generation, other, otherGeneration), this);
+  QStringList lines;
+  for (const FieldChange& change : DiffImages(state_.image, state_.generation, other, otherGeneration))
+    lines << QString::fromStdString(change.Text());
+  LinesDialog dialog(Text(state_, 8452), heading,
+                     lines.isEmpty() ? Text(state_, 8455) : Text(state_, 8456).arg(lines.size()), lines, this);
+  dialog.setObjectName(QStringLiteral("compareDialog"));
   services_.Exec(dialog);
 }
 

@@ -1,12 +1,7 @@
 #include "gui/form/csv_report.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QVBoxLayout>
-
 #include "gui/app/edition_texts.h"
+#include "gui/app/lines_dialog.h"
 
 namespace qtr::gui {
 
@@ -29,23 +24,8 @@ void ShowCsvReport(UiServices& services, QWidget* parent, const AppState& state,
                    const CsvImport& result) {
   QStringList lines = CsvReportLines(state, result);
   if (lines.isEmpty()) return;
-  QDialog dialog(parent);
+  LinesDialog dialog(Text(state, 8411), heading, QString(), lines, parent);
   dialog.setObjectName("csvReport");
-  dialog.setWindowTitle(Text(state, 8411));
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* label = new QLabel(heading, &dialog);
-  label->setObjectName("reportHeading");
-  label->setWordWrap(true);
-  auto* text = new QPlainTextEdit(lines.join('\n'), &dialog);
-  text->setObjectName("reportLines");
-  text->setReadOnly(true);
-  text->setLineWrapMode(QPlainTextEdit::NoWrap);
-  text->setMinimumSize(text->fontMetrics().averageCharWidth() * 70, text->fontMetrics().lineSpacing() * 10);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  layout->addWidget(label);
-  layout->addWidget(text, 1);
-  layout->addWidget(buttons);
   services.Exec(dialog);
 }
 
