@@ -110,7 +110,7 @@ void ChannelRowsTest::copyPasteDeleteAndMoveAreEditsThatUndo() {
   QCOMPARE(grid->SelectedChannels(), (std::vector<int>{1, 2}));
   QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
   const QString copied = QGuiApplication::clipboard()->text();
-  QCOMPARE(copied, QString::fromStdString(ExportChannelsCsv(start, s.generation, '\t', {1, 2})));
+  QCOMPARE(copied, QString::fromStdString(ExportChannelsCsv(start, ChannelContextOf(s), '\t', {1, 2})));
   QVERIFY(copied.startsWith(QStringLiteral("Location\tName\tFrequency\t")));
   QCOMPARE(copied.count('\n'), 3);
 
@@ -172,7 +172,7 @@ void ChannelRowsTest::copyPasteDeleteAndMoveAreEditsThatUndo() {
   QTest::keyClick(grid, Qt::Key_X, Qt::ControlModifier);
   QVERIFY(!GetChannel(s.image, 4));
   QCOMPARE(QGuiApplication::clipboard()->text(),
-           QString::fromStdString(ExportChannelsCsv(pasted, s.generation, '\t', {4})));
+           QString::fromStdString(ExportChannelsCsv(pasted, ChannelContextOf(s), '\t', {4})));
 }
 
 void ChannelRowsTest::pastedRowsAreReportedAndBadRowsChangeNothing() {
@@ -243,7 +243,7 @@ void ChannelRowsTest::exportAndImportThroughTheFileMenu() {
   QVERIFY(ChooseMenuItem(frame, Command::FileExportCsv));
   QFile file(ws.file("channels.csv"));
   QVERIFY(file.open(QIODevice::ReadOnly));
-  QCOMPARE(file.readAll().toStdString(), ExportChannelsCsv(start, s.generation));
+  QCOMPARE(file.readAll().toStdString(), ExportChannelsCsv(start, ChannelContextOf(s)));
   QVERIFY(frame.statusBar()->currentMessage().startsWith(QStringLiteral("Exported 4 channel(s) to ")));
 
   // Channels 1 and 2 emptied, then the file imported: they come back exactly, as one undoable step.
