@@ -37,8 +37,8 @@ int RunImport(Context& ctx) {
   bool byLocation = ctx.Flag("--by-location"), inOrder = ctx.Flag("--in-order");
   if (ctx.Positionals(pos, error) && byLocation && inOrder) error = "--by-location and --in-order exclude each other";
   if (!error.empty() || pos.size() != 2 || out.empty()) {
-    ctx.Message(kMsgUsage, error.empty() ? "import FILE IN.csv -o OUT.dat [--by-location | --in-order] [--strict]"
-                                         : error);
+    ctx.Message(kMsgUsage,
+                error.empty() ? "import FILE IN.csv -o OUT.dat [--by-location | --in-order] [--strict]" : error);
     return kUsage;
   }
   if (int rc = LoadFile(ctx, pos[0])) return rc;
@@ -52,24 +52,33 @@ int RunImport(Context& ctx) {
   options.placement = byLocation ? CsvPlacement::ByLocation : inOrder ? CsvPlacement::InOrder : CsvPlacement::Auto;
   options.strict = ctx.Flag("--strict");
   CsvImport result = ImportChannelsCsv(text, ctx.state.image, channels, InitialChannelDefaults(channels), options);
-  for (const CsvError& e : result.errors) Tell(ctx, MessageOf(e));
-  for (const CsvNote& note : result.notes) Tell(ctx, MessageOf(note));
+  auto tellRows = [&] {
+    for (const CsvError& e : result.errors) Tell(ctx, MessageOf(e));
+    for (const CsvNote& note : result.notes) Tell(ctx, MessageOf(note));
+  };
   if (options.strict && !result.errors.empty()) {
+    tellRows();
     ctx.Message(kMsgCsvNothingTaken, std::to_string(result.errors.size()));
     return kFileError;
   }
   // An import that takes no row is never a success, whatever the reason.
   if (result.channels.empty()) {
+    tellRows();
     if (result.rows == 0)
       ctx.Message(kMsgCsvNoRows, pos[1]);
     else
       ctx.Message(kMsgCsvNoRowFits, std::to_string(result.rows));
     return kFileError;
   }
-  if (int rc = SaveOutput(ctx, out, result.image)) return rc;
-  std::cout << ctx.state.profile.MessageText(kMsgCsvSummary, {std::to_string(result.channels.size()),
-                                                              std::to_string(result.rowsLeftOut)})
+  if (int rc = SaveOutput(ctx, out, result.image)) {
+    tellRows();
+    return rc;
+  }
+  // The counts head the report.
+  std::cout << ctx.state.profile.MessageText(
+                   kMsgCsvSummary, {std::to_string(result.channels.size()), std::to_string(result.rowsLeftOut)})
             << std::endl;
+  tellRows();
   return result.rowsLeftOut ? kRowsLeftOut : kOk;
 }
 
