@@ -11,7 +11,15 @@
 
 namespace qtr::cli {
 
-enum ExitCode { kOk = 0, kLinkFailed = 1, kRowsLeftOut = 1, kUsage = 2, kFileError = 3, kRefused = 4, kInterrupted = 130 };
+enum ExitCode {
+  kOk = 0,
+  kLinkFailed = 1,
+  kRowsLeftOut = 1,
+  kUsage = 2,
+  kFileError = 3,
+  kRefused = 4,
+  kInterrupted = 130
+};
 
 // Message numbers of the command line.
 

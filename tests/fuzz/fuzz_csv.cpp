@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   for (const CsvError& error : taken.errors) FUZZ_CHECK(MessageOf(error).number != 0);
   for (const CsvNote& note : taken.notes) FUZZ_CHECK(MessageOf(note).number != 0);
   // What was taken is on the radio's grids and tables already: its export reads back unchanged.
-  CsvImport again = ImportChannelsCsv(ExportChannelsCsv(taken.image, ctx), taken.image, ctx, defaults, CsvImportOptions{});
+  CsvImport again =
+      ImportChannelsCsv(ExportChannelsCsv(taken.image, ctx), taken.image, ctx, defaults, CsvImportOptions{});
   FUZZ_CHECK(again.errors.empty());
   FUZZ_CHECK(again.image == taken.image);
   return 0;

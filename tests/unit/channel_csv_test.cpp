@@ -201,54 +201,92 @@ TEST(ChannelCsv, RowsLeftOutAreNamedOnceAndTheRestIsTaken) {
   };
   const std::string tail = ",88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,5.0W";
   const Case cases[] = {
-      {"17,,410.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High", "Location",
-       CsvErrorKind::BadLocation, {"17"}},
-      {"x,,410.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High", "Location", CsvErrorKind::BadLocation,
+      {"17,,410.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High",
+       "Location",
+       CsvErrorKind::BadLocation,
+       {"17"}},
+      {"x,,410.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High",
+       "Location",
+       CsvErrorKind::BadLocation,
        {"x"}},
-      {"4,,41o.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High", "Frequency", CsvErrorKind::NotANumber,
+      {"4,,41o.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High",
+       "Frequency",
+       CsvErrorKind::NotANumber,
        {"41o.000000"}},
-      {"4,,430.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High", "Frequency", CsvErrorKind::OutOfBand,
+      {"4,,430.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High",
+       "Frequency",
+       CsvErrorKind::OutOfBand,
        {"430.000000", "400", "420"}},
       // The transmit frequency is named, not the offset; a refused receive frequency hides its offset.
-      {"4,,410.000000,+,15.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High", "Offset",
-       CsvErrorKind::TxOutOfBand, {"425.000000", "400", "420"}},
-      {"4,,410.000000,split,451.500000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High", "Offset",
-       CsvErrorKind::TxOutOfBand, {"451.500000", "400", "420"}},
-      {"4,,446.000000,+,5.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High", "Frequency",
-       CsvErrorKind::OutOfBand, {"446.000000", "400", "420"}},
-      {"4,,410.000000,x,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High", "Duplex", CsvErrorKind::UnknownValue,
+      {"4,,410.000000,+,15.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High",
+       "Offset",
+       CsvErrorKind::TxOutOfBand,
+       {"425.000000", "400", "420"}},
+      {"4,,410.000000,split,451.500000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High",
+       "Offset",
+       CsvErrorKind::TxOutOfBand,
+       {"451.500000", "400", "420"}},
+      {"4,,446.000000,+,5.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High",
+       "Frequency",
+       CsvErrorKind::OutOfBand,
+       {"446.000000", "400", "420"}},
+      {"4,,410.000000,x,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High",
+       "Duplex",
+       CsvErrorKind::UnknownValue,
        {"x"}},
       // What the format knows but the radio cannot do is not "unknown".
-      {"4,,410.000000,,0.000000,TSQL-R,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High", "Tone", CsvErrorKind::NotOnRadio,
+      {"4,,410.000000,,0.000000,TSQL-R,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High",
+       "Tone",
+       CsvErrorKind::NotOnRadio,
        {"TSQL-R"}},
-      {"4,,410.000000,,0.000000,DTCS-R,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High", "Tone", CsvErrorKind::NotOnRadio,
+      {"4,,410.000000,,0.000000,DTCS-R,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High",
+       "Tone",
+       CsvErrorKind::NotOnRadio,
        {"DTCS-R"}},
-      {"4,,410.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,6.25,,High", "Mode", CsvErrorKind::NotOnRadio,
+      {"4,,410.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,6.25,,High",
+       "Mode",
+       CsvErrorKind::NotOnRadio,
        {"AM"}},
-      {"4,,410.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,DV,6.25,,High", "Mode", CsvErrorKind::NotOnRadio,
+      {"4,,410.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,DV,6.25,,High",
+       "Mode",
+       CsvErrorKind::NotOnRadio,
        {"DV"}},
-      {"4,,410.000000,,0.000000,Sometimes,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High", "Tone",
-       CsvErrorKind::UnknownToneMode, {"Sometimes"}},
-      {"4,,410.000000,,0.000000,Cross,88.5,88.5,023,NN,023,Tone->X,FM,6.25,,High", "CrossMode",
-       CsvErrorKind::UnknownToneMode, {"Tone->X"}},
-      {"4,,410.000000,,0.000000,Tone,abc,88.5,023,NN,023,Tone->Tone,FM,6.25,,High", "rToneFreq",
-       CsvErrorKind::NotANumber, {"abc"}},
-      {"4,,410.000000,,0.000000,DTCS,88.5,88.5,089,NN,023,Tone->Tone,FM,6.25,,High", "DtcsCode",
-       CsvErrorKind::NotANumber, {"089"}},
+      {"4,,410.000000,,0.000000,Sometimes,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High",
+       "Tone",
+       CsvErrorKind::UnknownToneMode,
+       {"Sometimes"}},
+      {"4,,410.000000,,0.000000,Cross,88.5,88.5,023,NN,023,Tone->X,FM,6.25,,High",
+       "CrossMode",
+       CsvErrorKind::UnknownToneMode,
+       {"Tone->X"}},
+      {"4,,410.000000,,0.000000,Tone,abc,88.5,023,NN,023,Tone->Tone,FM,6.25,,High",
+       "rToneFreq",
+       CsvErrorKind::NotANumber,
+       {"abc"}},
+      {"4,,410.000000,,0.000000,DTCS,88.5,88.5,089,NN,023,Tone->Tone,FM,6.25,,High",
+       "DtcsCode",
+       CsvErrorKind::NotANumber,
+       {"089"}},
       // A missing code is one error, not one for each side.
-      {"4,,410.000000,,0.000000,DTCS,88.5,88.5,,NN,023,Tone->Tone,FM,6.25,,High", "DtcsCode", CsvErrorKind::NotANumber,
+      {"4,,410.000000,,0.000000,DTCS,88.5,88.5,,NN,023,Tone->Tone,FM,6.25,,High",
+       "DtcsCode",
+       CsvErrorKind::NotANumber,
        {""}},
-      {"4,,410.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,lots", "Power", CsvErrorKind::UnknownValue,
+      {"4,,410.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,lots",
+       "Power",
+       CsvErrorKind::UnknownValue,
        {"lots"}},
       // Bytes of another encoding reach the message as '?', never as broken text.
-      {"4,,410.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,\xD6\xD0,6.25,,High", "Mode",
-       CsvErrorKind::UnknownValue, {"??"}},
+      {"4,,410.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,\xD6\xD0,6.25,,High",
+       "Mode",
+       CsvErrorKind::UnknownValue,
+       {"??"}},
   };
   RadioImage base = Blank();
   for (const Case& k : cases) {
     SCOPED_TRACE(k.row);
-    std::string text = kHeader + "\n1,,401.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High\n" +
-                       k.row + "\n";
+    std::string text =
+        kHeader + "\n1,,401.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High\n" + k.row + "\n";
     CsvImport r = Import(text, base, false, {CsvPlacement::ByLocation, false, {}});
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_EQ(r.errors[0].line, 3);
@@ -292,11 +330,29 @@ TEST(ChannelCsv, ValuesTakenTheRadiosWay) {
       {",88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,5", true, "OFF", "OFF", true, {}, "", ""},
       {",88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,1.0W", false, "OFF", "OFF", true, {}, "", ""},
       {",88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,low", false, "OFF", "OFF", true, {}, "", ""},
-      {",88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,4.0W", true, "OFF", "OFF", true, {CsvNoteKind::Nearest}, "4.0W",
+      {",88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,4.0W",
+       true,
+       "OFF",
+       "OFF",
+       true,
+       {CsvNoteKind::Nearest},
+       "4.0W",
        "5.0W"},
-      {",88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,50W", true, "OFF", "OFF", true, {CsvNoteKind::Nearest}, "50W",
+      {",88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,50W",
+       true,
+       "OFF",
+       "OFF",
+       true,
+       {CsvNoteKind::Nearest},
+       "50W",
        "5.0W"},
-      {",88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,0.5 W", false, "OFF", "OFF", true, {CsvNoteKind::Nearest}, "0.5 W",
+      {",88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,0.5 W",
+       false,
+       "OFF",
+       "OFF",
+       true,
+       {CsvNoteKind::Nearest},
+       "0.5 W",
        "1.0W"},
       // Halfway between the levels: the lower one.
       {",88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,3W", false, "OFF", "OFF", true, {CsvNoteKind::Nearest}, "3W", "1.0W"},
@@ -422,8 +478,8 @@ std::string ReaderRuleFailures(const std::string& csv) {
     return names;
   }();
   static const std::set<std::string> tones = {"", "Tone", "TSQL", "DTCS", "DTCS-R", "TSQL-R", "Cross"};
-  static const std::set<std::string> cross = {"Tone->Tone", "DTCS->",     "->DTCS", "Tone->DTCS",
-                                              "DTCS->Tone", "->Tone",     "DTCS->DTCS", "Tone->"};
+  static const std::set<std::string> cross = {"Tone->Tone", "DTCS->", "->DTCS",     "Tone->DTCS",
+                                              "DTCS->Tone", "->Tone", "DTCS->DTCS", "Tone->"};
   static const std::set<std::string> duplex = {"", "+", "-", "split", "off"}, skip = {"", "S", "P"};
   static const std::set<std::string> modes = {"FM", "NFM", "AM", "DV", "WFM"};
   static const std::set<std::string> ctcss = {
@@ -489,9 +545,9 @@ std::string ReaderRuleFailures(const std::string& csv) {
 // What we export loads in the format's reader: every tone mode, duplex, power level and model.
 TEST(ChannelCsv, ExportsPassTheReaderRules) {
   RadioImage image = Blank();
-  const char* tones[][2] = {{"OFF", "OFF"},     {"OFF", "67.0"},    {"100.0", "100.0"}, {"D754I", "D754N"},
-                            {"71.9", "67.0"},   {"D023N", "67.0"},  {"254.1", "D131I"}, {"82.5", "OFF"},
-                            {"D025I", "OFF"},   {"OFF", "D025N"},   {"D026N", "D025I"}, {"D032N", ""}};
+  const char* tones[][2] = {{"OFF", "OFF"},   {"OFF", "67.0"},   {"100.0", "100.0"}, {"D754I", "D754N"},
+                            {"71.9", "67.0"}, {"D023N", "67.0"}, {"254.1", "D131I"}, {"82.5", "OFF"},
+                            {"D025I", "OFF"}, {"OFF", "D025N"},  {"D026N", "D025I"}, {"D032N", ""}};
   for (int n = 1; n <= 12; ++n) {
     std::string tx = std::string(tones[n - 1][1]).empty() ? "" : n % 2 ? "405.00000" : "401.00000";
     Channel c = MakeChannel("403.00000", tx, tones[n - 1][0], tx.empty() ? "OFF" : tones[n - 1][1]);

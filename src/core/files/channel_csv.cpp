@@ -91,7 +91,7 @@ const char* const kCrossModes[] = {"Tone->Tone", "Tone->DTCS", "DTCS->Tone", "->
 
 // Values of the format that this radio has no way to do.
 const char* const kToneModesNotOnRadio[] = {"TSQL-R", "DTCS-R"};
-const char* const kModesNotOnRadio[] = {"WFM", "AM",  "NAM", "DV",  "USB", "LSB", "CW",  "CWR", "RTTY",
+const char* const kModesNotOnRadio[] = {"WFM",   "AM",  "NAM", "DV", "USB", "LSB", "CW",   "CWR", "RTTY",
                                         "RTTYR", "DIG", "PKT", "DN", "DMR", "P25", "NXDN", "FSK", "Auto"};
 
 template <typename List>
@@ -474,8 +474,7 @@ bool TakeRow(RowReader& r, RadioImage& image, int n, const RadioImage& base, con
   int rowFlag = stepUnits == grids.coarse.units() ? 1 : stepUnits == grids.fine.units() ? 0 : -1;
   int rxFlag = 0, txFlag = 0;
   Frequency rxF = *rx;
-  bool rxPlaced =
-      r.Place("Frequency", CsvErrorKind::OutOfBand, rxF, rxFlag, {rowFlag, old ? (old->rxStep & 1) : -1});
+  bool rxPlaced = r.Place("Frequency", CsvErrorKind::OutOfBand, rxF, rxFlag, {rowFlag, old ? (old->rxStep & 1) : -1});
   ok = rxPlaced && ok;
   // Without duplex the transmit frequency is the receive frequency as taken, not as written.
   if (tx && duplex.empty()) tx = rxF;
@@ -521,7 +520,8 @@ bool TakeRow(RowReader& r, RadioImage& image, int n, const RadioImage& base, con
     // The nearer level; a value halfway goes to the lower one.
     high = std::llabs(*milliwatts - model.highMilliwatts) < std::llabs(*milliwatts - model.lowMilliwatts);
     long long level = high ? model.highMilliwatts : model.lowMilliwatts;
-    if (*milliwatts != level) r.Note("Power", CsvNoteKind::Nearest, r.Field("Power"), WattsText(static_cast<int>(level)));
+    if (*milliwatts != level)
+      r.Note("Power", CsvNoteKind::Nearest, r.Field("Power"), WattsText(static_cast<int>(level)));
   }
   ChannelEditLocks locks = ChannelEditLocksFor(ctx.edition, ctx.modelCode, ctx.generation);
   if (locks.wide && wide) {
@@ -586,9 +586,8 @@ std::string ExportChannelsCsv(const RadioImage& image, const ChannelContext& ctx
 }
 
 CsvMessage MessageOf(const CsvNote& note) {
-  static const int numbers[] = {kMsgCsvFirstNote,       kMsgCsvFirstNote + 1,  kMsgCsvFirstNote + 2,
-                                kMsgCsvFirstNote + 3,   kMsgCsvNoteNearest,    kMsgCsvNoteNoPriority,
-                                kMsgCsvNoteInOrder,     kMsgCsvNoteNoNames};
+  static const int numbers[] = {kMsgCsvFirstNote,   kMsgCsvFirstNote + 1,  kMsgCsvFirstNote + 2, kMsgCsvFirstNote + 3,
+                                kMsgCsvNoteNearest, kMsgCsvNoteNoPriority, kMsgCsvNoteInOrder,   kMsgCsvNoteNoNames};
   return {numbers[static_cast<int>(note.kind)],
           {std::to_string(note.line), note.column, ReadableText(note.from), ReadableText(note.to)}};
 }

@@ -530,7 +530,8 @@ void MainForm::PasteRows(const QString& text, const std::vector<int>& targets) {
 
 void MainForm::ImportCsv(const QString& text, const QString& source) {
   // Rows the radio cannot hold are left out, each with its line in the report; the rest are one edit.
-  CsvImport result = ImportChannelsCsv(text.toStdString(), state_.image, channelContext(), defaults_, CsvImportOptions{});
+  CsvImport result =
+      ImportChannelsCsv(text.toStdString(), state_.image, channelContext(), defaults_, CsvImportOptions{});
   if (result.channels.empty()) {
     QString why = result.rows ? TextWith(state_, kMsgCsvNoRowFits, {QString::number(result.rows)})
                               : TextWith(state_, 8413, {source});
@@ -538,8 +539,8 @@ void MainForm::ImportCsv(const QString& text, const QString& source) {
     ShowCsvReport(services_, this, state_, why, result);
     return;
   }
-  QString summary = TextWith(state_, kMsgCsvSummary,
-                             {QString::number(result.channels.size()), QString::number(result.rowsLeftOut)});
+  QString summary =
+      TextWith(state_, kMsgCsvSummary, {QString::number(result.channels.size()), QString::number(result.rowsLeftOut)});
   TakeImport(result, TextWith(state_, 8404, {source}),
              summary + QLatin1Char(' ') + TextWith(state_, 8407, {ChannelsText(result.channels), source}));
 }
