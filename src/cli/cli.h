@@ -11,7 +11,15 @@
 
 namespace qtr::cli {
 
-enum ExitCode { kOk = 0, kLinkFailed = 1, kUsage = 2, kFileError = 3, kRefused = 4, kInterrupted = 130 };
+enum ExitCode {
+  kOk = 0,
+  kLinkFailed = 1,
+  kRowsLeftOut = 1,
+  kUsage = 2,
+  kFileError = 3,
+  kRefused = 4,
+  kInterrupted = 130
+};
 
 // Message numbers of the command line.
 
@@ -52,7 +60,8 @@ using Handler = int (*)(Context&);
 // One command of qtrprog.
 struct CommandSpec {
   const char* name;
-  const char* usage;  // its lines of the help
+  const char* synopsis;  // its lines of the help, one for each form
+  int help;              // the text that says what it does
   std::vector<OptionSpec> options;
   Handler run;
 };

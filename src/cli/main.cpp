@@ -19,29 +19,28 @@ namespace qtr::cli {
 const std::vector<CommandSpec>& CommandTable() {
   // clang-format off
   static const std::vector<CommandSpec> table = {
-      {"ident", "ident --port PORT                wake and identify the radio",
+      {"ident", "ident --port PORT", kMsgCommandHelpFirst + 0,
        {{"--port", true}}, RunIdent},
-      {"new", "new --model CODE [--band KEY] -o FILE   the default image of a model code",
+      {"new", "new --model CODE [--band KEY] -o FILE", kMsgCommandHelpFirst + 1,
        {{"--model", true}, {"--band", true}, {"-o", true}}, RunNew},
-      {"print", "print FILE -o OUT.pdf            the printed configuration as PDF",
+      {"print", "print FILE -o OUT.pdf", kMsgCommandHelpFirst + 2,
        {{"-o", true}}, RunPrint},
-      {"read", "read --port PORT -o FILE         read the whole radio into a parameter file",
+      {"read", "read --port PORT -o FILE", kMsgCommandHelpFirst + 3,
        {{"--port", true}, {"-o", true}}, RunRead},
-      {"show", "show FILE [--json]              decode a parameter or record file",
+      {"show", "show FILE [--json]", kMsgCommandHelpFirst + 4,
        {{"--json", false}}, RunShow},
-      {"testdata", "testdata --port PORT FILE        batch write of the test (calibration) data of FILE",
+      {"testdata", "testdata --port PORT FILE", kMsgCommandHelpFirst + 5,
        {{"--port", true}}, RunTestData},
-      {"export", "export FILE -o OUT.csv           channels as CSV (the open programmers' generic format)",
+      {"export", "export FILE -o OUT.csv", kMsgCommandHelpFirst + 6,
        {{"-o", true}}, RunExport},
-      {"import", "import FILE IN.csv -o OUT.dat     channels of IN.csv onto the image of FILE",
-       {{"-o", true}}, RunImport},
-      {"diff", "diff A B [--json]                differing fields in words; exit 0 same, 1 different",
+      {"import", "import FILE IN.csv -o OUT.dat [--by-location | --in-order] [--strict]", kMsgCommandHelpFirst + 7,
+       {{"-o", true}, {"--by-location", false}, {"--in-order", false}, {"--strict", false}}, RunImport},
+      {"diff", "diff A B [--json]", kMsgCommandHelpFirst + 8,
        {{"--json", false}}, RunDiff},
-      {"write", "write --port PORT FILE [--yes]   write a parameter or record file to the radio\n"
-                "  write FILE --dry-run             print the Test button's frames: the image's blocks (no port)\n"
-                "  write --port PORT FILE --verify  write, then read back and compare\n"
-                "  write --port PORT FILE --repeat [--verify] [--report R.csv]\n"
-                "                                   program radio after radio (Enter: next, q: stop)",
+      {"write", "write --port PORT FILE [--yes]\n"
+                "write FILE --dry-run\n"
+                "write --port PORT FILE --verify\n"
+                "write --port PORT FILE --repeat [--verify] [--report R.csv]", kMsgCommandHelpFirst + 9,
        {{"--port", true}, {"--yes", false}, {"--dry-run", false}, {"--verify", false}, {"--repeat", false},
         {"--report", true}}, RunWrite},
   };
@@ -56,10 +55,24 @@ const std::vector<OptionSpec> kGlobalOptions = {{"--edition", true}, {"--lang", 
                                                 {"-v", false},       {"-h", false},    {"--help", false},
                                                 {"--version", false}};
 
-void PrintUsage(std::ostream& out) {
+// The synopsis lines of a command (the first after lead, the others after more), then what it does in
+// the language of state after textLead.
+void PrintCommand(std::ostream& out, const CommandSpec& c, const AppState& state, const std::string& lead,
+                  const std::string& more, const std::string& textLead) {
+  std::string synopsis = c.synopsis;
+  for (size_t at = 0; at != std::string::npos;) {
+    size_t end = synopsis.find('\n', at);
+    out << (at ? more : lead) << synopsis.substr(at, end == std::string::npos ? end : end - at) << "\n";
+    at = end == std::string::npos ? end : end + 1;
+  }
+  out << textLead << state.LoadText(c.help) << "\n";
+}
+
+void PrintUsage(std::ostream& out, const AppState& state) {
   out << "usage: qtrprog [--edition CODE] [--lang en|zh] [--dir DIR] [-v] COMMAND ...\n"
+         "       qtrprog COMMAND --help\n"
          "       qtrprog --version\n";
-  for (const CommandSpec& c : CommandTable()) out << "  " << c.usage << "\n";
+  for (const CommandSpec& c : CommandTable()) PrintCommand(out, c, state, "  ", "  ", "        ");
 }
 
 // Arguments travel through the parser as Latin-1, one character a byte, so that a file name that is
@@ -197,12 +210,19 @@ int Main(int argc, char** argv) {
   if (!unknown.isEmpty()) global = Parse(args.mid(0, args.indexOf(unknown.front())), kGlobalOptions, true);
   std::string edition = FirstValue(global, "--edition", QTR_EDITION), lang = FirstValue(global, "--lang"),
               dir = FirstValue(global, "--dir");
-  auto usage = [&](const std::string& why, int message = kMsgUsage) {
+  // The state for texts in the chosen language before the command line is known to be sound.
+  auto textState = [&] {
     AppState s = StartUp(edition, dir.empty() ? "." : dir, ProgramDir(argv[0]));
-    if (lang == "en") s.profile.setTextBase(kEnglishBase);
-    Context ctx{s};
+    if (lang == "en" || lang == "zh") {
+      s.textBase = lang == "en" ? kEnglishBase : kChineseBase;
+      s.profile.setTextBase(s.textBase);
+    }
+    return s;
+  };
+  auto usage = [&](const std::string& why, int message = kMsgUsage) {
+    Context ctx{textState()};
     ctx.Message(message, why);
-    PrintUsage(std::cerr);
+    PrintUsage(std::cerr, ctx.state);
     return kUsage;
   };
   // As the options are read in order, help and version asked for before a mistake win over it.
@@ -211,7 +231,7 @@ int Main(int argc, char** argv) {
            static_cast<size_t>(PlaceOf(args, ParserName(QLatin1String(flag)), 1)) < global.mistakeAt;
   };
   if (asked("-h") || asked("--help")) {
-    PrintUsage(std::cout);
+    PrintUsage(std::cout, textState());
     return kOk;
   }
   if (asked("--version")) {
@@ -244,6 +264,10 @@ int Main(int argc, char** argv) {
   ctx.verbose = global.flags.count("-v") != 0;
   QStringList own;  // everything after the command is its own
   for (size_t i = 1; i < global.positionals.size(); ++i) own << ToQt(global.positionals[i]);
+  if (own.contains(QStringLiteral("--help")) || own.contains(QStringLiteral("-h"))) {
+    PrintCommand(std::cout, *command, ctx.state, "usage: qtrprog ", "       qtrprog ", "\n");
+    return kOk;
+  }
   ctx.args = Parse(own, command->options, false);
   return command->run(ctx);
 }

@@ -68,5 +68,19 @@ constexpr int kMsgCsvFirstNote = 9011;
 // 9020..9025: the errors of a CSV import, in the order of CsvErrorKind (line, column, value)
 constexpr int kMsgCsvFirstError = 9020;
 constexpr int kMsgCsvNothingTaken = 9026;  // %1 error(s): nothing was written
+// The notes and errors of a CSV import beyond the first ones, by CsvNoteKind and CsvErrorKind.
+constexpr int kMsgCsvNoteNearest = 9100;       // a power taken as the nearer level
+constexpr int kMsgCsvNoteNoPriority = 9101;    // Skip P scanned without priority
+constexpr int kMsgCsvNoteInOrder = 9102;       // rows in file order (%3 = rows)
+constexpr int kMsgCsvNoteNoNames = 9103;       // names not stored (%1 first line, %3 rows with a name)
+constexpr int kMsgCsvTxOutOfBand = 9110;       // transmit %3 outside the band %4-%5
+constexpr int kMsgCsvNotOnRadio = 9111;        // a value the radio cannot do
+constexpr int kMsgCsvNoChannel = 9112;         // no channel left for the row
+constexpr int kMsgCsvSummary = 9120;           // %1 channel(s) taken, %2 row(s) left out
+constexpr int kMsgCsvNoRows = 9121;            // %1 holds no channel rows: nothing written
+constexpr int kMsgCsvNoRowFits = 9122;         // none of the %1 row(s) can be taken: nothing written
+constexpr int kMsgCsvReplaceParamFile = 9125;  // question: replace the parameter file %1 with CSV?
+// 9130..9139: what each command of qtrprog does, in the order of the command table
+constexpr int kMsgCommandHelpFirst = 9130;
 
 }  // namespace qtr

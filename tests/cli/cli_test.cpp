@@ -373,16 +373,18 @@ TEST_F(Cli, ExportEditImportAndDiff) {
   std::ifstream in(csv, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text.substr(text.find("\r\n") + 2),
-            "1,,400.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,6.25,S,High,,,,,\r\n");
+            "1,,400.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,6.25,S,5.0W,,,,,\r\n");
 
   // Unchanged rows give the same image back, and diff says so.
-  ASSERT_EQ(Qtrprog({"import", a, csv, "-o", b}, dir).code, 0);
+  r = Qtrprog({"--lang", "en", "import", a, csv, "-o", b}, dir);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "1 channel(s) taken, 0 row(s) left out.\n");
   r = Qtrprog({"diff", a, b}, dir);
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, "");
 
   std::ofstream(edited) << text.substr(0, text.find("\r\n") + 2)
-                        << "1,,401.001000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,6.25,S,High,,,,,\r\n";
+                        << "1,,401.001000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,6.25,S,5.0W,,,,,\r\n";
   r = Qtrprog({"--lang", "en", "import", a, edited, "-o", b}, dir);
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.err,
@@ -399,12 +401,185 @@ TEST_F(Cli, ExportEditImportAndDiff) {
   ASSERT_EQ(j.size(), 2u);
   EXPECT_EQ(j[0], (nlohmann::json{{"field", "channel 1 receive"}, {"from", "400.00000"}, {"to", "401.00000"}}));
 
-  // A bad row: its line and column on stderr, exit 3 and no output file.
+  // A bad row under --strict: its line and column on stderr, exit 3 and no output file.
   std::ofstream(edited, std::ios::app) << "17,,401.0\r\n";
   std::string c = (dir / "c.dat").string();
-  r = Qtrprog({"--lang", "en", "import", a, edited, "-o", c}, dir);
+  r = Qtrprog({"--lang", "en", "import", a, edited, "-o", c, "--strict", "--by-location"}, dir);
   EXPECT_EQ(r.code, 3);
   EXPECT_NE(r.err.find("[9021] Line 3, column Location: \"17\" is not a channel number 1 to 16"), std::string::npos);
   EXPECT_FALSE(fs::exists(c));
   EXPECT_EQ(Qtrprog({"diff", a, (dir / "missing.dat").string()}, dir).code, 3);
+}
+
+namespace {
+
+// A channel of a `show --json` object as one line: receive, transmit, tones, power and scan.
+std::string ChannelLine(const nlohmann::json& c) {
+  if (c["empty"].get<bool>()) return "empty";
+  return c["rx"].get<std::string>() + " " + c["tx"].get<std::string>() + " " + c["rx_tone"].get<std::string>() + " " +
+         c["tx_tone"].get<std::string>() + (c["high_power"].get<bool>() ? " high" : " low") +
+         (c["scan"].get<bool>() ? " scan" : "");
+}
+
+}  // namespace
+
+// Files shaped like the ones people publish, each onto a new image of a model through `qtrprog import`:
+// the exit code, the summary line, the report lines and what the channels hold afterwards.
+TEST_F(Cli, ImportsFilesShapedLikePublishedOnes) {
+  struct Case {
+    const char* file;
+    const char* model;
+    std::vector<std::string> options;
+    int code;
+    const char* summary;                // stdout
+    std::vector<std::string> messages;  // each on stderr
+    std::map<int, std::string> channels;
+  };
+  const std::string noNames = "column Name: the radio stores no channel names; the names of ";
+  const Case cases[] = {
+      {"pmr446-watts.csv",
+       "F9",
+       {},
+       0,
+       "8 channel(s) taken, 0 row(s) left out.",
+       {"[9103] Line 2, " + noNames + "8 row(s)"},
+       {{1, "446.00625 446.00625 OFF OFF high scan"}, {5, "446.05625 446.05625 67.0 67.0 high scan"}}},
+      // CR alone ends each line; 4.0 W and 2.0 W are no level of the radio's.
+      {"cr-only.csv",
+       "F8",
+       {},
+       0,
+       "5 channel(s) taken, 0 row(s) left out.",
+       {"[9100] Line 2, column Power: the radio has no level of 4.0W, taken as the nearer one, 5.0W",
+        "[9100] Line 6, column Power: the radio has no level of 2.0W, taken as the nearer one, 1.0W"},
+       {{1, "410.01250 410.01250 OFF OFF high scan"},
+        {2, "410.02500 415.02500 OFF 100.0 low scan"},
+        {3, "412.50000 410.00000 127.3 127.3 high"},
+        {4, "415.00000 415.00000 D754I D754N high scan"},
+        {5, "419.98750  OFF  low scan"}}},
+      // Locations 0..32 and 121..127: rows in file order; three lie outside the band, the rows after the
+      // sixteenth taken have no channel left.
+      {"location-0-127.csv",
+       "F8",
+       {},
+       1,
+       "16 channel(s) taken, 24 row(s) left out.",
+       {"[9102] The Locations are not all channel numbers 1 to 16: the 40 rows went onto channels 1 to 16 in file "
+        "order.",
+        "[9023] Line 2, column Frequency: receive 446.006250 MHz lies outside the band 400-420 MHz",
+        "[9112] Line 21: no channel is left for this row (the radio has 16)",
+        "[9112] Line 41: no channel is left for this row"},
+       {{1, "405.75000 405.75000 OFF OFF high scan"}, {16, "409.50000 409.50000 OFF OFF high scan"}}},
+      // The same rows by their Location: 1..16 are taken where they lie in the band.
+      {"location-0-127.csv",
+       "F8",
+       {"--by-location"},
+       1,
+       "14 channel(s) taken, 26 row(s) left out.",
+       {"[9021] Line 2, column Location: \"0\" is not a channel number 1 to 16"},
+       {{2, "empty"}, {3, "405.75000 405.75000 OFF OFF high scan"}, {16, "409.00000 409.00000 OFF OFF high scan"}}},
+      // ';' between fields and decimal commas, after a comment line.
+      {"semicolon-comment.csv",
+       "F8",
+       {},
+       0,
+       "3 channel(s) taken, 0 row(s) left out.",
+       {"[9100] Line 5, column Power: the radio has no level of 0.5W, taken as the nearer one, 1.0W"},
+       {{1, "403.50000 404.50000 OFF 88.5 high scan"},
+        {2, "404.00000 404.00000 OFF OFF low"},
+        {3, "404.25000 404.25000 D131N D131I low scan"}}},
+      // A trailing comma in the header; what the radio cannot do is named so and left out.
+      {"trailing-comma.csv",
+       "F8",
+       {},
+       1,
+       "2 channel(s) taken, 2 row(s) left out.",
+       {"[9111] Line 3, column Tone: the radio cannot do \"TSQL-R\"",
+        "[9111] Line 4, column Mode: the radio cannot do \"AM\""},
+       {{1, "401.00000 401.00000 OFF OFF high scan"}, {2, "empty"}, {4, "404.00000 404.00000 OFF 103.5 low scan"}}},
+      // The 13 columns of the old layout: no power column, Skip P.
+      {"old-13-columns.csv",
+       "F8",
+       {},
+       0,
+       "4 channel(s) taken, 0 row(s) left out.",
+       {"[9101] Line 5, column Skip: the radio has no priority channel"},
+       {{2, "406.20000 401.20000 OFF 114.8 high"},
+        {3, "406.30000 406.30000 D025N D025N high scan"},
+        {4, "406.40000 406.40000 151.4 151.4 high scan"}}},
+      // Names and comments in GB 18030: the numbers are read all the same.
+      {"gb18030-comment.csv",
+       "F8",
+       {},
+       0,
+       "3 channel(s) taken, 0 row(s) left out.",
+       {"[9103] Line 2, " + noNames + "3 row(s)"},
+       {{1, "409.00000 409.00000 OFF OFF high scan"}, {3, "410.00000 410.00000 OFF OFF high scan"}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.file);
+    std::string base = (dir / "base.dat").string(), out = (dir / "out.dat").string();
+    fs::remove(out);
+    ASSERT_EQ(Qtrprog({"new", "--model", k.model, "-o", base}, dir).code, 0);
+    std::vector<std::string> args = {
+        "--lang", "en", "import", base, std::string(QTR_SOURCE_DIR) + "/tests/cli/csv/" + k.file, "-o", out};
+    args.insert(args.end(), k.options.begin(), k.options.end());
+    Outcome r = Qtrprog(args, dir);
+    EXPECT_EQ(r.code, k.code) << r.err;
+    EXPECT_EQ(r.out, std::string(k.summary) + "\n");
+    for (const std::string& m : k.messages)
+      EXPECT_NE(r.err.find("qtrprog: " + m), std::string::npos) << m << "\n" << r.err;
+    r = Qtrprog({"show", "--json", out}, dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto j = nlohmann::json::parse(r.out);
+    for (const auto& [n, want] : k.channels) EXPECT_EQ(ChannelLine(j["channels"][n - 1]), want) << "channel " << n;
+  }
+}
+
+// An import that takes no row is never a success; --strict keeps all or nothing; the two placement
+// options exclude each other.
+TEST_F(Cli, ImportThatTakesNothingFails) {
+  std::string base = (dir / "base.dat").string(), out = (dir / "out.dat").string();
+  ASSERT_EQ(Qtrprog({"new", "--model", "F8", "-o", base}, dir).code, 0);
+  const std::string fixtures = std::string(QTR_SOURCE_DIR) + "/tests/cli/csv/";
+  std::ofstream(dir / "header.csv") << "Location,Name,Frequency\r\n5,,0.000000\r\n6,,\r\n";
+  struct Case {
+    std::string csv;
+    std::vector<std::string> options;
+    int code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {(dir / "header.csv").string(), {}, 3, "[9121] " + (dir / "header.csv").string() + " holds no channel rows"},
+      {fixtures + "pmr446-watts.csv", {}, 3, "[9122] None of the 8 row(s) can be taken: nothing written."},
+      {fixtures + "trailing-comma.csv", {"--strict"}, 3, "[9026] 2 error(s): nothing was written."},
+      {fixtures + "cr-only.csv", {"--in-order", "--by-location"}, 2, "exclude each other"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.csv);
+    std::vector<std::string> args = {"--lang", "en", "import", base, k.csv, "-o", out};
+    args.insert(args.end(), k.options.begin(), k.options.end());
+    Outcome r = Qtrprog(args, dir);
+    EXPECT_EQ(r.code, k.code);
+    EXPECT_NE(r.err.find(k.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
+// `qtrprog COMMAND --help` prints that command's usage in the chosen language, and nothing else runs.
+TEST_F(Cli, CommandHelpInTheChosenLanguage) {
+  Outcome r = Qtrprog({"--lang", "en", "import", "--help"}, dir);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out.find("usage: qtrprog import FILE IN.csv -o OUT.dat [--by-location | --in-order] [--strict]\n"), 0u)
+      << r.out;
+  EXPECT_NE(r.out.find("Exit 0: every row taken, 1: rows left out, 3: none taken."), std::string::npos) << r.out;
+  r = Qtrprog({"--lang", "zh", "export", "-h"}, dir);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out.find("usage: qtrprog export FILE -o OUT.csv\n"), 0u) << r.out;
+  EXPECT_NE(r.out.find("功率以瓦为单位"), std::string::npos) << r.out;
+  r = Qtrprog({"--lang", "en", "write", "--help"}, dir);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("\n       qtrprog write FILE --dry-run\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "");
 }

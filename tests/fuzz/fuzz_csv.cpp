@@ -1,5 +1,5 @@
-// CSV import of any text onto an image: rows with errors change nothing, and whatever is taken exports
-// and imports again as the same image.
+// CSV import of any text onto an image: a strict import with errors changes nothing, rows left out are
+// counted with one line each, and whatever is taken exports and imports again as the same image.
 #include <cstdint>
 #include <string>
 
@@ -19,15 +19,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   ctx.allowIllegalTones = size > 0 && (data[0] & 1);
   const ChannelDefaults defaults = InitialChannelDefaults(ctx);
   std::string text(reinterpret_cast<const char*>(data), size);
-  CsvImport taken = ImportChannelsCsv(text, base, ctx, defaults);
+  CsvImportOptions strict;
+  strict.strict = true;
+  CsvImport refused = ImportChannelsCsv(text, base, ctx, defaults, strict);
+  if (!refused.errors.empty()) FUZZ_CHECK(refused.image == base && refused.channels.empty());
+  CsvImport taken = ImportChannelsCsv(text, base, ctx, defaults, CsvImportOptions{});
   FUZZ_CHECK(taken.image.IsWhole());
-  if (!taken.errors.empty()) {
-    FUZZ_CHECK(taken.image == base);
-    return 0;
-  }
+  FUZZ_CHECK(static_cast<int>(taken.channels.size()) + taken.rowsLeftOut == taken.rows);
+  if (taken.channels.empty()) FUZZ_CHECK(taken.image == base);
+  for (const CsvError& error : taken.errors) FUZZ_CHECK(MessageOf(error).number != 0);
   for (const CsvNote& note : taken.notes) FUZZ_CHECK(MessageOf(note).number != 0);
   // What was taken is on the radio's grids and tables already: its export reads back unchanged.
-  CsvImport again = ImportChannelsCsv(ExportChannelsCsv(taken.image, ctx.generation), taken.image, ctx, defaults);
+  CsvImport again =
+      ImportChannelsCsv(ExportChannelsCsv(taken.image, ctx), taken.image, ctx, defaults, CsvImportOptions{});
   FUZZ_CHECK(again.errors.empty());
   FUZZ_CHECK(again.image == taken.image);
   return 0;

@@ -2,11 +2,16 @@
 // Ctrl+Up / Ctrl+Down, each undoable; and File > Export CSV / Import CSV with the import's report.
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 #include "core/app/commands.h"
 #include "core/data/memory_map.h"
@@ -94,6 +99,9 @@ class ChannelRowsTest : public QObject {
   void copyPasteDeleteAndMoveAreEditsThatUndo();
   void pastedRowsAreReportedAndBadRowsChangeNothing();
   void exportAndImportThroughTheFileMenu();
+  void importTakesWhatFitsAsOneStep();
+  void exportNeverReplacesAParameterFileUnasked();
+  void theSaveDialogAppendsTheSuffixOfItsFilter();
 };
 
 void ChannelRowsTest::copyPasteDeleteAndMoveAreEditsThatUndo() {
@@ -110,7 +118,7 @@ void ChannelRowsTest::copyPasteDeleteAndMoveAreEditsThatUndo() {
   QCOMPARE(grid->SelectedChannels(), (std::vector<int>{1, 2}));
   QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
   const QString copied = QGuiApplication::clipboard()->text();
-  QCOMPARE(copied, QString::fromStdString(ExportChannelsCsv(start, s.generation, '\t', {1, 2})));
+  QCOMPARE(copied, QString::fromStdString(ExportChannelsCsv(start, ChannelContextOf(s), '\t', {1, 2})));
   QVERIFY(copied.startsWith(QStringLiteral("Location\tName\tFrequency\t")));
   QCOMPARE(copied.count('\n'), 3);
 
@@ -172,7 +180,7 @@ void ChannelRowsTest::copyPasteDeleteAndMoveAreEditsThatUndo() {
   QTest::keyClick(grid, Qt::Key_X, Qt::ControlModifier);
   QVERIFY(!GetChannel(s.image, 4));
   QCOMPARE(QGuiApplication::clipboard()->text(),
-           QString::fromStdString(ExportChannelsCsv(pasted, s.generation, '\t', {4})));
+           QString::fromStdString(ExportChannelsCsv(pasted, ChannelContextOf(s), '\t', {4})));
 }
 
 void ChannelRowsTest::pastedRowsAreReportedAndBadRowsChangeNothing() {
@@ -243,7 +251,7 @@ void ChannelRowsTest::exportAndImportThroughTheFileMenu() {
   QVERIFY(ChooseMenuItem(frame, Command::FileExportCsv));
   QFile file(ws.file("channels.csv"));
   QVERIFY(file.open(QIODevice::ReadOnly));
-  QCOMPARE(file.readAll().toStdString(), ExportChannelsCsv(start, s.generation));
+  QCOMPARE(file.readAll().toStdString(), ExportChannelsCsv(start, ChannelContextOf(s)));
   QVERIFY(frame.statusBar()->currentMessage().startsWith(QStringLiteral("Exported 4 channel(s) to ")));
 
   // Channels 1 and 2 emptied, then the file imported: they come back exactly, as one undoable step.
@@ -253,7 +261,8 @@ void ChannelRowsTest::exportAndImportThroughTheFileMenu() {
   ui.openFileName = ws.file("channels.csv");
   QVERIFY(ChooseMenuItem(frame, Command::FileImportCsv));
   QCOMPARE(s.image, start);
-  QCOMPARE(frame.statusBar()->currentMessage(), QStringLiteral("Imported channels 1, 2, 3, 4 from channels.csv."));
+  QCOMPARE(frame.statusBar()->currentMessage(),
+           QStringLiteral("4 channel(s) taken, 0 row(s) left out. Imported channels 1, 2, 3, 4 from channels.csv."));
   QCOMPARE(frame.CommandAction(Command::EditUndo)->text(), QStringLiteral("&Undo import of channels.csv"));
 
   // A file that cannot be read is named in a numbered message; nothing changes.
@@ -261,6 +270,119 @@ void ChannelRowsTest::exportAndImportThroughTheFileMenu() {
   QVERIFY(ChooseMenuItem(frame, Command::FileImportCsv));
   QCOMPARE(s.image, start);
   QVERIFY2(ui.lastMessage().contains(QStringLiteral("missing.csv")), qPrintable(ui.lastMessage()));
+}
+
+// A file as published: CR line ends, watts, Locations from 0, a row outside the band and one the radio cannot
+// do. The rows that fit go onto channels 1.. in file order as one undoable edit; the report is headed by
+// the counts and names each row left out.
+void ChannelRowsTest::importTakesWhatFitsAsOneStep() {
+  Desk desk;
+  QVERIFY(desk.app);
+  FakeServices& ui = desk.ui;
+  MainWindow& frame = desk.frame();
+  AppState& s = desk.state();
+  ChannelGrid* grid = desk.grid();
+  const RadioImage start = s.image;
+  Report report;
+  ui.onDialog = CaptureReport(report);
+
+  QFile file(desk.ws.file("published.csv"));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(
+      "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,Mode,TStep,Skip,"
+      "Power\r"
+      "0,Gate,410.000000,,0.000000,,88.5,88.5,023,NN,FM,12.50,,4.0W\r"
+      "1,Far,462.562500,,0.000000,,88.5,88.5,023,NN,FM,12.50,,5.0W\r"
+      "2,Air,411.000000,,0.000000,,88.5,88.5,023,NN,AM,12.50,,5.0W\r"
+      "3,Yard,412.000000,,0.000000,Tone,100.0,88.5,023,NN,NFM,12.50,S,1.0W\r");
+  file.close();
+  ui.openFileName = file.fileName();
+  QVERIFY(ChooseMenuItem(frame, Command::FileImportCsv));
+
+  QCOMPARE(Rx(grid, 1), QStringLiteral("410.00000"));
+  QCOMPARE(Rx(grid, 2), QStringLiteral("412.00000"));
+  QCOMPARE(Rx(grid, 3), QStringLiteral("403.00000"));  // untouched
+  QVERIFY(GetChannel(s.image, 1)->highPower());
+  QVERIFY(!GetChannel(s.image, 2)->highPower());
+  QVERIFY(report.shown);
+  QCOMPARE(report.heading,
+           QStringLiteral("2 channel(s) taken, 2 row(s) left out. Imported channels 1, 2 from published.csv."));
+  QCOMPARE(report.lines,
+           QStringLiteral("Line 3, column Frequency: receive 462.562500 MHz lies outside the band 400-420 MHz\n"
+                          "Line 4, column Mode: the radio cannot do \"AM\"\n"
+                          "The Locations are not all channel numbers 1 to 16: the 4 rows went onto channels 1 to 16 in "
+                          "file order.\n"
+                          "Line 2, column Power: the radio has no level of 4.0W, taken as the nearer one, 5.0W\n"
+                          "Line 2, column Name: the radio stores no channel names; the names of 2 row(s) were not "
+                          "taken"));
+  QCOMPARE(frame.CommandAction(Command::EditUndo)->text(), QStringLiteral("&Undo import of published.csv"));
+  QVERIFY(ChooseMenuItem(frame, Command::EditUndo));
+  QCOMPARE(s.image, start);
+
+  // A file none of whose rows fits changes nothing and says why.
+  report = {};
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("Location,Frequency\n1,462.562500\n");
+  file.close();
+  QVERIFY(ChooseMenuItem(frame, Command::FileImportCsv));
+  QCOMPARE(s.image, start);
+  QVERIFY(!frame.CommandAction(Command::EditUndo)->isEnabled());
+  QCOMPARE(report.heading, QStringLiteral("None of the 1 row(s) can be taken: nothing written."));
+  QCOMPARE(frame.statusBar()->currentMessage(), report.heading);
+}
+
+// Export CSV onto the parameter file that is open: the question names it; No keeps it, Yes replaces it.
+void ChannelRowsTest::exportNeverReplacesAParameterFileUnasked() {
+  Desk desk;
+  QVERIFY(desk.app);
+  FakeServices& ui = desk.ui;
+  MainWindow& frame = desk.frame();
+  const QString dat = desk.ws.file("rows.dat");
+  QFile file(dat);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray before = file.readAll();
+  file.close();
+
+  ui.saveFileName = dat;
+  ui.answers = {UiServices::Answer::No};
+  QVERIFY(ChooseMenuItem(frame, Command::FileExportCsv));
+  QCOMPARE(ui.questionTexts(),
+           QStringList{QDir::toNativeSeparators(dat) + QStringLiteral(" is a parameter file. Replace it with the "
+                                                                      "channels as CSV rows?")});
+  QCOMPARE(ui.buttons.back(), UiServices::Buttons::YesNoDefaultNo);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.readAll(), before);
+  file.close();
+
+  ui.answers = {UiServices::Answer::Yes};
+  QVERIFY(ChooseMenuItem(frame, Command::FileExportCsv));
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.readAll().toStdString(), ExportChannelsCsv(desk.state().image, ChannelContextOf(desk.state())));
+  file.close();
+
+  // A CSV file is replaced without this question (the dialog asked its own).
+  ui.saveFileName = desk.ws.file("rows.csv");
+  QVERIFY(ChooseMenuItem(frame, Command::FileExportCsv));
+  QCOMPARE(ui.questionTexts().size(), 2);
+}
+
+// The real save dialog, as a person types a name without extension: Export CSV gets .csv, Save .dat.
+void ChannelRowsTest::theSaveDialogAppendsTheSuffixOfItsFilter() {
+  Workspace ws;
+  QtUiServices services;
+  for (const QString& filter : {QStringLiteral("CSV files (*.csv)"), QStringLiteral("Parameter files (*.dat)")}) {
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QVERIFY(name);
+      name->setFocus();
+      QTest::keyClicks(name, QStringLiteral("channels"));
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    QString chosen = services.SaveFileName(nullptr, filter, ws.path());
+    QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("channels.") + DefaultSuffixOf(filter));
+  }
 }
 
 QTEST_MAIN(ChannelRowsTest)

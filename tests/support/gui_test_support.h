@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QFileInfo>
 #include <QStringList>
 #include <deque>
 #include <functional>
@@ -46,7 +47,13 @@ class FakeServices : public UiServices {
   Answer Ask(QWidget* parent, const QString& text, const QString& caption, Buttons buttons,
              QMessageBox::Icon icon) override;
   int Exec(QDialog& dialog) override;
-  QString SaveFileName(QWidget*, const QString&, const QString&) override { return saveFileName; }
+  // As the real dialog does, a name without extension gets the filter's.
+  QString SaveFileName(QWidget*, const QString& filter, const QString&) override {
+    QString suffix = DefaultSuffixOf(filter);
+    return saveFileName.isEmpty() || QFileInfo(saveFileName).suffix() != "" || suffix.isEmpty()
+               ? saveFileName
+               : saveFileName + '.' + suffix;
+  }
   QString OpenFileName(QWidget*, const QString&, const QString&) override { return openFileName; }
   bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingDir) override;
 

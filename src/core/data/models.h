@@ -22,6 +22,9 @@ struct ModelFacts {
   BandLimits band{};       // nominal band
   bool family446 = false;  // 446 MHz model: narrow only, 446.00625 MHz default, wider clamp
   bool smallBand = false;  // 433/446/462/476 MHz models: no language switch, one voice language
+  // Nominal output of the two power levels in milliwatts; the image stores only which one a channel uses.
+  int highMilliwatts = 5000;
+  int lowMilliwatts = 1000;
 };
 // The facts of a model code; an unknown code gets a row with no band and no rules.
 const ModelFacts& ModelFactsFor(const std::string& code);

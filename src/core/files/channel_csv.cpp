@@ -6,6 +6,7 @@
 
 #include "core/data/codecs.h"
 #include "core/data/memory_map.h"
+#include "core/data/models.h"
 #include "core/data/steps.h"
 #include "core/data/tones.h"
 
@@ -53,6 +54,31 @@ std::string ToneTextOf(const Side& s) {
 // Megahertz with six decimals, as the format writes frequencies.
 std::string Mhz6(Frequency f) { return f.Text(5) + "0"; }
 
+// The text with every byte that is not part of a UTF-8 character as '?': a value from a file saved in
+// another encoding (GB 18030 from a Chinese spreadsheet) stays readable around it in a message.
+std::string ReadableText(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char b = byte(i);
+    size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    bool whole = len > 0 && i + len <= text.size();
+    for (size_t k = 1; whole && k < len; ++k) whole = (byte(i + k) & 0xC0) == 0x80;
+    if (whole && len > 1 && b < 0xC2) whole = false;  // overlong
+    out += whole ? text.substr(i, len) : "?";
+    i += whole ? len : 1;
+  }
+  return out;
+}
+
+// Megahertz without trailing zeros, for band edges ("400", "446.1").
+std::string ShortMhz(Frequency f) {
+  std::string t = f.Text(5);
+  while (t.back() == '0') t.pop_back();
+  if (t.back() == '.') t.pop_back();
+  return t;
+}
+
 // A step in kilohertz with two decimals ("6.25", "12.50"): 10 Hz units are hundredths of a kilohertz.
 std::string KhzText(Frequency step) {
   long long u = step.units();
@@ -61,11 +87,29 @@ std::string KhzText(Frequency step) {
 }
 
 const char* const kCrossModes[] = {"Tone->Tone", "Tone->DTCS", "DTCS->Tone", "->Tone",
-                                   "->DTCS",     "DTCS->",     "DTCS->DTCS"};
+                                   "->DTCS",     "DTCS->",     "DTCS->DTCS", "Tone->"};
+
+// Values of the format that this radio has no way to do.
+const char* const kToneModesNotOnRadio[] = {"TSQL-R", "DTCS-R"};
+const char* const kModesNotOnRadio[] = {"WFM",   "AM",  "NAM", "DV", "USB", "LSB", "CW",   "CWR", "RTTY",
+                                        "RTTYR", "DIG", "PKT", "DN", "DMR", "P25", "NXDN", "FSK", "Auto"};
+
+template <typename List>
+bool Listed(const List& list, const std::string& value) {
+  return std::find(std::begin(list), std::end(list), value) != std::end(list);
+}
+
+// Watts with at least one decimal, as the format writes power: "5.0W", "0.5W", "0.25W".
+std::string WattsText(int milliwatts) {
+  std::string frac = std::to_string(milliwatts % 1000);
+  frac = std::string(3 - frac.size(), '0') + frac;
+  while (frac.size() > 1 && frac.back() == '0') frac.pop_back();
+  return std::to_string(milliwatts / 1000) + "." + frac + "W";
+}
 
 std::string CrossSideName(Side::Kind k) { return k == Side::Ctcss ? "Tone" : k == Side::Dcs ? "DTCS" : ""; }
 
-std::vector<std::string> ChannelRow(const RadioImage& image, int generation, int n, const Channel& c) {
+std::vector<std::string> ChannelRow(const RadioImage& image, const ChannelContext& ctx, int n, const Channel& c) {
   std::map<std::string, std::string> v;
   v["Location"] = std::to_string(n);
   v["Frequency"] = Mhz6(c.rx);
@@ -109,16 +153,18 @@ std::vector<std::string> ChannelRow(const RadioImage& image, int generation, int
   v["RxDtcsCode"] = rxCode;
   v["CrossMode"] = cross;
   v["Mode"] = c.wide() ? "FM" : "NFM";
-  StepGrids grids = StepGridsFor(generation);
+  StepGrids grids = StepGridsFor(ctx.generation);
   v["TStep"] = KhzText((c.rxStep & 1) ? grids.coarse : grids.fine);
   v["Skip"] = GetScan(image, n) ? "" : "S";
-  v["Power"] = c.highPower() ? "High" : "Low";
+  const ModelFacts& model = ModelFactsFor(ctx.modelCode);
+  v["Power"] = WattsText(c.highPower() ? model.highMilliwatts : model.lowMilliwatts);
   std::vector<std::string> row;
   for (const std::string& column : CsvColumns()) row.push_back(v[column]);
   return row;
 }
 
-// The fields of one line; a field in double quotes may hold the separator and "" for a quote.
+// The fields of one line; a field in double quotes may hold the separator and "" for a quote. With
+// another separator than ',' a comma is the decimal mark of the spreadsheet's locale.
 std::vector<std::string> SplitLine(std::string_view line, char separator) {
   std::vector<std::string> fields(1);
   bool quoted = false;
@@ -141,7 +187,10 @@ std::vector<std::string> SplitLine(std::string_view line, char separator) {
       fields.back() += ch;
     }
   }
-  for (std::string& f : fields) f = TrimText(f);
+  for (std::string& f : fields) {
+    f = TrimText(f);
+    if (separator != ',') std::replace(f.begin(), f.end(), ',', '.');
+  }
   return fields;
 }
 
@@ -150,20 +199,44 @@ struct Line {
   std::vector<std::string> fields;
 };
 
-std::vector<Line> SplitText(std::string_view text) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  // A tab anywhere in the first line means clipboard rows.
-  size_t firstEnd = text.find('\n');
-  char separator = text.substr(0, firstEnd).find('\t') != std::string_view::npos ? '\t' : ',';
-  std::vector<Line> lines;
+// The lines of text, whatever ends them: CR LF, LF, or CR alone as old spreadsheets save.
+std::vector<std::pair<int, std::string_view>> RawLines(std::string_view text) {
+  std::vector<std::pair<int, std::string_view>> lines;
   int number = 0;
   while (!text.empty()) {
-    size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.find_first_not_of(" \t,") == std::string_view::npos) continue;
+    size_t end = text.find_first_of("\r\n");
+    lines.emplace_back(++number, text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+    text.remove_prefix(end + (crlf ? 2 : 1));
+  }
+  return lines;
+}
+
+// The separator of a file, told by its first line: tabs for clipboard rows, ';' where a comma-decimal
+// spreadsheet saved it, else ','.
+char SeparatorOf(std::string_view first) {
+  if (first.find('\t') != std::string_view::npos) return '\t';
+  auto count = [&](char c) { return std::count(first.begin(), first.end(), c); };
+  return count(';') > count(',') ? ';' : ',';
+}
+
+bool IsComment(std::string_view line) {
+  size_t at = line.find_first_not_of(" \t");
+  return at != std::string_view::npos && line[at] == '#';
+}
+
+std::vector<Line> SplitText(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  std::vector<std::pair<int, std::string_view>> raw = RawLines(text);
+  raw.erase(std::remove_if(raw.begin(), raw.end(), [](const auto& l) { return IsComment(l.second); }), raw.end());
+  auto first = std::find_if(raw.begin(), raw.end(),
+                            [](const auto& l) { return l.second.find_first_not_of(" \t") != std::string_view::npos; });
+  char separator = first == raw.end() ? ',' : SeparatorOf(first->second);
+  std::vector<Line> lines;
+  for (const auto& [number, line] : raw) {
+    std::string blanks = std::string(" \t") + separator;
+    if (line.find_first_not_of(blanks) == std::string_view::npos) continue;
     lines.push_back({number, SplitLine(line, separator)});
   }
   return lines;
@@ -216,8 +289,10 @@ class RowReader {
     if (it == columns_.end() || it->second >= line_.fields.size()) return "";
     return line_.fields[it->second];
   }
-  void Error(const std::string& column, CsvErrorKind kind) {
-    out_.errors.push_back({line_.number, column, kind, Field(column)});
+  void Error(const std::string& column, CsvErrorKind kind) { Error(column, kind, Field(column), {}); }
+  void Error(const std::string& column, CsvErrorKind kind, const std::string& value,
+             const std::vector<std::string>& args) {
+    out_.errors.push_back({line_.number, column, kind, value, args});
   }
   void Note(const std::string& column, CsvNoteKind kind, const std::string& from, const std::string& to) {
     out_.notes.push_back({line_.number, column, kind, from, to});
@@ -235,12 +310,13 @@ class RowReader {
   }
 
   // Puts f into the band and onto the channel step, preferring the grids of the flags given (a
-  // frequency on two grids keeps the flag it had); false after an out-of-band error.
-  bool Place(const std::string& column, Frequency& f, int& flag, std::vector<int> preferred) {
+  // frequency on two grids keeps the flag it had); false after an out-of-band error of kind.
+  bool Place(const std::string& column, CsvErrorKind kind, Frequency& f, int& flag, std::vector<int> preferred) {
     BandLimits limits = ChannelClampLimits(ctx_.band, ctx_.modelCode, ctx_.secondMarker);
     bool outside = limits.high > Frequency() ? OutOfBand(f, limits) : false;
     if (f <= Frequency() || outside || f.ToBcd().empty()) {
-      Error(column, CsvErrorKind::OutOfBand);
+      if (limits.high <= Frequency()) limits = {Frequency::MHz(10), Frequency::Units(99999999)};
+      Error(column, kind, Mhz6(f), {ShortMhz(limits.low), ShortMhz(limits.high)});
       return false;
     }
     SnappedFrequency s = SnapToStep(f, ctx_.generation);
@@ -313,14 +389,23 @@ bool ReadTones(RowReader& r, Side& tx, Side& rx) {
   if (mode.empty()) return true;
   if (mode == "Tone") return take(r.ReadCtcss("rToneFreq"), tx);
   if (mode == "TSQL") return take(r.ReadCtcss("cToneFreq"), tx) && (rx = tx, true);
-  if (mode == "DTCS")
-    return take(r.ReadDcs("DtcsCode", polarity[0]), tx) && take(r.ReadDcs("DtcsCode", polarity[1]), rx);
+  if (mode == "DTCS") {
+    // One code for both sides, read once so that a missing code is one error.
+    if (!take(r.ReadDcs("DtcsCode", polarity[0]), tx)) return false;
+    rx = tx;
+    if (rx.kind == Side::Dcs) rx.polarity = polarity[1];
+    return true;
+  }
+  if (Listed(kToneModesNotOnRadio, mode)) {
+    r.Error("Tone", CsvErrorKind::NotOnRadio);
+    return false;
+  }
   if (mode != "Cross") {
     r.Error("Tone", CsvErrorKind::UnknownToneMode);
     return false;
   }
   std::string cross = r.Field("CrossMode");
-  if (std::find(std::begin(kCrossModes), std::end(kCrossModes), cross) == std::end(kCrossModes)) {
+  if (!Listed(kCrossModes, cross)) {
     r.Error("CrossMode", CsvErrorKind::UnknownToneMode);
     return false;
   }
@@ -338,6 +423,19 @@ bool ReadTones(RowReader& r, Side& tx, Side& rx) {
 std::string ToneWord(const Side& s, const std::string& baseWord) {
   std::string text = ToneTextOf(s);
   return DecodeTone(baseWord, kOff) == text ? baseWord : EncodeTone(text, kOff);
+}
+
+// The milliwatts of a Power field ("4.0W", "5", "0.5 W"), a level's own for the words High and Low, -1
+// for an empty field; nothing for another text.
+std::optional<long long> PowerOf(const std::string& field, const ModelFacts& model) {
+  std::string t = ToUpper(field);
+  if (t.empty()) return -1;
+  if (t == "HIGH") return model.highMilliwatts;
+  if (t == "LOW") return model.lowMilliwatts;
+  if (t.back() == 'W') t = TrimText(t.substr(0, t.size() - 1));
+  if (!IsDecimal(t) || t.size() > 12) return std::nullopt;
+  // Megahertz units are hundred-thousandths: a hundredth of them is a thousandth, here of a watt.
+  return Frequency::Parse(t).units() / 100;
 }
 
 // One row read onto channel n of image; false after an error.
@@ -376,50 +474,62 @@ bool TakeRow(RowReader& r, RadioImage& image, int n, const RadioImage& base, con
   int rowFlag = stepUnits == grids.coarse.units() ? 1 : stepUnits == grids.fine.units() ? 0 : -1;
   int rxFlag = 0, txFlag = 0;
   Frequency rxF = *rx;
-  bool rxPlaced = r.Place("Frequency", rxF, rxFlag, {rowFlag, old ? (old->rxStep & 1) : -1});
+  bool rxPlaced = r.Place("Frequency", CsvErrorKind::OutOfBand, rxF, rxFlag, {rowFlag, old ? (old->rxStep & 1) : -1});
   ok = rxPlaced && ok;
   // Without duplex the transmit frequency is the receive frequency as taken, not as written.
   if (tx && duplex.empty()) tx = rxF;
   Frequency txF = tx.value_or(Frequency());
-  // A transmit frequency equal to a refused receive frequency is not refused twice.
-  if (tx && (rxPlaced || !duplex.empty())) {
+  // A row whose receive frequency is refused gets no second error for what follows from it.
+  if (tx && rxPlaced) {
     std::string column = duplex.empty() ? "Frequency" : "Offset";
-    ok = r.Place(column, txF, txFlag, {old && old->tx ? (old->txStep & 1) : -1, rxFlag}) && ok;
+    ok = r.Place(column, CsvErrorKind::TxOutOfBand, txF, txFlag, {old && old->tx ? (old->txStep & 1) : -1, rxFlag}) &&
+         ok;
   }
 
   Side txSide, rxSide;
   ok = ReadTones(r, txSide, rxSide) && ok;
 
-  std::string mode = r.Field("Mode"), skip = r.Field("Skip"), power = ToUpper(r.Field("Power"));
+  std::string mode = r.Field("Mode"), skip = r.Field("Skip");
   bool wide = old ? old->wide() : defaults.wide, high = old ? old->highPower() : defaults.highPower;
   bool scan = old ? GetScan(base, n) : defaults.scan;
   if (mode == "FM" || mode == "NFM") {
     wide = mode == "FM";
+  } else if (Listed(kModesNotOnRadio, mode)) {
+    r.Error("Mode", CsvErrorKind::NotOnRadio);
+    ok = false;
   } else if (!mode.empty()) {
     r.Error("Mode", CsvErrorKind::UnknownValue);
     ok = false;
   }
-  if (skip == "" || skip == "S") {
-    scan = skip.empty();
+  if (skip == "" || skip == "S" || skip == "P") {
+    scan = skip != "S";
   } else {
     r.Error("Skip", CsvErrorKind::UnknownValue);
     ok = false;
   }
-  if (power == "HIGH" || power == "LOW") {
-    high = power == "HIGH";
-  } else if (!power.empty()) {
+  const ModelFacts& model = ModelFactsFor(ctx.modelCode);
+  std::optional<long long> milliwatts = PowerOf(r.Field("Power"), model);
+  if (!milliwatts) {
     r.Error("Power", CsvErrorKind::UnknownValue);
     ok = false;
   }
   if (!ok) return false;
 
+  if (skip == "P") r.Note("Skip", CsvNoteKind::NoPriority, "P", "");
+  if (*milliwatts >= 0) {
+    // The nearer level; a value halfway goes to the lower one.
+    high = std::llabs(*milliwatts - model.highMilliwatts) < std::llabs(*milliwatts - model.lowMilliwatts);
+    long long level = high ? model.highMilliwatts : model.lowMilliwatts;
+    if (*milliwatts != level)
+      r.Note("Power", CsvNoteKind::Nearest, r.Field("Power"), WattsText(static_cast<int>(level)));
+  }
   ChannelEditLocks locks = ChannelEditLocksFor(ctx.edition, ctx.modelCode, ctx.generation);
   if (locks.wide && wide) {
     r.Note("Mode", CsvNoteKind::Locked, "FM", "NFM");
     wide = false;
   }
   if (locks.power && high) {
-    r.Note("Power", CsvNoteKind::Locked, "High", "Low");
+    r.Note("Power", CsvNoteKind::Locked, WattsText(model.highMilliwatts), WattsText(model.lowMilliwatts));
     high = false;
   }
 
@@ -458,7 +568,7 @@ const std::vector<std::string>& CsvColumns() {
   return columns;
 }
 
-std::string ExportChannelsCsv(const RadioImage& image, int generation, char separator,
+std::string ExportChannelsCsv(const RadioImage& image, const ChannelContext& ctx, char separator,
                               const std::vector<int>& channels) {
   const char* end = separator == ',' ? "\r\n" : "\n";
   auto join = [&](const std::vector<std::string>& fields) {
@@ -471,20 +581,53 @@ std::string ExportChannelsCsv(const RadioImage& image, int generation, char sepa
   if (list.empty())
     for (int n = 1; n <= kChannelCount; ++n) list.push_back(n);
   for (int n : list)
-    if (auto c = GetChannel(image, n)) out += join(ChannelRow(image, generation, n, *c));
+    if (auto c = GetChannel(image, n)) out += join(ChannelRow(image, ctx, n, *c));
   return out;
 }
 
 CsvMessage MessageOf(const CsvNote& note) {
-  return {kMsgCsvFirstNote + static_cast<int>(note.kind), {std::to_string(note.line), note.column, note.from, note.to}};
+  static const int numbers[] = {kMsgCsvFirstNote,   kMsgCsvFirstNote + 1,  kMsgCsvFirstNote + 2, kMsgCsvFirstNote + 3,
+                                kMsgCsvNoteNearest, kMsgCsvNoteNoPriority, kMsgCsvNoteInOrder,   kMsgCsvNoteNoNames};
+  return {numbers[static_cast<int>(note.kind)],
+          {std::to_string(note.line), note.column, ReadableText(note.from), ReadableText(note.to)}};
 }
 
 CsvMessage MessageOf(const CsvError& error) {
-  return {kMsgCsvFirstError + static_cast<int>(error.kind), {std::to_string(error.line), error.column, error.value}};
+  static const int numbers[] = {kMsgCsvFirstError,     kMsgCsvFirstError + 1, kMsgCsvFirstError + 2,
+                                kMsgCsvFirstError + 3, kMsgCsvFirstError + 4, kMsgCsvFirstError + 5,
+                                kMsgCsvTxOutOfBand,    kMsgCsvNotOnRadio,     kMsgCsvNoChannel};
+  CsvMessage m{numbers[static_cast<int>(error.kind)],
+               {std::to_string(error.line), error.column, ReadableText(error.value)}};
+  for (const std::string& a : error.args) m.args.push_back(ReadableText(a));
+  return m;
 }
+
+namespace {
+
+// The channel number of a Location field; 0 when it is none.
+int LocationOf(const std::string& field) {
+  bool digits = !field.empty() && field.size() <= 2 && field.find_first_not_of("0123456789") == std::string::npos;
+  int n = digits ? std::atoi(field.c_str()) : 0;
+  return n >= 1 && n <= kChannelCount ? n : 0;
+}
+
+// A frequency of 0 or none marks a row the format leaves unused.
+bool UnusedRow(const std::string& frequency) {
+  return frequency.empty() || (IsDecimal(frequency) && Frequency::Parse(frequency) == Frequency());
+}
+
+}  // namespace
 
 CsvImport ImportChannelsCsv(std::string_view text, const RadioImage& base, const ChannelContext& ctx,
                             const ChannelDefaults& defaults, const std::vector<int>& targets) {
+  CsvImportOptions options;
+  options.strict = true;
+  options.targets = targets;
+  return ImportChannelsCsv(text, base, ctx, defaults, options);
+}
+
+CsvImport ImportChannelsCsv(std::string_view text, const RadioImage& base, const ChannelContext& ctx,
+                            const ChannelDefaults& defaults, const CsvImportOptions& options) {
   CsvImport out;
   out.image = base;
   std::vector<Line> lines = SplitText(text);
@@ -492,49 +635,78 @@ CsvImport ImportChannelsCsv(std::string_view text, const RadioImage& base, const
   size_t first = 0;
   if (!lines.empty()) {
     const auto& head = lines[0].fields;
-    bool header = std::any_of(head.begin(), head.end(), [](const std::string& f) { return ToUpper(f) == "LOCATION"; });
+    bool header = std::any_of(head.begin(), head.end(), [](const std::string& f) {
+      return ToUpper(f) == "LOCATION" || ToUpper(f) == "FREQUENCY";
+    });
     const std::vector<std::string>& names = header ? head : CsvColumns();
-    for (size_t i = 0; i < names.size(); ++i) columns.emplace(ToUpper(names[i]), i);
+    for (size_t i = 0; i < names.size(); ++i)
+      if (!names[i].empty()) columns.emplace(ToUpper(names[i]), i);
     first = header ? 1 : 0;
   }
-  for (const char* required : {"Location", "Frequency"})
-    if (!columns.count(ToUpper(required)) && targets.empty())
-      out.errors.push_back({lines.empty() ? 1 : lines[0].number, required, CsvErrorKind::MissingColumn, ""});
+  const std::vector<int>& targets = options.targets;
+  bool hasLocation = columns.count("LOCATION") != 0;
+  if (!columns.count("FREQUENCY") && !lines.empty())
+    out.errors.push_back({lines[0].number, "Frequency", CsvErrorKind::MissingColumn, "", {}});
+  if (options.placement == CsvPlacement::ByLocation && !hasLocation && targets.empty() && !lines.empty())
+    out.errors.push_back({lines[0].number, "Location", CsvErrorKind::MissingColumn, "", {}});
   if (!out.errors.empty()) return out;
 
-  bool changed = false;
+  // The rows that hold a channel.
+  std::vector<const Line*> rows;
   for (size_t i = first; i < lines.size(); ++i) {
     RowReader r(lines[i], columns, ctx, out);
+    if (!UnusedRow(r.Field("Frequency"))) rows.push_back(&lines[i]);
+  }
+  out.rows = static_cast<int>(rows.size());
+
+  bool inOrder = options.placement == CsvPlacement::InOrder;
+  if (options.placement == CsvPlacement::Auto && targets.empty()) {
+    inOrder = !hasLocation || std::any_of(rows.begin(), rows.end(), [&](const Line* l) {
+      return LocationOf(RowReader(*l, columns, ctx, out).Field("Location")) == 0;
+    });
+    if (inOrder && !rows.empty())
+      out.notes.push_back({0, "Location", CsvNoteKind::InOrder, std::to_string(rows.size()), ""});
+  }
+
+  int named = 0, firstNamed = 0, nextInOrder = 1;
+  for (size_t k = 0; k < rows.size(); ++k) {
+    RowReader r(*rows[k], columns, ctx, out);
     int n = 0;
     if (!targets.empty()) {
-      size_t k = i - first;
       if (k >= targets.size()) {
-        out.rowsLeftOut = static_cast<int>(lines.size() - i);
+        out.rowsLeftOut += static_cast<int>(rows.size() - k);
         break;
       }
       n = targets[k];
+    } else if (inOrder) {
+      // A row left out leaves its channel to the next row.
+      n = nextInOrder <= kChannelCount ? nextInOrder : 0;
+      if (!n) r.Error("Location", CsvErrorKind::NoChannel);
     } else {
-      std::string loc = r.Field("Location");
-      n = loc.size() <= 2 && !loc.empty() && loc.find_first_not_of("0123456789") == std::string::npos
-              ? std::atoi(loc.c_str())
-              : 0;
-      if (n < 1 || n > kChannelCount) {
-        r.Error("Location", CsvErrorKind::BadLocation);
-        continue;
-      }
+      n = LocationOf(r.Field("Location"));
+      if (!n) r.Error("Location", CsvErrorKind::BadLocation);
     }
-    if (TakeRow(r, out.image, n, base, ctx, defaults)) {
+    size_t errorsBefore = out.errors.size(), notesBefore = out.notes.size();
+    if (n && TakeRow(r, out.image, n, base, ctx, defaults)) {
       out.channels.push_back(n);
-      changed = true;
+      ++nextInOrder;
+      if (!r.Field("Name").empty() && !named++) firstNamed = r.line();
+      continue;
     }
+    // One line for each row left out: the first thing that stopped it.
+    out.errors.resize(std::min(out.errors.size(), errorsBefore + 1));
+    out.notes.resize(notesBefore);
+    ++out.rowsLeftOut;
   }
-  if (!out.errors.empty()) {
+  if (named) out.notes.push_back({firstNamed, "Name", CsvNoteKind::NoNames, std::to_string(named), ""});
+  if (options.strict && !out.errors.empty()) {
     out.image = base;
+    out.channels.clear();
     return out;
   }
   // The scan settings and the power summary follow the channels as they do after the channel dialog; an
   // import that changed nothing leaves them as they were.
-  if (changed && out.image != base) ApplyChannelDependencies(out.image, ctx.generation);
+  if (!out.channels.empty() && out.image != base) ApplyChannelDependencies(out.image, ctx.generation);
   return out;
 }
 

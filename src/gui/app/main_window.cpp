@@ -389,10 +389,17 @@ void MainWindow::OnExportCsv() {
   QString path = services_.SaveFileName(this, Text(state_, 8410) + QStringLiteral(" (*.csv)"),
                                         QString::fromStdString(state_.appDir));
   if (path.isEmpty()) return;
-  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
+  // The dialog's own replace question does not say that the file holds a configuration.
+  bool paramFile =
+      QFileInfo::exists(path) && (QFileInfo(path).suffix().compare(QLatin1String("dat"), Qt::CaseInsensitive) == 0 ||
+                                  LoadParameterFileFor(state_, path.toStdString()).message == 0);
+  if (paramFile && services_.Ask(this, TextWith(state_, kMsgCsvReplaceParamFile, {QDir::toNativeSeparators(path)}),
+                                 MessageCaption(state_), UiServices::Buttons::YesNoDefaultNo,
+                                 QMessageBox::Warning) != UiServices::Answer::Yes)
+    return;
   int used = 0;
   for (int n = 1; n <= kChannelCount; ++n) used += GetChannel(state_.image, n) ? 1 : 0;
-  if (int message = SaveTextFile(path.toStdString(), ExportChannelsCsv(state_.image, state_.generation))) {
+  if (int message = SaveTextFile(path.toStdString(), ExportChannelsCsv(state_.image, ChannelContextOf(state_)))) {
     ShowAppMessage(message);
     return;
   }

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include "core/app/app_state.h"
 #include "gui/app/edition_texts.h"
@@ -41,7 +42,7 @@ int QtUiServices::Exec(QDialog& dialog) { return dialog.exec(); }
 QString QtUiServices::SaveFileName(QWidget* parent, const QString& filter, const QString& dir) {
   QFileDialog dialog(parent, QString(), dir, filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("dat"));
+  dialog.setDefaultSuffix(DefaultSuffixOf(filter));
   return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
                                                                                  : QString();
 }
@@ -52,6 +53,12 @@ QString QtUiServices::OpenFileName(QWidget* parent, const QString& filter, const
 
 bool QtUiServices::StartProgram(const QString& program, const QStringList& arguments, const QString& workingDir) {
   return QProcess::startDetached(program, arguments, workingDir);
+}
+
+QString DefaultSuffixOf(const QString& filter) {
+  static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+  QRegularExpressionMatch m = pattern.match(filter);
+  return m.hasMatch() ? m.captured(1) : QString();
 }
 
 bool ProtectUnsavedData(UiServices& services, QWidget* parent, const AppState& state,

@@ -30,7 +30,7 @@ class UiServices {
                      QMessageBox::Icon icon = QMessageBox::Question) = 0;
   // Runs a modal dialog; the QDialog result code.
   virtual int Exec(QDialog& dialog) = 0;
-  // File dialogs; "" when cancelled.
+  // File dialogs; "" when cancelled. A name typed without extension gets the one of filter.
   virtual QString SaveFileName(QWidget* parent, const QString& filter, const QString& dir) = 0;
   virtual QString OpenFileName(QWidget* parent, const QString& filter, const QString& dir) = 0;
   // Starts a program directly (no shell) and does not wait for it.
@@ -48,6 +48,10 @@ class QtUiServices : public UiServices {
   QString OpenFileName(QWidget* parent, const QString& filter, const QString& dir) override;
   bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingDir) override;
 };
+
+// The extension of the first pattern of a file dialog's filter ("csv" for "CSV files (*.csv)"); "" when
+// it names none.
+QString DefaultSuffixOf(const QString& filter);
 
 // Asks the unsaved-data question when the state holds data not yet saved: Yes saves through save (when
 // given) first, No lets the data go, Cancel keeps everything. True when the caller may go on.

@@ -148,7 +148,7 @@ void ChannelGrid::SelectChannels(const std::vector<int>& channels) {
 
 void ChannelGrid::copy() {
   QGuiApplication::clipboard()->setText(
-      QString::fromStdString(ExportChannelsCsv(state_.image, state_.generation, '\t', SelectedChannels())));
+      QString::fromStdString(ExportChannelsCsv(state_.image, ChannelContextOf(state_), '\t', SelectedChannels())));
 }
 
 void ChannelGrid::cut() {

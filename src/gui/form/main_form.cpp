@@ -503,7 +503,7 @@ QString MainForm::ChannelsText(const std::vector<int>& channels) const {
 }
 
 bool MainForm::TakeImport(const CsvImport& result, const QString& label, const QString& done) {
-  if (!result.errors.empty()) {
+  if (result.channels.empty()) {
     ShowCsvReport(services_, this, state_,
                   TextWith(state_, kMsgCsvNothingTaken, {QString::number(result.errors.size())}), result);
     return false;
@@ -529,12 +529,20 @@ void MainForm::PasteRows(const QString& text, const std::vector<int>& targets) {
 }
 
 void MainForm::ImportCsv(const QString& text, const QString& source) {
-  CsvImport result = ImportChannelsCsv(text.toStdString(), state_.image, channelContext(), defaults_);
-  if (result.errors.empty() && result.channels.empty()) {
-    emit notice(TextWith(state_, 8413, {source}));
+  // Rows the radio cannot hold are left out, each with its line in the report; the rest are one edit.
+  CsvImport result =
+      ImportChannelsCsv(text.toStdString(), state_.image, channelContext(), defaults_, CsvImportOptions{});
+  if (result.channels.empty()) {
+    QString why = result.rows ? TextWith(state_, kMsgCsvNoRowFits, {QString::number(result.rows)})
+                              : TextWith(state_, 8413, {source});
+    emit notice(why);
+    ShowCsvReport(services_, this, state_, why, result);
     return;
   }
-  TakeImport(result, TextWith(state_, 8404, {source}), TextWith(state_, 8407, {ChannelsText(result.channels), source}));
+  QString summary =
+      TextWith(state_, kMsgCsvSummary, {QString::number(result.channels.size()), QString::number(result.rowsLeftOut)});
+  TakeImport(result, TextWith(state_, 8404, {source}),
+             summary + QLatin1Char(' ') + TextWith(state_, 8407, {ChannelsText(result.channels), source}));
 }
 
 void MainForm::EmptyChannelRows(const std::vector<int>& channels) {
