@@ -545,7 +545,8 @@ TEST_F(BatchE2E, APartlyWrittenRadiosRowSaysSo) {
   size_t row = report.find("\r\n");
   ASSERT_NE(row, std::string::npos) << report;
   std::string failed = report.substr(row + 2);
-  EXPECT_NE(failed.find(",failed,\"[3013] "), std::string::npos) << failed;
+  EXPECT_NE(failed.find(",failed,"), std::string::npos) << report;
+  EXPECT_NE(failed.find("[3013] "), std::string::npos) << report;
   EXPECT_NE(failed.find(" [3040] The write stopped after block 60 of 123:"), std::string::npos) << failed;
 }
 

@@ -352,6 +352,7 @@ TEST_F(TestModeLine, RepliesOfEveryLengthAndTheLongLeaveWaitAreTakenAtTheFirstAt
     cb.logLine = [&log](const std::string& l) { log += l + "\n"; };
     qtr::TestModeSession session(port, Snapshot(c.generation), cb);
     ASSERT_EQ(session.Start(), 0) << log;
+    log.clear();  // a generation-1 radio leaves the first PROGRAM unanswered by design
     ASSERT_EQ(session.EnterAdjust(), 0) << log;
     ASSERT_EQ(session.Adjust(c.item), 0) << log;
     for (int v : {0x41, 0x42, 0x43}) ASSERT_EQ(session.SendValue(v), 0) << log;
