@@ -557,7 +557,9 @@ class EditTest : public QObject {
       return;
     }
     QCOMPARE(radio->radio.blockWrites(), 30);
-    QString partly = QString::fromStdString(state_.LoadText(3040)).replace("%1", "30");
+    // The message names the last block the radio took: not the refused one.
+    QString lastTaken = message == 3013 ? "29" : "30";
+    QString partly = QString::fromStdString(state_.LoadText(3040)).replace("%1", lastTaken);
     QCOMPARE(ui_.messageTexts(), QStringList{QString::fromStdString(state_.LoadText(message)) + "\n\n" + partly});
     QCOMPARE(state_.image, image);
     QVERIFY(!state_.IsModified());
