@@ -7,6 +7,7 @@
 namespace qtr::cli {
 
 int RunIdent(Context& ctx) {
+  WatchInterrupt();
   std::string name = PortArgument(ctx);
   std::vector<std::string> pos;
   std::string error;

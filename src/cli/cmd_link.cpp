@@ -33,9 +33,14 @@ constexpr const char* kNoPortUsage = "no port: give --port PORT or choose one in
 
 bool NamesAPort(const std::string& name) { return ResolvePortName(name).kind != PortKind::None; }
 
+}  // namespace
+
 // Ctrl-C asks the running operation to stop between frames. A shell that started us in the background
 // set SIGINT to be ignored, and so it stays.
-void CatchInterrupt() {
+void WatchInterrupt() {
+  static bool watching = false;
+  if (watching) return;
+  watching = true;
   struct sigaction current {};
   if (sigaction(SIGINT, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
   struct sigaction action {};
@@ -44,8 +49,6 @@ void CatchInterrupt() {
   action.sa_flags = SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
 }
-
-}  // namespace
 
 std::string PortArgument(Context& ctx) {
   std::string port = ctx.Option("--port");
@@ -65,7 +68,7 @@ std::unique_ptr<ISerialPort> PortFor(const Context& ctx, const std::string& name
 LinkCallbacks CliCallbacks(const Context& ctx) {
   LinkCallbacks cb;
   if (ctx.verbose) cb.logLine = [](const std::string& line) { std::cerr << line << '\n'; };
-  CatchInterrupt();
+  WatchInterrupt();
   cb.cancelled = [] { return interrupted.load(); };
   return cb;
 }

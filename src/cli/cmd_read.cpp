@@ -35,6 +35,7 @@ bool OutputWritable(const std::string& path) {
 }  // namespace
 
 int RunRead(Context& ctx) {
+  WatchInterrupt();
   std::string out = ctx.Option("-o");
   std::string name = PortArgument(ctx);
   std::vector<std::string> pos;

@@ -24,6 +24,7 @@ int DryRun(Context& ctx) {
 }  // namespace
 
 int RunWrite(Context& ctx) {
+  WatchInterrupt();
   bool dryRun = ctx.Flag("--dry-run");
   WriteRun run;
   run.yes = ctx.Flag("--yes");

@@ -65,8 +65,7 @@ WriteResult WriteOnce(Context& ctx, const WriteRun& run) {
   r = WriteOperation(*port, snap, CliCallbacks(ctx), [yes] { return yes; }).Run();
   if (r.ok()) return r;
   ctx.Message(r.message, WriteMessageArgs(r));
-  if (r.partlyWritten()) ctx.Message(kMsgPartlyWritten, std::to_string(r.blocksSent));
-  if (r.verifyIncomplete()) ctx.Message(kMsgNotVerified);
+  for (const WriteNote& note : WriteNotes(r)) ctx.Message(note.message, note.args);
   return r;
 }
 

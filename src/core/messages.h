@@ -33,7 +33,7 @@ constexpr int kMsgNoPort = 3035;           // no communication port is chosen
 constexpr int kMsgPortMissing = 3036;      // there is no such port (%1 = port)
 constexpr int kMsgPortInUse = 3037;        // another program holds the port (%1 = port)
 constexpr int kMsgPortDenied = 3038;       // the user may not use the port (%1 = port)
-constexpr int kMsgPartlyWritten = 3040;    // a write stopped after its first block (%1 = blocks sent)
+constexpr int kMsgPartlyWritten = 3040;    // a write stopped after data blocks were taken (%1 = the last one)
 constexpr int kMsgAskStopWrite = 3041;     // question: stop a running write?
 constexpr int kMsgOtherGeneration = 3042;  // the radio's generation (%1) differs from the data's
 constexpr int kMsgBackupFailed = 3050;     // no backup could be kept (%1 = the backup folder)
@@ -48,21 +48,23 @@ constexpr int kMsgBatchSummary = 3058;  // radios written %1, verified %2, faile
 constexpr int kMsgReportFailed = 3059;  // the report %1 cannot be written
 constexpr int kMsgVerifyOption = 3060;  // the check box "Verify after writing"
 constexpr int kMsgWriteNextRadio = 3061;
-constexpr int kMsgAskModelChange = 4051;    // question: a new model replaces the data, go on?
-constexpr int kMsgPasswordWrong = 5202;     // the service password is wrong
-constexpr int kMsgServiceNeedsRead = 6801;  // the service tools need an image read from a radio
-constexpr int kMsgSelectItem = 6825;        // adjust with no item chosen
-constexpr int kMsgNoTestChannel = 6835;     // the image holds no set test channel
-constexpr int kMsgNotANumber = 6850;        // not a number: read as far as it is one (0 when not at all)
-constexpr int kMsgSnappedToStep = 6851;     // moved onto the channel step
-constexpr int kMsgFrequencyLimited = 6852;  // outside 0..999 MHz: limited
-constexpr int kMsgNoHelp = 8020;            // the edition has no manual
-constexpr int kMsgPrintFailed = 8058;       // the printout file %1 cannot be written
-constexpr int kMsgAskDeleteAll = 8101;      // question: empty all channels and reset the scan settings?
-constexpr int kMsgUsage = 9001;             // usage error; %1 says what is wrong
-constexpr int kMsgUnknownModel = 9002;      // %1: the model code
-constexpr int kMsgUnknownBand = 9003;       // %1: the band key
-constexpr int kMsgCsvUnreadable = 9010;     // the CSV file %1 cannot be read
+constexpr int kMsgTestModeOtherGeneration = 3070;  // the radio answers as generation %1, not the data's
+constexpr int kMsgCalibrationPartly = 3071;        // test data stopped part way (%1 values sent, %2 in all)
+constexpr int kMsgAskModelChange = 4051;           // question: a new model replaces the data, go on?
+constexpr int kMsgPasswordWrong = 5202;            // the service password is wrong
+constexpr int kMsgServiceNeedsRead = 6801;         // the service tools need an image read from a radio
+constexpr int kMsgSelectItem = 6825;               // adjust with no item chosen
+constexpr int kMsgNoTestChannel = 6835;            // the image holds no set test channel
+constexpr int kMsgNotANumber = 6850;               // not a number: read as far as it is one (0 when not at all)
+constexpr int kMsgSnappedToStep = 6851;            // moved onto the channel step
+constexpr int kMsgFrequencyLimited = 6852;         // outside 0..999 MHz: limited
+constexpr int kMsgNoHelp = 8020;                   // the edition has no manual
+constexpr int kMsgPrintFailed = 8058;              // the printout file %1 cannot be written
+constexpr int kMsgAskDeleteAll = 8101;             // question: empty all channels and reset the scan settings?
+constexpr int kMsgUsage = 9001;                    // usage error; %1 says what is wrong
+constexpr int kMsgUnknownModel = 9002;             // %1: the model code
+constexpr int kMsgUnknownBand = 9003;              // %1: the band key
+constexpr int kMsgCsvUnreadable = 9010;            // the CSV file %1 cannot be read
 // 9011..9014: the notes of a CSV import, in the order of CsvNoteKind (line, column, from, to)
 constexpr int kMsgCsvFirstNote = 9011;
 // 9020..9025: the errors of a CSV import, in the order of CsvErrorKind (line, column, value)

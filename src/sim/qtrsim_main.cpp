@@ -29,10 +29,12 @@ constexpr const char* kUsage =
     "    and each calibration value as it changes, as \"calibration item I = V\"\n"
     "faults: silent, drop:read:N, drop:write:N, nak:write:N, garble:read:N, late:read:N:MS,\n"
     "        late:write:N:MS, hangup:read:N, corrupt:write:N, drop:service:N, nak:service:N,\n"
-    "        late:service:N:MS, model:XX (N counts the block reads, block writes or service frames served,\n"
-    "        from 1; service frames are the test-mode word and the test-mode frames other than block reads\n"
-    "        and 06; a late reply still comes, MS later, and frames sent meanwhile are answered after it; a\n"
-    "        corrupted block is acknowledged but stored with one byte changed)\n";
+    "        late:service:N:MS, drop:ident:N, drop:ack:N, testmode, echo, model:XX (N counts the block reads,\n"
+    "        block writes, service frames, identification requests or 06 frames served, from 1; service\n"
+    "        frames are the test-mode word and the test-mode frames other than block reads and 06; a late\n"
+    "        reply still comes, MS later, and frames sent meanwhile are answered after it; a corrupted block\n"
+    "        is acknowledged but stored with one byte changed; testmode: a generation-1 radio left in test\n"
+    "        mode, which answers PROGRAM at once; echo: a cable that echoes every byte sent)\n";
 
 int Usage(const std::string& why) {
   std::cerr << "qtrsim: " << why << "\n" << kUsage;

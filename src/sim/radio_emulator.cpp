@@ -51,6 +51,14 @@ bool FaultPlan::Add(const std::string& fault, std::string& error) {
     silent = true;
     return true;
   }
+  if (fault == "testmode") {
+    leftInTest = true;
+    return true;
+  }
+  if (fault == "echo") {
+    echo = true;
+    return true;
+  }
   if (parts.size() == 2 && parts[0] == "model") {
     if (parts[1].size() != 2 || !IsHexText(parts[1])) {
       error = "model fault needs two hex digits: " + fault;
@@ -62,8 +70,11 @@ bool FaultPlan::Add(const std::string& fault, std::string& error) {
   static const std::vector<std::pair<std::string, Fault::Kind>> kinds = {
       {"drop", Fault::Drop}, {"nak", Fault::Nak},       {"garble", Fault::Garble},
       {"late", Fault::Late}, {"hangup", Fault::Hangup}, {"corrupt", Fault::Corrupt}};
-  static const std::vector<std::pair<std::string, Fault::On>> targets = {
-      {"read", Fault::On::Read}, {"write", Fault::On::Write}, {"service", Fault::On::Service}};
+  static const std::vector<std::pair<std::string, Fault::On>> targets = {{"read", Fault::On::Read},
+                                                                         {"write", Fault::On::Write},
+                                                                         {"service", Fault::On::Service},
+                                                                         {"ident", Fault::On::Ident},
+                                                                         {"ack", Fault::On::Ack}};
   auto named = [&parts](const auto& table, size_t at) {
     return std::find_if(table.begin(), table.end(),
                         [&](const auto& k) { return parts.size() > at && k.first == parts[at]; });
@@ -82,9 +93,10 @@ bool FaultPlan::Add(const std::string& fault, std::string& error) {
   f.ms = late ? ParseCount(parts[3]) : 0;
   // What each kind of frame can suffer: a read is never refused, a write never garbled, and a service
   // frame is only dropped, refused or late.
-  bool fits = f.on == Fault::On::Read    ? f.kind != Fault::Nak && f.kind != Fault::Corrupt
-              : f.on == Fault::On::Write ? f.kind != Fault::Garble
-                                         : f.kind == Fault::Drop || f.kind == Fault::Nak || f.kind == Fault::Late;
+  bool fits = f.on == Fault::On::Read      ? f.kind != Fault::Nak && f.kind != Fault::Corrupt
+              : f.on == Fault::On::Write   ? f.kind != Fault::Garble
+              : f.on == Fault::On::Service ? f.kind == Fault::Drop || f.kind == Fault::Nak || f.kind == Fault::Late
+                                           : f.kind == Fault::Drop;
   if (f.n < 1 || f.ms < 0 || !fits) {
     error = "unknown fault " + fault;
     return false;
@@ -120,7 +132,10 @@ void RadioEmulator::Reset() {
 
 RadioOutput RadioEmulator::Receive(const Bytes& chunk) {
   RadioOutput out;
-  if (hungUp_ || faults_.silent) return out;
+  if (hungUp_) return out;
+  // The cable's echo comes back even when the radio stays silent.
+  if (faults_.echo) out.replies.push_back({chunk, 0});
+  if (faults_.silent) return out;
   pending_.insert(pending_.end(), chunk.begin(), chunk.end());
   while (!pending_.empty() && !hungUp_) {
     size_t used = 0;
@@ -145,8 +160,9 @@ size_t RadioEmulator::IdleFrame(const Bytes& in, RadioOutput& out) {
   Match m = MatchWord(in, kProgram);
   if (m == Match::Partial) return 0;
   if (m == Match::No) return 1;
-  // A generation-1 radio sleeps until the wake-up byte; a generation-2 radio answers at once.
-  if (generation_ == 2 || awake_) {
+  // A generation-1 radio sleeps until the wake-up byte; a generation-2 radio answers at once, and so
+  // does a generation-1 radio left in test mode.
+  if (generation_ == 2 || awake_ || faults_.leftInTest) {
     state_ = State::Programming;
     sessionWrote_ = false;
     keyReceived_ = false;
@@ -158,8 +174,8 @@ size_t RadioEmulator::IdleFrame(const Bytes& in, RadioOutput& out) {
 
 size_t RadioEmulator::ProgrammingFrame(const Bytes& in, RadioOutput& out) {
   switch (in[0]) {
-    case 0x02: out.replies.push_back({IdentReply(), 0}); return 1;
-    case 0x06: out.replies.push_back({{kAck}, 0}); return 1;
+    case 0x02: Identify(out); return 1;
+    case 0x06: Acknowledge(out); return 1;
     case 0x45: EndSession(); return 1;
     case 0x52:
       if (in.size() < 4) return 0;
@@ -225,9 +241,9 @@ size_t RadioEmulator::TestFrame(const Bytes& in, RadioOutput& out) {
   if (in.size() < len) return 0;
   const Bytes frame(in.begin(), in.begin() + static_cast<long>(len));
   switch (frame[0]) {
-    case 0x06: out.replies.push_back({{kAck}, 0}); break;
+    case 0x06: Acknowledge(out); break;
     case 0x45: EndSession(); break;
-    case 0x02: out.replies.push_back({IdentReply(), 0}); break;
+    case 0x02: Identify(out); break;
     case 0x57: BlockWrite(frame, out); break;
     default:
       if (frame[0] == 0x52 && len == 4)
@@ -384,6 +400,16 @@ void RadioEmulator::EndSession() {
   awake_ = false;
   sessionWrote_ = false;
   if (wrote && onWriteSession) onWriteSession(memory_);
+}
+
+void RadioEmulator::Identify(RadioOutput& out) {
+  Fault* f = Due(Fault::On::Ident, ++idents_);
+  if (!f) out.replies.push_back({IdentReply(), 0});
+}
+
+void RadioEmulator::Acknowledge(RadioOutput& out) {
+  Fault* f = Due(Fault::On::Ack, ++acks_);
+  if (!f) out.replies.push_back({{kAck}, 0});
 }
 
 Bytes RadioEmulator::IdentReply() const { return IdentReplyFor(faults_.model.empty() ? model_ : faults_.model); }

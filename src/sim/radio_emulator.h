@@ -16,7 +16,9 @@ namespace qtr::sim {
 // every test-mode frame but block reads and acknowledges.
 struct Fault {
   enum Kind { Drop, Nak, Garble, Late, Hangup, Corrupt } kind = Drop;
-  enum class On { Read, Write, Service } on = On::Read;
+  // Ident counts the identification requests (02 in programming mode), Ack every 06 the radio hears in
+  // programming or test mode, the closing one included.
+  enum class On { Read, Write, Service, Ident, Ack } on = On::Read;
   int n = 0;
   int ms = 0;  // Late: how much later the reply comes
   bool used = false;
@@ -24,11 +26,14 @@ struct Fault {
 
 struct FaultPlan {
   bool silent = false;  // never answers anything
-  std::string model;    // identification reports this code instead of the radio's own
+  // A generation-1 radio left in test mode: it answers PROGRAM at once, as a generation-2 radio does.
+  bool leftInTest = false;
+  bool echo = false;  // the cable echoes every byte the computer sends, ahead of the radio's replies
+  std::string model;  // identification reports this code instead of the radio's own
   std::vector<Fault> faults;
   // Adds one fault: silent, drop:read:N, drop:write:N, nak:write:N, garble:read:N, late:read:N:MS,
   // late:write:N:MS, hangup:read:N, drop:service:N, nak:service:N, late:service:N:MS, corrupt:write:N,
-  // model:XX. False
+  // drop:ident:N, drop:ack:N, testmode, echo, model:XX. False
   // with the reason when it is not one of these.
   bool Add(const std::string& fault, std::string& error);
 };
@@ -61,6 +66,9 @@ class RadioEmulator {
   RadioOutput Receive(const Bytes& chunk);
   // The line was closed: back to idle, memory kept.
   void Reset();
+  // Plans one more fault while the radio runs (the forms of FaultPlan::Add); N counts on from what the
+  // radio has served so far.
+  bool AddFault(const std::string& fault, std::string& error) { return faults_.Add(fault, error); }
 
   const RadioImage& memory() const { return memory_; }
   const std::string& model() const { return model_; }
@@ -93,6 +101,8 @@ class RadioEmulator {
   void EndSession();
   Fault* Due(Fault::On on, int n);
   Bytes IdentReply() const;
+  void Identify(RadioOutput& out);
+  void Acknowledge(RadioOutput& out);
 
   RadioImage memory_;
   std::string model_;
@@ -106,6 +116,8 @@ class RadioEmulator {
   int reads_ = 0;
   int writes_ = 0;
   int services_ = 0;
+  int idents_ = 0;
+  int acks_ = 0;
   Bytes pending_;
   // Test mode: the mode last selected (4B <mode> 01/02), 6E since the last leave or channel frame, and the
   // radio's own measurement of a generation-1 item.

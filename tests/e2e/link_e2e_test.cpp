@@ -1,5 +1,7 @@
 // qtrprog ident/read/write against qtrsim on a pseudo-terminal: the real serial port, every fault of the
 // plan ending with its message and exit code, and an existing output file never touched by a failure.
+#include "e2e/link_e2e.h"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -31,84 +33,6 @@ namespace {
 
 using qtr::test::Outcome;
 using qtr::test::Slurp;
-
-class LinkE2E : public TempDirTest {
- protected:
-  qtr::test::SimProcess sim;
-
-  void TearDown() override {
-    StopSim();
-    TempDirTest::TearDown();
-  }
-
-  // Starts qtrsim with the arguments; its device is reachable as dir/radio, its stderr is in sim.err.
-  // Returns the device path.
-  std::string StartSim(std::vector<std::string> args) {
-    args.push_back("--link");
-    args.push_back(Radio());
-    sim = qtr::test::StartSim(args, Path("sim.err"));
-    return sim.device;
-  }
-  // Stops qtrsim (it saves its memory with --save) and gives its exit status.
-  int StopSim() { return qtr::test::StopSim(sim); }
-
-  // Starts qtrprog without waiting for it, its output in files: with SIGINT ignored when asked (as a shell
-  // starts a job in the background); as root, an unprivileged run is made as nobody.
-  pid_t Spawn(std::vector<std::string> args, const fs::path& out, const fs::path& err, bool ignoreInterrupt = false,
-              bool unprivileged = false, int input = -1) {
-    args.insert(args.begin(), {qtr::test::kQtrprog, "--lang", "en", "--dir", dir.string()});
-    qtr::test::RunOptions options;
-    options.outPath = out.string();
-    options.errPath = err.string();
-    options.ignoreInterrupt = ignoreInterrupt;
-    options.ordinaryUser = unprivileged;
-    options.input = input;
-    return qtr::test::Spawn(args, options);
-  }
-  Outcome Qtrprog(std::vector<std::string> args, bool unprivileged = false) {
-    // Nothing of an earlier run may be taken for this one's output.
-    fs::remove(Path("stdout.txt"));
-    fs::remove(Path("stderr.txt"));
-    if (unprivileged) {
-      std::ofstream(Path("stdout.txt")).flush();
-      std::ofstream(Path("stderr.txt")).flush();
-      fs::permissions(dir, fs::perms::all);
-      chmod(Path("stdout.txt").c_str(), 0666);
-      chmod(Path("stderr.txt").c_str(), 0666);
-    }
-    return Wait(Spawn(std::move(args), Path("stdout.txt"), Path("stderr.txt"), false, unprivileged));
-  }
-  Outcome Wait(pid_t pid) { return {qtr::test::WaitExit(pid), Slurp(Path("stdout.txt")), Slurp(Path("stderr.txt"))}; }
-  // Lines of a file that start with prefix.
-  std::vector<std::string> Lines(const std::string& name, const std::string& prefix) const {
-    std::istringstream in(Slurp(Path(name)));
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);)
-      if (l.rfind(prefix, 0) == 0) lines.push_back(l);
-    return lines;
-  }
-  // Waits up to 10 s until a file holds count lines starting with prefix.
-  bool WaitForLines(const std::string& name, const std::string& prefix, size_t count) const {
-    for (int i = 0; i < 1000; ++i) {
-      if (Lines(name, prefix).size() >= count) return true;
-      usleep(10000);
-    }
-    return false;
-  }
-
-  std::string Radio() const { return (dir / "radio").string(); }
-
-  // A radio memory that differs from every default image in its channels.
-  qtr::RadioImage Distinct(const std::string& model) {
-    qtr::RadioImage image = qtr::DefaultImage(model);
-    qtr::Channel ch = *qtr::GetChannel(image, 1);
-    for (int n = 1; n <= 16; ++n) {
-      ch.rx = qtr::Frequency::Units(14601250 + 1250 * n);
-      qtr::SetChannel(image, n, ch);
-    }
-    return image;
-  }
-};
 
 TEST_F(LinkE2E, IdentReportsModelAndGeneration) {
   struct Case {
@@ -267,22 +191,26 @@ TEST_F(LinkE2E, WriteReachesTheRadio) {
   EXPECT_EQ(saved.Bit(qtr::kOptionByteAddr, 4), 1);
 }
 
-TEST_F(LinkE2E, WriteToAnotherModelNeedsYes) {
+TEST_F(LinkE2E, WriteAndTestDataToAnotherModelNeedYes) {
+  // The test data take the write's model check: calibration belongs to one model.
   qtr::RadioImage image = Distinct("F8");
+  for (int i = 0; i < qtr::kServiceDataBytes; ++i) image.SetByte(qtr::kServiceDataAddr + i, 0x30 + 3 * i);
   ASSERT_EQ(qtr::SaveParameterFile(Path("mine.dat"), image), 0);
   struct Case {
+    std::string command;
     std::string edition;
     bool yes;
     int code;
-    bool written;
   } cases[] = {
-      {"qtr20p", true, 4, false},      // this edition never writes another model
-      {"qtr20-all", false, 4, false},  // asked, and the command line answers No
-      {"qtr20-all", true, 0, true},
+      {"write", "qtr20p", true, 4},      // this edition never writes another model
+      {"write", "qtr20-all", false, 4},  // asked, and the command line answers No
+      {"write", "qtr20-all", true, 0},     {"testdata", "qtr20p", true, 4},
+      {"testdata", "qtr20-all", false, 4}, {"testdata", "qtr20-all", true, 0},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.command + " " + c.edition + (c.yes ? " --yes" : ""));
     StartSim({"--model", "F4", "--save", Path("saved.dat")});
-    std::vector<std::string> args = {"--edition", c.edition, "write", "--port", Radio(), Path("mine.dat")};
+    std::vector<std::string> args = {"--edition", c.edition, c.command, "--port", Radio(), Path("mine.dat")};
     if (c.yes) args.push_back("--yes");
     Outcome o = Qtrprog(args);
     EXPECT_EQ(o.code, c.code) << o.err;
@@ -291,7 +219,10 @@ TEST_F(LinkE2E, WriteToAnotherModelNeedsYes) {
     }
     StopSim();
     qtr::RadioImage saved(Slurp(Path("saved.dat")));
-    EXPECT_EQ(saved.Span(qtr::kChannelTableAddr, 256) == image.Span(qtr::kChannelTableAddr, 256), c.written);
+    bool written = c.command == "write"
+                       ? saved.Span(qtr::kChannelTableAddr, 256) == image.Span(qtr::kChannelTableAddr, 256)
+                       : qtr::GetCalibration(saved, 2) == qtr::GetCalibration(image, 2);
+    EXPECT_EQ(written, c.code == 0);
   }
 }
 
@@ -601,6 +532,22 @@ TEST_F(BatchE2E, TwoRadiosAtLineRateOneFailingVerifyWithAReport) {
   EXPECT_EQ(rows[2].substr(19, failed.size()), failed);
   // One backup of the image for the whole batch.
   EXPECT_EQ(std::distance(fs::directory_iterator(Path("backups")), fs::directory_iterator()), 1);
+}
+
+TEST_F(BatchE2E, APartlyWrittenRadiosRowSaysSo) {
+  ASSERT_EQ(qtr::SaveParameterFile(Path("mine.dat"), Distinct("F8")), 0);
+  StartSim({"--fault", "nak:write:61"});
+  Start({"write", "--port", Radio(), Path("mine.dat"), "--repeat", "--report", Path("report.csv")});
+  ASSERT_TRUE(WaitForPrompt(1)) << Slurp(Path("stderr.txt"));
+  Outcome o = Finish();
+  EXPECT_EQ(o.code, 1) << o.err;
+  std::string report = Slurp(Path("report.csv"));
+  size_t row = report.find("\r\n");
+  ASSERT_NE(row, std::string::npos) << report;
+  std::string failed = report.substr(row + 2);
+  EXPECT_NE(failed.find(",failed,"), std::string::npos) << report;
+  EXPECT_NE(failed.find("[3013] "), std::string::npos) << report;
+  EXPECT_NE(failed.find(" [3040] The write stopped after block 60 of 123:"), std::string::npos) << failed;
 }
 
 TEST_F(BatchE2E, QEndOfInputOrCtrlCAtThePromptEndTheBatch) {

@@ -278,6 +278,19 @@ class EditTest : public QObject {
     read.WaitForOperation();
     QCOMPARE(ui_.messageTexts().size(), 1);
     QCOMPARE(ui_.messageTexts()[0], QString::fromStdString(state_.LoadText(3031)));
+    // A read whose acknowledge after block 4 goes unanswered fails, and lets the radio go all the same.
+    std::shared_ptr<sim::SharedRadio> radio;
+    ReadDialog lost(state_, ui_, RadioWith(garbage, "F8", 2, &radio));
+    std::string error;
+    for (int n : {5, 6, 7}) QVERIFY(radio->radio.AddFault("drop:ack:" + std::to_string(n), error));
+    QTest::mouseClick(lost.actionButton(), Qt::LeftButton);
+    lost.WaitForOperation();
+    QCOMPARE(ui_.messageTexts().size(), 2);
+    QCOMPARE(ui_.messageTexts()[1], QString::fromStdString(state_.LoadText(3009)));
+    {
+      std::lock_guard lock(radio->mutex);
+      QCOMPARE(radio->radio.state(), sim::RadioEmulator::State::Idle);
+    }
     QCOMPARE(state_.image, before.image);
     QCOMPARE(state_.filePath, before.filePath);
     QCOMPARE(state_.generation, before.generation);
@@ -557,7 +570,9 @@ class EditTest : public QObject {
       return;
     }
     QCOMPARE(radio->radio.blockWrites(), 30);
-    QString partly = QString::fromStdString(state_.LoadText(3040)).replace("%1", "30");
+    // The message names the last block the radio took: not the refused one.
+    QString lastTaken = message == 3013 ? "29" : "30";
+    QString partly = QString::fromStdString(state_.LoadText(3040)).replace("%1", lastTaken);
     QCOMPARE(ui_.messageTexts(), QStringList{QString::fromStdString(state_.LoadText(message)) + "\n\n" + partly});
     QCOMPARE(state_.image, image);
     QVERIFY(!state_.IsModified());

@@ -163,6 +163,10 @@ class ServiceTest : public QObject {
   void batchWriteTakesTheGridIntoTheRadio_data();
   void batchWriteTakesTheGridIntoTheRadio();
   void batchWriteRefusesTheOtherGenerationAndCancelCloses();
+  void batchWriteStoppedPartWaySaysSoAndLetsTheRadioGo();
+  void batchWriteAsksBeforeAnotherModel_data();
+  void batchWriteAsksBeforeAnotherModel();
+  void testModeRefusesARadioThatAnswersAsTheOtherGeneration();
   void mainWindowReachesTheServiceWindows();
 };
 
@@ -612,6 +616,75 @@ void ServiceTest::batchWriteRefusesTheOtherGenerationAndCancelCloses() {
   QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
   QVERIFY(!d.isVisible());
   QCOMPARE(d.result(), int(QDialog::Rejected));
+}
+
+void ServiceTest::batchWriteStoppedPartWaySaysSoAndLetsTheRadioGo() {
+  // Service frames 5..11 take item 0 into the radio, 12..18 item 1 and so on: the leave frames of item
+  // 3 go unanswered, once four values are in.
+  Reset(2);
+  for (int i = 0; i < kServiceDataBytes; ++i) state_.image.SetByte(kServiceDataAddr + i, 0x40 + 3 * i);
+  Radio radio(2, {"drop:service:30", "drop:service:31", "drop:service:32"});
+  TestDataDialog d(state_, services_, radio.ports());
+  d.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&d));
+  QTest::mouseClick(d.actionButton(), Qt::LeftButton);
+  d.WaitForOperation();
+  QCOMPARE(Messages(),
+           QStringList{QString::fromStdString(state_.profile.MessageText(3009)) + "\n\n" +
+                       QString::fromStdString(state_.profile.MessageText(3071, std::vector<std::string>{"4", "17"}))});
+  Frames heard = radio.Heard();
+  QVERIFY(heard.size() > 2);
+  QCOMPARE(heard.mid(heard.size() - 2), (Frames{"06", "45"}));
+  QVERIFY(d.isVisible());
+}
+
+void ServiceTest::batchWriteAsksBeforeAnotherModel_data() {
+  QTest::addColumn<QString>("edition");
+  QTest::addColumn<bool>("yes");
+  QTest::addColumn<bool>("asked");
+  QTest::addColumn<bool>("written");
+  QTest::newRow("an edition that refuses") << "qtr20p" << true << false << false;
+  QTest::newRow("asked, No") << "qtr20-all" << false << true << false;
+  QTest::newRow("asked, Yes") << "qtr20-all" << true << true << true;
+}
+
+void ServiceTest::batchWriteAsksBeforeAnotherModel() {
+  QFETCH(QString, edition);
+  QFETCH(bool, yes);
+  QFETCH(bool, asked);
+  QFETCH(bool, written);
+  Reset(2, edition.toStdString());
+  for (int i = 0; i < kServiceDataBytes; ++i) state_.image.SetByte(kServiceDataAddr + i, 0x40 + 3 * i);
+  Radio radio(2, {"model:F7"});
+  const std::vector<int> untouched = radio.Calibration();
+  services_.answers.push_back(yes ? UiServices::Answer::Yes : UiServices::Answer::No);
+  TestDataDialog d(state_, services_, radio.ports());
+  d.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&d));
+  QTest::mouseClick(d.actionButton(), Qt::LeftButton);
+  d.WaitForOperation();
+  QCOMPARE(services_.questions.size(), size_t(asked ? 1 : 0));
+  if (asked) QCOMPARE(services_.questions[0].text, T(3019));
+  QCOMPARE(radio.Calibration() == GetCalibration(state_.image, 2), written);
+  if (!written) QCOMPARE(radio.Calibration(), untouched);
+  QCOMPARE(Messages(), written ? QStringList{T(6845)} : asked ? QStringList{} : QStringList{T(3022)});
+}
+
+void ServiceTest::testModeRefusesARadioThatAnswersAsTheOtherGeneration() {
+  // The image belongs to generation 1; the radio, left in test mode, answers PROGRAM at once.
+  Reset(1);
+  Radio radio(1, {"testmode"});
+  const std::vector<int> untouched = radio.Calibration();
+  TestModeDialog d(state_, services_, radio.ports());
+  d.show();
+  d.WaitIdle();
+  QVERIFY(!d.isVisible());
+  QCOMPARE(Messages(), QStringList{QString::fromStdString(state_.profile.MessageText(3070, "2"))});
+  QVERIFY(!d.sessionResult().applied);
+  QCOMPARE(radio.Calibration(), untouched);
+  Frames heard = radio.Heard();
+  QVERIFY(heard.size() > 2);
+  QCOMPARE(heard.mid(heard.size() - 2), (Frames{"06", "45"}));
 }
 
 void ServiceTest::mainWindowReachesTheServiceWindows() {

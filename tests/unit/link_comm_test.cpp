@@ -232,7 +232,7 @@ TEST_F(Comm, ExchangeRetriesAWrongReplyAndLogsEveryAttempt) {
   FrameLink c(flaky);
   ASSERT_TRUE(c.OpenForOperation());
   std::string r;
-  EXPECT_TRUE(c.Exchange("06", r, 1, 20, "06", true));
+  EXPECT_TRUE(c.Exchange("06", r, 1, 20, "06"));
   EXPECT_EQ(c.log().text(), "S:06\r\nR:15\r\nS:06\r\nR:15\r\nS:06\r\nR:06\r\n");
 }
 
@@ -241,38 +241,37 @@ TEST_F(Comm, ExchangeGivesUpAfterThreeAttempts) {
     const char* what;
     std::string command;
     Chunks reply;
-    bool report;
     bool heardNothing;
   } cases[] = {
-      {"time-out", "06", {}, true, true},
-      {"wrong reply", "06", {{0x15}}, true, false},
-      {"odd command", "061", {{0x06}}, true, true},
-      {"time-out, report off", "06", {}, false, true},
+      {"time-out", "06", {}, true},
+      {"wrong reply", "06", {{0x15}}, false},
+      {"odd command", "061", {{0x06}}, true},
   };
   for (const auto& c : cases) {
     reply = c.reply;
     ASSERT_TRUE(comm.OpenForOperation());
     port.written.clear();
     std::string r;
-    EXPECT_FALSE(comm.Exchange(c.command, r, 1, 20, "06", c.report)) << c.what;
+    EXPECT_FALSE(comm.Exchange(c.command, r, 1, 20, "06")) << c.what;
     EXPECT_EQ(comm.lastFailure(), ExchangeFailure::Attempts) << c.what;
     EXPECT_EQ(comm.lastHeardNothing(), c.heardNothing) << c.what;
-    EXPECT_EQ(comm.IsOpen(), !c.report) << c.what;
+    // The sequence still owes the radio its closing frames.
+    EXPECT_TRUE(comm.IsOpen()) << c.what;
     EXPECT_EQ(port.written.size(), c.command.size() % 2 ? 0u : 3u) << c.what;
   }
-  EXPECT_EQ(SCount(), 12);
+  EXPECT_EQ(SCount(), 9);
 }
 
 TEST_F(Comm, ExchangeStopsAtOnceOnAPortFaultOrACancel) {
   port.failWrite = true;
   std::string r;
-  EXPECT_FALSE(comm.Exchange("06", r, 1, 20, "06", true));
+  EXPECT_FALSE(comm.Exchange("06", r, 1, 20, "06"));
   EXPECT_EQ(comm.lastFailure(), ExchangeFailure::PortFault);
   EXPECT_EQ(SCount(), 1);
 
   port.failWrite = false;
   comm.SetCancel([] { return true; });
-  EXPECT_FALSE(comm.Exchange("06", r, 1, 20, "06", true));
+  EXPECT_FALSE(comm.Exchange("06", r, 1, 20, "06"));
   EXPECT_EQ(comm.lastFailure(), ExchangeFailure::Cancelled);
   EXPECT_EQ(SCount(), 1);
 }
@@ -317,9 +316,9 @@ TEST(CommLine, ALateBlockReplyIsSwallowedAndTheNextFrameGetsItsOwn) {
     FrameLink comm(radio.port);
     ASSERT_TRUE(comm.OpenForOperation());
     std::string reply;
-    ASSERT_TRUE(comm.Exchange("52001002", reply, 6, kTimeout, "570010081122", true)) << lateMs;
+    ASSERT_TRUE(comm.Exchange("52001002", reply, 6, kTimeout, "570010081122")) << lateMs;
     EXPECT_EQ(reply, "570010081122");
-    EXPECT_TRUE(comm.Exchange("06", reply, 1, kTimeout, "06", true)) << lateMs;
+    EXPECT_TRUE(comm.Exchange("06", reply, 1, kTimeout, "06")) << lateMs;
     const std::string& log = comm.log().text();
     EXPECT_EQ(log.substr(log.find("S:06")), "S:06\r\nR:06\r\n") << lateMs << "\n" << log;
   }
@@ -327,7 +326,7 @@ TEST(CommLine, ALateBlockReplyIsSwallowedAndTheNextFrameGetsItsOwn) {
 
 TEST_F(Comm, SendOnlySucceedsWhateverTheRadioDoes) {
   std::string r;
-  EXPECT_TRUE(comm.Exchange("45", r, 0, 300, "", true));
+  EXPECT_TRUE(comm.Exchange("45", r, 0, 300, ""));
   EXPECT_EQ(r, "");
   EXPECT_EQ(port.written, std::vector<Bytes>{{0x45}});
 }

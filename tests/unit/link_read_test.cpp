@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include "core/app/link_state.h"
 #include "core/data/models.h"
 #include "core/link/ident_operation.h"
 #include "core/link/read_operation.h"
+#include "sim/radio_emulator.h"
 #include "sim/sim_port.h"
 #include "support/radio_fixtures.h"
 #include "support/scripted_port.h"
@@ -233,6 +236,68 @@ TEST(LinkIdent, ReportsModelAndGeneration) {
   EXPECT_EQ(r.generation, 1);
   EXPECT_EQ(radio->radio.state(), sim::RadioEmulator::State::Idle);  // let go with 06 and 45
   EXPECT_FALSE(port.IsOpen());
+}
+
+}  // namespace
+}  // namespace qtr
+
+namespace qtr {
+namespace {
+
+// A generation-2 radio played by a script: PROGRAM, identification, acknowledges and block reads
+// from memory; reply(frame, count) may put other bytes in the place of a block reply.
+struct ScriptedRadio {
+  RadioImage memory = DefaultImage("F8");
+  std::map<std::string, int> seen;  // how often each frame came
+  std::function<std::optional<std::vector<Bytes>>(const std::string& frame, int count)> instead;
+
+  ScriptedPort::Responder Responder() {
+    return [this](const Bytes& frame) -> std::vector<Bytes> {
+      std::string hex = BytesToHex(frame);
+      int count = ++seen[hex];
+      if (instead)
+        if (auto other = instead(hex, count)) return *other;
+      if (hex == kProgramFrame || hex == "06") return {{0x06}};
+      if (hex == "02") return {sim::IdentReplyFor("F8")};
+      if (frame.size() == 4 && frame[0] == 0x52)
+        return {HexToBytes("57" + hex.substr(2, 6) + memory.Span(frame[1] << 8 | frame[2], 8))};
+      return {};
+    };
+  }
+};
+
+TEST(LinkRead, ABlockReplyIsTakenOnlyWithItsOwnAddress) {
+  // The reply to the read of 0018 first comes with the header and data of 0010, as an answer left
+  // over from the block before would: it must be asked for again, not stored at 0018.
+  ScriptedRadio radio;
+  for (int i = 0; i < 16; ++i) radio.memory.SetByte(0x0010 + i, 0xA0 + i);
+  radio.instead = [&radio](const std::string& frame, int count) -> std::optional<std::vector<Bytes>> {
+    if (frame == "52001808" && count == 1)
+      return std::vector<Bytes>{HexToBytes("57001008" + radio.memory.Span(0x0010, 8))};
+    return std::nullopt;
+  };
+  ScriptedPort port(radio.Responder());
+  std::vector<std::string> log;
+  LinkCallbacks cb;
+  cb.logLine = [&log](const std::string& l) { log.push_back(l); };
+  ReadResult r = ReadOperation(port, "qtr20p", DefaultImage("F8"), cb).Run();
+  ASSERT_TRUE(r.ok()) << r.message;
+  EXPECT_EQ(r.image, radio.memory);
+  EXPECT_EQ(test::CountLines(log, "S:52001808"), 2);
+}
+
+TEST(LinkRead, ALateAnswerToProgramMeansTheRadioIsThere) {
+  // The third PROGRAM is acknowledged 400 ms late, after its wait; nothing answers afterwards. The
+  // radio spoke, so it is told as answering wrongly, not as silent.
+  ScriptedRadio radio;
+  ScriptedPort port(radio.Responder());
+  radio.instead = [&port](const std::string& frame, int count) -> std::optional<std::vector<Bytes>> {
+    if (frame != kProgramFrame) return std::nullopt;
+    if (count == 3) port.InjectLater({0x06}, 400);
+    return std::vector<Bytes>{};
+  };
+  IdentResult r = IdentifyRadio(port);
+  EXPECT_EQ(r.message, kMsgNoAnswer);
 }
 
 }  // namespace

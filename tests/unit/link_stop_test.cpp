@@ -21,7 +21,7 @@ TEST(LinkStop, EverySequenceLetsTheRadioGoAndAWriteSaysHowFarItGot) {
     std::vector<std::string> faults;
     int cancelAtBlock;  // 0: never
     int message;
-    int blocksSent;  // writes only
+    int lastTaken;  // writes only: the last data block the radio acknowledged (block 1 is the key)
   } cases[] = {
       {"read cancelled at block 10", Op::Read, "qtr20p", {}, 10, 3031, 0},
       {"read of a model the edition refuses", Op::Read, "qtr20s", {}, 0, 3023, 0},
@@ -30,8 +30,10 @@ TEST(LinkStop, EverySequenceLetsTheRadioGoAndAWriteSaysHowFarItGot) {
       {"whole write", Op::Write, "qtr20p", {}, 0, 0, kWriteBlocks},
       {"write cancelled before the first block", Op::Write, "qtr20p", {}, 1, 3031, 0},
       {"write cancelled at block 20", Op::Write, "qtr20p", {}, 20, 3031, 19},
-      {"written block 7 refused", Op::Write, "qtr20p", {"nak:write:7"}, 0, 3013, 7},
-      {"written block 7 unanswered", Op::Write, "qtr20p", {"drop:write:7", "drop:write:8", "drop:write:9"}, 0, 3009, 7},
+      {"written block 7 refused", Op::Write, "qtr20p", {"nak:write:7"}, 0, 3013, 6},
+      {"written block 7 unanswered", Op::Write, "qtr20p", {"drop:write:7", "drop:write:8", "drop:write:9"}, 0, 3009, 6},
+      {"key block refused", Op::Write, "qtr20p", {"nak:write:1"}, 0, 3013, 0},
+      {"first data block refused", Op::Write, "qtr20p", {"nak:write:2"}, 0, 3013, 0},
   };
   for (const auto& c : cases) {
     sim::RadioConfig config;
@@ -55,8 +57,9 @@ TEST(LinkStop, EverySequenceLetsTheRadioGoAndAWriteSaysHowFarItGot) {
       WriteSnapshot snap{c.edition, DefaultImage("F8"), "F8", 2, NominalBand("F8")};
       WriteResult r = WriteOperation(port, snap, cb).Run();
       message = r.message;
-      EXPECT_EQ(r.blocksSent, c.blocksSent) << c.what;
-      EXPECT_EQ(r.partlyWritten(), r.message != 0 && c.blocksSent > 0) << c.what;
+      EXPECT_EQ(r.lastBlockTaken, c.lastTaken) << c.what;
+      EXPECT_EQ(r.blocksTaken, std::max(0, c.lastTaken - 1)) << c.what;
+      EXPECT_EQ(r.partlyWritten(), r.message != 0 && c.lastTaken > 1) << c.what;
       // The application image takes the option byte only from a whole write.
       EXPECT_EQ(r.optionByteApplied, r.message == 0) << c.what;
     }

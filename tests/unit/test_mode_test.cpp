@@ -37,6 +37,7 @@ struct Bench {
     snap.modelCode = "F8";
     snap.image = image.empty() ? DefaultImage("F8", "", generation) : image;
     snap.band = BandLimitsOf(snap.image, "F8");
+    snap.generation = generation;
     LinkCallbacks cb;
     cb.logLine = [this](const std::string& l) { log.push_back(l); };
     session = std::make_unique<TestModeSession>(port, snap, cb);
@@ -342,7 +343,7 @@ TEST(TestMode, ExitWritesTheServiceBytesOfTheGeneration) {
       {2,
        "80808080"
        "1415"
-       "FFFF"
+       "1617"  // no item: the radio's own bytes, never made up
        "18191A1B1C1D1E1F"
        "20212223242526"
        "80"},
@@ -379,7 +380,9 @@ TEST(TestMode, AFailedFrameEndsTheSessionAndLeavesTheImageAlone) {
   ASSERT_EQ(b.session->Adjust(1), 0);
   b.Sent();
   EXPECT_EQ(b.session->Store(0x77), kMsgNoAnswer);
-  EXPECT_EQ(b.Sent(), (Frames{"5077", "5077", "5077"}));
+  // The radio is let go, not left in test mode.
+  EXPECT_EQ(b.Sent(), (Frames{"5077", "5077", "5077", "06", "45"}));
+  EXPECT_EQ(b.radio->radio.state(), sim::RadioEmulator::State::Idle);
   EXPECT_EQ(b.session->phase(), TestPhase::Ended);
   EXPECT_FALSE(b.port.IsOpen());
   EXPECT_EQ(b.session->Input(), kMsgNoAnswer);  // nothing more goes out

@@ -13,7 +13,7 @@ TestDataSnapshot SnapshotForTestData(const AppState& state) {
 }
 
 TestModeSnapshot SnapshotForTestMode(const AppState& state) {
-  return {state.edition, state.modelCode, state.image, state.band};
+  return {state.edition, state.modelCode, state.image, state.band, state.generation};
 }
 
 void ApplyReadResult(AppState& state, const ReadResult& result) {

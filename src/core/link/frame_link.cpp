@@ -70,6 +70,7 @@ void FrameLink::Configure(const std::string& settings) {
 
 bool FrameLink::OpenForOperation() {
   openFailure_ = OpenFailure::Other;
+  openReason_.clear();
   if (!port_.IsOpen()) {
     OpenReport report;
     bool opened = port_.Open(settings_, report);
@@ -77,6 +78,7 @@ bool FrameLink::OpenForOperation() {
     if (!report.detail.empty()) log_.Append("# " + port_.name() + ": " + report.detail);
     if (!opened) {
       openFailure_ = report.failure;
+      openReason_ = report.reason;
       return false;
     }
     debt_ = {};
@@ -192,7 +194,7 @@ void FrameLink::AwaitQuietLine() {
 }
 
 bool FrameLink::Exchange(const std::string& command, std::string& reply, int n, int timeoutMs,
-                         const std::string& expected, bool report) {
+                         const std::string& expected) {
   log_.ClearIfOver(kLogLimit);
   lastFailure_ = ExchangeFailure::None;
   lastHeardNothing_ = true;
@@ -211,7 +213,6 @@ bool FrameLink::Exchange(const std::string& command, std::string& reply, int n, 
     }
   }
   lastFailure_ = ExchangeFailure::Attempts;
-  if (report) Close();
   return false;
 }
 

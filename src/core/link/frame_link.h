@@ -55,6 +55,8 @@ class FrameLink {
   void Close();
   bool IsOpen() const { return port_.IsOpen(); }
   OpenFailure openFailure() const { return openFailure_; }
+  // The system's short words for the last failed opening ("" when it gave none).
+  const std::string& openReason() const { return openReason_; }
   std::string portName() const { return port_.name(); }
 
   // Polled before every frame; a true answer stops the sequence between frames.
@@ -78,10 +80,9 @@ class FrameLink {
   LinkCode Attempt(const std::string& command, std::string& reply, int n, int timeoutMs,
                    const std::function<bool(const std::string&)>& accept);
   // The logged exchange: up to three attempts until a whole reply equal to expected ("" takes any)
-  // comes. A port fault or a cancel ends at once. After three failed attempts with report set, the
-  // port is closed; the caller reports lastFailure().
-  bool Exchange(const std::string& command, std::string& reply, int n, int timeoutMs, const std::string& expected = "",
-                bool report = true);
+  // comes. A port fault or a cancel ends at once. A failure leaves the port open: the sequence still
+  // owes the radio its closing frames. The caller reports lastFailure().
+  bool Exchange(const std::string& command, std::string& reply, int n, int timeoutMs, const std::string& expected = "");
   ExchangeFailure lastFailure() const { return lastFailure_; }
   // True when no byte at all came back in any attempt of the last failed exchange.
   bool lastHeardNothing() const { return lastHeardNothing_; }
@@ -108,6 +109,7 @@ class FrameLink {
   ISerialPort& port_;
   LineSettings settings_;
   OpenFailure openFailure_ = OpenFailure::Other;
+  std::string openReason_;
   Debt debt_;
   std::function<bool()> cancelled_;
   LinkLog log_;

@@ -24,7 +24,10 @@ int PortOpenMessage(const FrameLink& comm) {
   }
 }
 
-std::string PortOpenArgument(const FrameLink& comm) { return comm.portName(); }
+std::string PortOpenArgument(const FrameLink& comm) {
+  if (PortOpenMessage(comm) != kMsgPortOpen || comm.openReason().empty()) return comm.portName();
+  return comm.portName() + " (" + comm.openReason() + ")";
+}
 
 int ExchangeFailureMessage(const FrameLink& comm, int fallback) {
   switch (comm.lastFailure()) {
@@ -38,21 +41,24 @@ int WakeAndIdentify(FrameLink& comm, RadioIdentity& identity, int identTimeoutMs
   if (!comm.OpenForOperation()) return PortOpenMessage(comm);
   std::string reply;
   identity = RadioIdentity{};
-  if (!comm.Exchange(kProgramFrame, reply, 1, 300, "06", false)) {
+  if (comm.Cancelled()) return kMsgCancelled;
+  // From here on the radio may be listening, whatever the replies say: it is let go in every case.
+  identity.programming = true;
+  if (!comm.Exchange(kProgramFrame, reply, 1, 300, "06")) {
     if (comm.lastFailure() != ExchangeFailure::Attempts) return ExchangeFailureMessage(comm);
     bool heardNothing = comm.lastHeardNothing();
-    if (!comm.Exchange(kWakeFrame, reply, 0, 300, "", true)) return ExchangeFailureMessage(comm);
+    if (!comm.Exchange(kWakeFrame, reply, 0, 300, "")) return ExchangeFailureMessage(comm);
     heardNothing = heardNothing && comm.lastHeardNothing();  // a late answer to PROGRAM counts
     DelayMs(40);
-    if (!comm.Exchange(kProgramFrame, reply, 1, 300, "06", true)) {
+    if (!comm.Exchange(kProgramFrame, reply, 1, 300, "06")) {
       // A radio that never sent a single byte is reported as not answering, not as answering wrongly.
       bool silent = heardNothing && comm.lastHeardNothing();
       return ExchangeFailureMessage(comm, silent ? kMsgSilent : kMsgNoAnswer);
     }
     identity.generation = 1;
   }
-  identity.programming = true;
-  if (!comm.Exchange(kWakeFrame, reply, kIdentReplyBytes, identTimeoutMs, "", true))
+  identity.answered = true;
+  if (!comm.Exchange(kWakeFrame, reply, kIdentReplyBytes, identTimeoutMs, ""))
     return ExchangeFailureMessage(comm, kMsgNoIdent);
   identity.reply = reply;
   identity.model = ModelCodeFromId(reply);
@@ -64,9 +70,8 @@ int ReadBandDescriptor(FrameLink& comm, std::string& descriptor) {
   std::string data, reply;
   for (int address = kBandDescriptorAddr; address < kBandDescriptorAddr + kBandDescriptorBytes;
        address += kBlockBytes) {
-    if (!comm.Exchange(kAckFrame, reply, 1, 500, "06", true)) return ExchangeFailureMessage(comm);
-    if (!comm.Exchange(BlockReadFrame(address), reply, kBlockReplyBytes, 300, "", true))
-      return ExchangeFailureMessage(comm);
+    if (!comm.Exchange(kAckFrame, reply, 1, 500, "06")) return ExchangeFailureMessage(comm);
+    if (!comm.Exchange(BlockReadFrame(address), reply, kBlockReplyBytes, 300, "")) return ExchangeFailureMessage(comm);
     data += reply.substr(8, 2 * kBlockBytes);
   }
   descriptor = data.substr(0, 2 * kBandDescriptorBytes);
@@ -78,8 +83,15 @@ void LeaveProgramming(FrameLink& comm) {
   // A cancel ends the sequence, not its closing frames: without them the radio stays in programming mode.
   comm.SetCancel({});
   std::string reply;
-  comm.Exchange(kAckFrame, reply, 0, 300, "", false);
-  comm.Exchange(kEndFrame, reply, 0, 300, "", false);
+  // Send only: each goes out once, after the line has gone quiet, and a failed 06 does not keep back the 45.
+  comm.Exchange(kAckFrame, reply, 0, 300, "");
+  comm.Exchange(kEndFrame, reply, 0, 300, "");
+}
+
+void EndSequence(FrameLink& comm, RadioIdentity& identity) {
+  if (identity.programming) LeaveProgramming(comm);
+  identity.programming = false;
+  comm.Close();
 }
 
 int RunSequence(ISerialPort& port, const LinkCallbacks& callbacks, const std::string& settings,
@@ -91,8 +103,7 @@ int RunSequence(ISerialPort& port, const LinkCallbacks& callbacks, const std::st
   int message = steps(comm, id);
   if (IsPortOpenMessage(message)) portArg = PortOpenArgument(comm);
   // Whether the sequence ended, failed or was cancelled, a radio in programming mode is let go.
-  if (id.programming) LeaveProgramming(comm);
-  comm.Close();
+  EndSequence(comm, id);
   return message;
 }
 
@@ -118,7 +129,7 @@ int ReadBlock(FrameLink& comm, int address, std::string& data) {
   auto sameBlock = [&header](const std::string& r) { return r.compare(0, header.size(), header) == 0; };
   if (int msg = BlockTransact(comm, BlockReadFrame(address), kBlockReplyBytes, reply, sameBlock)) return msg;
   data = reply.substr(8);
-  if (!comm.Exchange(kAckFrame, reply, 1, 300, "06", true)) return ExchangeFailureMessage(comm);
+  if (!comm.Exchange(kAckFrame, reply, 1, 300, "06")) return ExchangeFailureMessage(comm);
   return 0;
 }
 

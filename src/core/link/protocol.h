@@ -35,17 +35,21 @@ void Attach(FrameLink& comm, const LinkCallbacks& callbacks);
 
 // What the wake-up and identification found out.
 struct RadioIdentity {
-  int generation = 2;        // 2: PROGRAM acknowledged at once; 1: only after the wake-up byte
-  bool programming = false;  // PROGRAM was acknowledged: the radio waits for frames until it is let go
-  std::string reply;         // the 8-byte identification reply as hex
-  std::string model;         // its model code
+  int generation = 2;  // 2: PROGRAM acknowledged at once; 1: only after the wake-up byte
+  // PROGRAM went out: the radio may be in programming mode (it may have answered behind an echo or too
+  // late) and waits for frames until it is let go.
+  bool programming = false;
+  bool answered = false;  // PROGRAM was acknowledged: generation holds the radio's
+  std::string reply;      // the 8-byte identification reply as hex
+  std::string model;      // its model code
 };
 
 // Whether the message is one of a port that could not be opened.
 bool IsPortOpenMessage(int message);
 // The message for a port that could not be opened, by the kind of failure.
 int PortOpenMessage(const FrameLink& comm);
-// %1 of the port messages: the port's name (the system's reason is in the log).
+// %1 of the port messages: the port's name; for 3030, which has no advice of its own, followed by the
+// system's short reason in brackets (the whole words are in the log).
 std::string PortOpenArgument(const FrameLink& comm);
 // The message for a failed exchange: 3006 when the device failed, 3031 when cancelled, else fallback.
 int ExchangeFailureMessage(const FrameLink& comm, int fallback = kMsgNoAnswer);
@@ -55,12 +59,15 @@ int ExchangeFailureMessage(const FrameLink& comm, int fallback = kMsgNoAnswer);
 int WakeAndIdentify(FrameLink& comm, RadioIdentity& identity, int identTimeoutMs = 500);
 // Reads the radio's 26-digit band descriptor (two block reads, each after an acknowledge).
 int ReadBandDescriptor(FrameLink& comm, std::string& descriptor);
-// Sends 06 and 45 without waiting, leaving programming mode; best effort, even after a cancel, and
-// nothing when the port is closed.
+// Sends 06 and 45 once each without waiting for a reply, leaving programming (and test) mode; best
+// effort after any failure or a cancel, and nothing when the port is closed.
 void LeaveProgramming(FrameLink& comm);
+// Ends a sequence: a radio that may be in programming mode is let go, then the port is closed (which
+// drains the closing frames onto the line first).
+void EndSequence(FrameLink& comm, RadioIdentity& identity);
 // Runs a sequence on a fresh link with the line settings: steps wakes the radio (through identity) and
-// does its work. Afterwards a radio in programming mode is let go, whatever happened, and the port is
-// closed. The message of steps; portArg gets the port's name for a port message.
+// does its work. Afterwards a radio that may be in programming mode is let go, whatever happened, and
+// the port is closed. The message of steps; portArg gets the port's name for a port message.
 int RunSequence(ISerialPort& port, const LinkCallbacks& callbacks, const std::string& settings,
                 const std::function<int(FrameLink&, RadioIdentity&)>& steps, std::string& portArg);
 // One block frame of the main loops, logged: retried up to three attempts on a time-out or a reply

@@ -2,13 +2,24 @@
 
 #include <QSerialPort>
 #include <QtGlobal>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #endif
 #ifdef Q_OS_LINUX
 #include <linux/serial.h>
@@ -64,6 +75,69 @@ void DropLowLatency(int fd) {
 }
 #endif
 
+#ifdef Q_OS_UNIX
+// The folders where serial programs keep their lock files (UUCP style, "LCK..ttyUSB0").
+constexpr const char* kLockFolders[] = {"/var/lock",  "/run/lock",        "/var/lock/lockdev",
+                                        "/etc/locks", "/var/spool/locks", "/var/spool/uucp",
+                                        "/tmp",       "/var/tmp"};
+
+// The process id in a lock file: ASCII digits (padded or not, perhaps followed by more lines), or the
+// four bytes of a binary int as older programs write it; 0 when the file holds neither.
+long LockOwner(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t at = text.find_first_not_of(" \t");
+  if (at != std::string::npos && text[at] >= '0' && text[at] <= '9') {
+    long pid = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && pid < 100000000)
+      pid = pid * 10 + (text[at++] - '0');
+    return pid;
+  }
+  if (text.size() == 4) {
+    int pid = 0;
+    std::memcpy(&pid, text.data(), 4);
+    return pid > 0 ? pid : 0;
+  }
+  return 0;
+}
+
+// Another program's lock on the device: refused while its process lives ("" when the port is free);
+// the lock of a process that is gone is taken over (removed). Both names are looked at: "LCK..ttyUSB0"
+// as minicom and UUCP write it, and "LCK..pts_3" as the serial library writes it for /dev/pts/3.
+std::string LivingLock(const std::string& device) {
+  std::string path = device.rfind('/', 0) == 0 ? device : "/dev/" + device;
+  std::vector<std::string> names;
+  auto addNames = [&names](const std::string& p) {
+    std::string base = p.substr(p.rfind('/') + 1);
+    std::string relative = p.rfind("/dev/", 0) == 0 ? p.substr(5) : base;
+    for (char& c : relative)
+      if (c == '/') c = '_';
+    for (const std::string& n : {base, relative})
+      if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+  };
+  addNames(path);
+  // A link to the device (a udev name, a test's alias) is locked under the device's own name.
+  if (char* real = realpath(path.c_str(), nullptr)) {
+    addNames(real);
+    free(real);
+  }
+  for (const char* folder : kLockFolders) {
+    for (const std::string& name : names) {
+      std::string lock = std::string(folder) + "/LCK.." + name;
+      struct stat st {};
+      if (stat(lock.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      long pid = LockOwner(lock);
+      // A lock whose owner cannot be told is not ours to break.
+      if (pid <= 0) return "locked by " + lock + " (no process id in it)";
+      if (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)
+        return "locked by process " + std::to_string(pid) + " (" + lock + ")";
+      unlink(lock.c_str());
+    }
+  }
+  return "";
+}
+#endif
+
 }  // namespace
 
 QtSerialPort::QtSerialPort(std::string device, std::string display)
@@ -74,6 +148,16 @@ QtSerialPort::~QtSerialPort() { Close(); }
 bool QtSerialPort::Open(const LineSettings& settings, OpenReport& report) {
   Close();
   report = {};
+#ifdef Q_OS_UNIX
+  // The serial library takes a lock it cannot read for a stale one and breaks it: another program's
+  // lock is judged here first.
+  if (std::string holder = LivingLock(device_); !holder.empty()) {
+    report.failure = OpenFailure::InUse;
+    report.detail = "cannot open: " + holder;
+    report.reason = holder;
+    return false;
+  }
+#endif
   auto port = std::make_unique<QSerialPort>();
   port->setPortName(QString::fromStdString(device_));
   port->setBaudRate(settings.baud);
@@ -83,20 +167,48 @@ bool QtSerialPort::Open(const LineSettings& settings, OpenReport& report) {
   port->setFlowControl(QSerialPort::NoFlowControl);
   if (!port->open(QIODevice::ReadWrite)) {
     report.failure = ClassifyOpenFailure(device_, port->error());
-    report.detail = "cannot open: " + port->errorString().toStdString();
+    report.reason = port->errorString().toStdString();
+    report.detail = "cannot open: " + report.reason;
     return false;
   }
+#ifdef Q_OS_UNIX
+  // A program that keeps no lock files must not share the line either: the device is ours alone.
+  ioctl(static_cast<int>(port->handle()), TIOCEXCL);
+#endif
 #ifdef Q_OS_LINUX
   report.detail = RequestLowLatency(static_cast<int>(port->handle()), lowLatencySet_);
 #endif
+  byteTime_ = std::chrono::nanoseconds(1'000'000'000LL * (1 + settings.dataBits + settings.stopBits) / settings.baud);
+  lineFreeAt_ = Clock::now();
   port_ = std::move(port);
   return true;
 }
 
 bool QtSerialPort::IsOpen() const { return port_ && port_->isOpen(); }
 
+void QtSerialPort::Drain() {
+  if (!port_->isOpen()) return;
+  const auto deadline = std::max(lineFreeAt_, Clock::now()) + std::chrono::milliseconds(kWriteWaitMs);
+  while (port_->bytesToWrite() > 0 && Clock::now() < deadline)
+    if (!port_->waitForBytesWritten(kWriteWaitMs)) break;
+#ifdef Q_OS_UNIX
+  // The driver's queue, polled rather than waited for with tcdrain, which a stuck adapter could hold forever.
+  const int fd = static_cast<int>(port_->handle());
+  int queued = 0;
+  while (ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0 && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+#endif
+  // An empty queue may still leave bytes in the chip or a USB adapter: their wire time is waited out.
+  std::this_thread::sleep_until(std::min(lineFreeAt_, deadline));
+}
+
 void QtSerialPort::Close() {
   if (!port_) return;
+  // The old settings come back with the close: the last frames must have left the line by then.
+  Drain();
+#ifdef Q_OS_UNIX
+  if (port_->isOpen()) ioctl(static_cast<int>(port_->handle()), TIOCNXCL);
+#endif
 #ifdef Q_OS_LINUX
   if (lowLatencySet_ && port_->isOpen()) DropLowLatency(static_cast<int>(port_->handle()));
 #endif
@@ -110,6 +222,8 @@ bool QtSerialPort::Write(const Bytes& bytes) {
   port_->clearError();
   auto n = port_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
   if (n != static_cast<qint64>(bytes.size())) return false;
+  // When the line will have carried these bytes too, at the earliest.
+  lineFreeAt_ = std::max(lineFreeAt_, Clock::now()) + byteTime_ * static_cast<int>(bytes.size());
   while (port_->bytesToWrite() > 0)
     if (!port_->waitForBytesWritten(kWriteWaitMs)) return false;
   return true;

@@ -26,6 +26,7 @@ enum class OpenFailure { Other, NoSuchPort, InUse, NoPermission };
 struct OpenReport {
   OpenFailure failure = OpenFailure::Other;
   std::string detail;
+  std::string reason;  // after a failure: the system's short words for it ("Input/output error")
 };
 
 class ISerialPort {
@@ -36,6 +37,10 @@ class ISerialPort {
   // Opens with the given settings; false with the kind of failure and the system's reason in report.
   virtual bool Open(const LineSettings& settings, OpenReport& report) = 0;
   virtual bool IsOpen() const = 0;
+  // Closing drains first: it returns only once every byte given to Write has left the line (waiting for
+  // the driver to empty its queue and for the wire time of the last bytes), or the device is gone. The
+  // settings the port had before come back on close, so the closing 06 and 45 must not still be on their
+  // way. Every close path (Close, a new Open, the destructor) keeps this duty.
   virtual void Close() = 0;
   // Sends the bytes; false when the device failed or is gone.
   virtual bool Write(const Bytes& bytes) = 0;

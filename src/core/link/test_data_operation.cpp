@@ -1,6 +1,7 @@
 #include "core/link/test_data_operation.h"
 
 #include "core/data/codecs.h"
+#include "core/data/editions.h"
 #include "core/data/memory_map.h"
 
 namespace qtr {
@@ -25,7 +26,12 @@ TestDataPlan PlanTestData(const TestDataSnapshot& snapshot) {
 std::vector<ServiceFrame> TestDataFrames(const TestDataPlan& plan) {
   std::vector<ServiceFrame> frames;
   if (plan.generation == 1) {
-    for (const auto& block : plan.blocks) frames.push_back({BlockWriteFrame(block.address, block.data)});
+    for (const auto& block : plan.blocks) {
+      ServiceFrame f{BlockWriteFrame(block.address, block.data)};
+      for (const auto& entry : plan.items)
+        f.values += entry.item.address >= block.address && entry.item.address < block.address + kBlockBytes;
+      frames.push_back(f);
+    }
     return frames;
   }
   frames.push_back({TestModeWord(plan.generation)});
@@ -34,24 +40,30 @@ std::vector<ServiceFrame> TestDataFrames(const TestDataPlan& plan) {
     // An item the model does not have is left alone, as the test mode leaves it.
     if (item.grey) continue;
     for (const auto& f : SelectFrames(item)) frames.push_back({f});
-    frames.push_back({ValueFrame(item, value), ValueReplyBytes(item), ValueReplyExpected(item)});
+    frames.push_back({ValueFrame(item, value), ValueReplyBytes(item), ValueReplyExpected(item), kServiceTimeoutMs, 1});
     for (const auto& f : kLeaveFrames) frames.push_back({f});
   }
   frames.push_back({ChannelFrame(kFirstTestChannel)});
   return frames;
 }
 
-TestDataOperation::TestDataOperation(ISerialPort& port, TestDataSnapshot snapshot, LinkCallbacks callbacks)
-    : port_(port), snap_(std::move(snapshot)), callbacks_(std::move(callbacks)) {}
+TestDataOperation::TestDataOperation(ISerialPort& port, TestDataSnapshot snapshot, LinkCallbacks callbacks,
+                                     MismatchQuestion ask)
+    : port_(port), snap_(std::move(snapshot)), callbacks_(std::move(callbacks)), ask_(std::move(ask)) {}
 
 TestDataResult TestDataOperation::Run() {
   TestDataResult result;
-  auto steps = [&](FrameLink& comm, RadioIdentity& id) { return Steps(comm, id, result); };
+  auto steps = [&](FrameLink& comm, RadioIdentity& id) {
+    bool checkModel = true;
+    int msg;
+    while ((msg = Steps(comm, id, result, checkModel)) == kRestart) checkModel = false;
+    return msg;
+  };
   result.message = RunSequence(port_, callbacks_, kTestSettings, steps, result.messageArg);
   return result;
 }
 
-int TestDataOperation::Steps(FrameLink& comm, RadioIdentity& id, TestDataResult& result) {
+int TestDataOperation::Steps(FrameLink& comm, RadioIdentity& id, TestDataResult& result, bool checkModel) {
   if (int msg = WakeAndIdentify(comm, id, kServiceTimeoutMs)) return msg;
   result.radioGeneration = id.generation;
   result.radioModel = id.model;
@@ -61,14 +73,32 @@ int TestDataOperation::Steps(FrameLink& comm, RadioIdentity& id, TestDataResult&
     return kMsgOtherGeneration;
   }
   std::string reply;
-  if (!comm.Exchange(kAckFrame, reply, 1, kServiceTimeoutMs, "06", true)) return ExchangeFailureMessage(comm);
+  // Calibration belongs to one model: the write's check, and its question where the edition asks.
+  if (checkModel) {
+    bool differs = false;
+    if (int msg = CheckRadioModel(comm, id, snap_.modelCode, snap_.image, differs)) return msg;
+    if (differs) {
+      if (!EditionFor(snap_.edition).askOnWriteMismatch) return kMsgMismatch;
+      if (!ask_ || !ask_()) {
+        result.declined = true;
+        return kMsgMismatch;
+      }
+      // The radio leaves programming mode so that the new handshake finds it idle again.
+      comm.Exchange(kEndFrame, reply, 0, 300, "");
+      id.programming = false;
+      return kRestart;
+    }
+  }
+  if (!comm.Exchange(kAckFrame, reply, 1, kServiceTimeoutMs, "06")) return ExchangeFailureMessage(comm);
   auto frames = TestDataFrames(plan);
   const int count = static_cast<int>(frames.size());
+  result.valuesTotal = 0;
+  for (const auto& f : frames) result.valuesTotal += f.values;
   for (const auto& f : frames) {
     if (callbacks_.progress) callbacks_.progress(result.sent + 1, count);
-    if (!comm.Exchange(f.frame, reply, f.replyBytes, f.timeoutMs, f.expected, true))
-      return ExchangeFailureMessage(comm);
+    if (!comm.Exchange(f.frame, reply, f.replyBytes, f.timeoutMs, f.expected)) return ExchangeFailureMessage(comm);
     ++result.sent;
+    result.valuesSent += f.values;
   }
   return 0;
 }

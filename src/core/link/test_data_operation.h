@@ -8,6 +8,7 @@
 #include "core/data/radio_image.h"
 #include "core/link/protocol.h"
 #include "core/link/serial_port.h"
+#include "core/link/write_operation.h"
 #include "core/service/adjust_items.h"
 
 namespace qtr {
@@ -44,6 +45,7 @@ struct ServiceFrame {
   int replyBytes = 1;
   std::string expected = "06";  // "" takes any reply of the length
   int timeoutMs = kServiceTimeoutMs;
+  int values = 0;  // calibration values the radio holds anew once it took the frame
 };
 // The frames that take the plan into the radio after its identification and acknowledge. Generation 1:
 // a write-block frame for each service block. Generation 2: the test-mode word, entering test, then for
@@ -56,24 +58,34 @@ struct TestDataResult {
   std::string messageArg;  // %1: the port for the port messages, the radio's generation for 3042
   int radioGeneration = 0;
   std::string radioModel;
-  int sent = 0;  // frames of TestDataFrames the radio accepted
+  int sent = 0;           // frames of TestDataFrames the radio accepted
+  int valuesSent = 0;     // calibration values in the frames the radio accepted
+  int valuesTotal = 0;    // calibration values the frames carry in all
+  bool declined = false;  // the model question was answered No (message 3022)
   bool ok() const { return message == 0; }
+  // The write stopped after the radio had taken some of the values: its calibration mixes old and new.
+  bool partlyWritten() const { return !ok() && valuesSent > 0 && valuesSent < valuesTotal; }
 };
 
-// A blocking batch write on one port (9600,n,8,1, 300 ms for every frame). It refuses a radio of the
-// other generation before anything is written (3042), and lets the radio go (06, 45) in every case
-// once it has been woken. It never changes application state; the port is closed afterwards.
+// A blocking batch write on one port (9600,n,8,1, 300 ms for every frame). Before anything is written
+// it refuses a radio of the other generation (3042) and applies the write's model check: another model
+// (or band) is refused with 3022, or, on the editions that ask, written only when ask says yes. It lets
+// the radio go (06, 45) in every case once PROGRAM went out. It never changes application state; the
+// port is closed afterwards.
 class TestDataOperation {
  public:
-  TestDataOperation(ISerialPort& port, TestDataSnapshot snapshot, LinkCallbacks callbacks = {});
+  TestDataOperation(ISerialPort& port, TestDataSnapshot snapshot, LinkCallbacks callbacks = {},
+                    MismatchQuestion ask = {});
   TestDataResult Run();
 
  private:
-  int Steps(FrameLink& comm, RadioIdentity& id, TestDataResult& result);
+  static constexpr int kRestart = -1;  // a confirmed mismatch: again from the handshake, without the check
+  int Steps(FrameLink& comm, RadioIdentity& id, TestDataResult& result, bool checkModel);
 
   ISerialPort& port_;
   TestDataSnapshot snap_;
   LinkCallbacks callbacks_;
+  MismatchQuestion ask_;
 };
 
 }  // namespace qtr

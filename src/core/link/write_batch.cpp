@@ -16,6 +16,10 @@ std::string WriteBatchLog::Record(const WriteResult& result, const std::string& 
       char number[16];
       std::snprintf(number, sizeof number, "[%04d] ", result.message);
       row.message = number + texts_.MessageText(result.message, WriteMessageArgs(result));
+      for (const WriteNote& note : WriteNotes(result)) {
+        std::snprintf(number, sizeof number, " [%04d] ", note.message);
+        row.message += number + texts_.MessageText(note.message, note.args);
+      }
     }
     reportFailed_ = !AppendBatchReport(report_, row);
   }

@@ -27,6 +27,13 @@ std::vector<std::string> WriteMessageArgs(const WriteResult& result) {
   return {result.messageArg};
 }
 
+std::vector<WriteNote> WriteNotes(const WriteResult& result) {
+  std::vector<WriteNote> notes;
+  if (result.partlyWritten()) notes.push_back({kMsgPartlyWritten, {std::to_string(result.lastBlockTaken)}});
+  if (result.verifyIncomplete()) notes.push_back({kMsgNotVerified, {}});
+  return notes;
+}
+
 void PrepareForGeneration(RadioImage& image, int generation) {
   for (int n = 1; n <= kChannelCount; ++n) {
     auto c = GetChannel(image, n);
@@ -35,6 +42,16 @@ void PrepareForGeneration(RadioImage& image, int generation) {
     if (c->tx) SnapField(*c->tx, c->txStep, generation);
     SetChannelFrequencies(image, n, *c);
   }
+}
+
+int CheckRadioModel(FrameLink& comm, const RadioIdentity& id, const std::string& imageModel, const RadioImage& image,
+                    bool& differs) {
+  differs = id.model != imageModel;
+  if (differs || id.model != OpenCodeFor(2)) return 0;
+  std::string band;
+  if (int msg = ReadBandDescriptor(comm, band)) return msg;
+  differs = !SameHex(band, image.Span(kBandDescriptorAddr, kBandDescriptorBytes));
+  return 0;
 }
 
 WriteOperation::WriteOperation(ISerialPort& port, WriteSnapshot snapshot, LinkCallbacks callbacks, MismatchQuestion ask)
@@ -51,8 +68,7 @@ WriteResult WriteOperation::Run() {
   while (OnePass(comm, checkModel, id, result) == Pass::Restart) checkModel = false;
   if (IsPortOpenMessage(result.message)) result.messageArg = PortOpenArgument(comm);
   // Whether the write ended, failed or was cancelled, a radio in programming mode is let go.
-  if (id.programming) LeaveProgramming(comm);
-  comm.Close();
+  EndSequence(comm, id);
   return result;
 }
 
@@ -77,12 +93,8 @@ WriteOperation::Pass WriteOperation::OnePass(FrameLink& comm, bool checkModel, R
   }
 
   if (checkModel) {
-    bool differs = id.model != imageModel;
-    if (!differs && id.model == OpenCodeFor(2)) {
-      std::string band;
-      if ((result.message = ReadBandDescriptor(comm, band))) return Pass::Done;
-      differs = !SameHex(band, snap_.image.Span(kBandDescriptorAddr, kBandDescriptorBytes));
-    }
+    bool differs = false;
+    if ((result.message = CheckRadioModel(comm, id, imageModel, snap_.image, differs))) return Pass::Done;
     if (differs) {
       result.message = kMsgMismatch;
       if (!edition.askOnWriteMismatch) return Pass::Done;
@@ -93,14 +105,14 @@ WriteOperation::Pass WriteOperation::OnePass(FrameLink& comm, bool checkModel, R
       result.message = 0;
       // The radio leaves programming mode so that the new handshake finds it idle again.
       std::string reply;
-      comm.Exchange(kEndFrame, reply, 0, 300, "", false);
+      comm.Exchange(kEndFrame, reply, 0, 300, "");
       id.programming = false;
       return Pass::Restart;
     }
   }
 
   std::string reply;
-  if (!comm.Exchange(kAckFrame, reply, 1, 300, "06", true)) {
+  if (!comm.Exchange(kAckFrame, reply, 1, 300, "06")) {
     result.message = ExchangeFailureMessage(comm);
     return Pass::Done;
   }
@@ -123,13 +135,16 @@ int WriteOperation::SendBlocks(FrameLink& comm, const RadioImage& working, Write
   std::string reply;
   for (int n = 1; n <= kWriteBlocks; ++n) {
     if (callbacks_.progress) callbacks_.progress(n, ProgressMaximum());
-    // Polled before the block is counted as sent; a cancel in between errs on the side of "partly written".
     if (comm.Cancelled()) return kMsgCancelled;
     int address = (n - 1) * kBlockBytes;
     std::string data = n == 1 ? std::string(kWriteKeyBlock) : working.Span(address, kBlockBytes);
-    result.blocksSent = n;
     if (int msg = BlockTransact(comm, BlockWriteFrame(address, data), 1, reply)) return msg;
     if (reply != "06") return kMsgNotAcked;
+    // Only an acknowledged data block changed the radio's memory; the key block carries none.
+    if (n > 1) {
+      ++result.blocksTaken;
+      result.lastBlockTaken = n;
+    }
   }
   return 0;
 }

@@ -34,20 +34,31 @@ struct WriteResult {
   RadioImage sent;          // the working copy the blocks were taken from
   int radioGeneration = 0;  // 0 until the radio answered
   std::string radioModel;
-  int blocksSent = 0;        // block frames that went out, the fixed first block included
+  // Data blocks the radio acknowledged (block 1, the fixed key, carries no data), and the number of the
+  // last of them (1..123; 0 while none was taken).
+  int blocksTaken = 0;
+  int lastBlockTaken = 0;
   bool blocksDone = false;   // the radio acknowledged every block
   bool verified = false;     // the blocks were read back and hold what was sent
   int firstDifference = -1;  // verify: address of the first byte that reads back otherwise
   int differingBytes = 0;    // verify: how many bytes of the written range read back otherwise
   bool ok() const { return message == 0; }
-  // The write stopped once the radio had begun to take blocks: its memory mixes old and new data.
-  bool partlyWritten() const { return !ok() && blocksSent > 0 && !blocksDone; }
+  // The write stopped once the radio had taken data blocks: its memory mixes old and new data.
+  bool partlyWritten() const { return !ok() && blocksTaken > 0 && !blocksDone; }
   // The radio took every block, but they could not all be read back (a link failure or a cancel).
   bool verifyIncomplete() const { return !ok() && blocksDone && message != kMsgVerifyFailed; }
 };
 
 // The %1, %2, ... of a failed write's message.
 std::vector<std::string> WriteMessageArgs(const WriteResult& result);
+
+// A message that follows a failed write's own: 3040 when the radio is partly written, 3052 when every
+// block was taken but not read back.
+struct WriteNote {
+  int message = 0;
+  std::vector<std::string> args;
+};
+std::vector<WriteNote> WriteNotes(const WriteResult& result);
 
 // Asked (on the operation's thread) when the radio's model or band differs from the data on an
 // edition that allows writing anyway; true means write anyway.
@@ -56,6 +67,12 @@ using MismatchQuestion = std::function<bool()>;
 constexpr int kWriteBlocks = kWriteEnd / kBlockBytes;  // 123
 // The verified range: the first block carries the fixed key, which the radio does not store.
 constexpr int kVerifyFrom = kBlockBytes;
+
+// The write's model check: whether the radio's model differs from imageModel, or, both being the open
+// code FF, its band descriptor (read from the radio) from the one of image. 0 with differs set, or the
+// message of a failed band read.
+int CheckRadioModel(FrameLink& comm, const RadioIdentity& id, const std::string& imageModel, const RadioImage& image,
+                    bool& differs);
 
 // A blocking write on one port; never changes application state. The port is closed afterwards.
 class WriteOperation {

@@ -34,7 +34,7 @@ TestModeSession::~TestModeSession() { comm_.Close(); }
 
 bool TestModeSession::Frame(const std::string& frame, int replyBytes, const std::string& expected, int timeoutMs) {
   std::string reply;
-  if (comm_.Exchange(frame, reply, replyBytes, timeoutMs, expected, true)) return true;
+  if (comm_.Exchange(frame, reply, replyBytes, timeoutMs, expected)) return true;
   End(ExchangeFailureMessage(comm_));
   return false;
 }
@@ -54,6 +54,9 @@ int TestModeSession::End(int message) {
   phase_ = TestPhase::Ended;
   measuring_ = false;
   item_ = -1;
+  // A failure must not leave the radio in test mode, perhaps transmitting: 06 and 45 let it go.
+  if (message != 0 && programming_) LeaveProgramming(comm_);
+  programming_ = false;
   comm_.Close();
   return message;
 }
@@ -78,11 +81,18 @@ int TestModeSession::Start() {
 int TestModeSession::StartSteps() {
   RadioIdentity id;
   int msg = WakeAndIdentify(comm_, id, kServiceTimeoutMs);
+  programming_ = id.programming;
   // The handshake tells the generation even when the identification then fails.
-  if (id.programming) generation_ = id.generation;
+  if (id.answered) generation_ = id.generation;
   if (msg) {
     if (IsPortOpenMessage(msg)) messageArg_ = PortOpenArgument(comm_);
     return msg;
+  }
+  // The items, their addresses and the exit's layout follow the generation: a radio that answers as the
+  // other one would be tuned and stored with the wrong list.
+  if (generation_ != snap_.generation) {
+    messageArg_ = std::to_string(generation_);
+    return End(kMsgTestModeOtherGeneration);
   }
   items_ = AdjustItems(generation_, snap_.edition, snap_.modelCode);
   if (!Frame(kAckFrame)) return message_;
@@ -100,13 +110,14 @@ int TestModeSession::ReadCalibration() {
     for (int address = range.first; address < range.end; address += kBlockBytes) {
       if (callbacks_.progress) callbacks_.progress(++block, kCalibrationReadBlocks);
       std::string reply;
-      if (!comm_.Exchange(BlockReadFrame(address), reply, kBlockReplyBytes, kServiceTimeoutMs, "", true))
+      if (!comm_.Exchange(BlockReadFrame(address), reply, kBlockReplyBytes, kServiceTimeoutMs, ""))
         return End(ExchangeFailureMessage(comm_));
       if (address >= kServiceDataAddr) radio.SetSpan(address, reply.substr(8));
       if (!Frame(kAckFrame)) return message_;
     }
   }
   values_ = GetCalibration(radio, generation_);
+  radio_ = radio;
   return 0;
 }
 
@@ -252,7 +263,7 @@ int TestModeSession::Poll() {
   const AdjustItem* it = Adjusted();
   if (!it || !measuring_) return Ignored();
   std::string reply;
-  if (!comm_.Exchange(it->valueCode + kMeasurePoll, reply, 1, kServiceTimeoutMs, "", true))
+  if (!comm_.Exchange(it->valueCode + kMeasurePoll, reply, 1, kServiceTimeoutMs, ""))
     return End(ExchangeFailureMessage(comm_));
   live_ = static_cast<int>(HexToInt(reply));
   return 0;
@@ -264,12 +275,12 @@ TestModeResult TestModeSession::Exit() {
   result.generation = generation_;
   if (running()) {
     std::string reply;
-    if (!comm_.Exchange(BlockReadFrame(kServiceReadBackAddr), reply, kBlockReplyBytes, kServiceTimeoutMs, "", true)) {
+    if (!comm_.Exchange(BlockReadFrame(kServiceReadBackAddr), reply, kBlockReplyBytes, kServiceTimeoutMs, "")) {
       End(ExchangeFailureMessage(comm_));
     } else if (Frame(kAckFrame)) {
       SetCalibration(result.image, generation_, values_);
       if (generation_ == 2)
-        for (int address : kCalibrationUnusedGen2) result.image.SetByte(address, 0xFF);
+        for (int address : kCalibrationUnusedGen2) result.image.SetByte(address, radio_.Byte(address));
       result.applied = true;
     }
   }

@@ -43,8 +43,9 @@ namespace qtr {
 struct TestModeSnapshot {
   std::string edition;
   std::string modelCode;
-  RadioImage image;  // its test channels are offered; its service data receive the values on exit
-  BandLimits band;   // band limits of the current model (generation 1 test transmit frequencies)
+  RadioImage image;    // its test channels are offered; its service data receive the values on exit
+  BandLimits band;     // band limits of the current model (generation 1 test transmit frequencies)
+  int generation = 2;  // the generation the image belongs to; the radio must answer as the same
 };
 
 // A set test channel of the image, as the channel box lists it.
@@ -84,7 +85,9 @@ class TestModeSession {
 
   // Opens the port (9600,n,8,1), wakes and identifies the radio (its generation decides the items),
   // reads its calibration (21 blocks, progress n of 21), enters the test mode on the first test channel
-  // with signalling off. 6835 before any frame when the image has no set test channel.
+  // with signalling off. 6835 before any frame when the image has no set test channel; 3070 (%1 the
+  // radio's generation, %2 the image's) when the radio answers as the other generation, before anything
+  // is read: a generation-1 radio left in test mode answers like a generation-2 one.
   int Start();
   // Normal phase. Input: channel, signalling, receive.
   int Input();
@@ -110,7 +113,9 @@ class TestModeSession {
   // While the measurement runs (once a second): the radio's measured value becomes liveValue().
   int Poll();
   // Leaves the test mode: reads back the last service block and, when the radio answered, hands back
-  // the snapshot's image with the values in its service data. Ends the session in every case.
+  // the snapshot's image with the values in its service data: values read from the radio or stored by
+  // the user, and the radio's own bytes where a generation-2 radio keeps no item. Ends the session in
+  // every case; a session that failed has already let the radio go (06, 45).
   TestModeResult Exit();
 
   // --- State changes without frames.
@@ -178,6 +183,8 @@ class TestModeSession {
   bool measuring_ = false;
   int live_ = 0;
   std::optional<Frequency> testTransmit_;  // generation 1, items 1..6 while adjusted
+  bool programming_ = false;               // PROGRAM went out: a failure lets the radio go
+  RadioImage radio_;                       // the service bytes as read from the radio
 };
 
 // The live value of a slider while its frames are under way: a value offered while one is being sent

@@ -306,9 +306,7 @@ void WriteDialog::Start() {
         if (result->ok()) TellDone(true, result->radioModel, result->radioGeneration);
         progress_->setFormat(QString::fromStdString(batch_.Record(*result, state_.port)));
         QString text = result->ok() ? QString() : MessageText(result->message, WriteMessageArgs(*result));
-        if (result->partlyWritten())
-          text += "\n\n" + MessageText(kMsgPartlyWritten, std::to_string(result->blocksSent));
-        if (result->verifyIncomplete()) text += "\n\n" + Text(kMsgNotVerified);
+        for (const WriteNote& note : WriteNotes(*result)) text += "\n\n" + MessageText(note.message, note.args);
         if (kept.message) text += (text.isEmpty() ? "" : "\n\n") + MessageText(kept.message, kept.path);
         if (batch_.reportFailed())
           text += (text.isEmpty() ? "" : "\n\n") + MessageText(kMsgReportFailed, batch_.report());

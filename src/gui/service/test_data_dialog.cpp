@@ -103,12 +103,30 @@ void TestDataDialog::Start() {
   TestDataSnapshot snap = SnapshotForTestData(state_);
   LinkCallbacks cb = Callbacks();
   log_->clear();
+  // The write's question for another model, asked on the GUI thread while the worker waits for it.
+  MismatchQuestion ask = [this] {
+    bool yes = false;
+    QMetaObject::invokeMethod(
+        this,
+        [this, &yes] {
+          yes = services_.Ask(this, Text(kMsgAskMismatch), Text(90006), UiServices::Buttons::YesNoDefaultNo) ==
+                UiServices::Answer::Yes;
+        },
+        Qt::BlockingQueuedConnection);
+    return yes;
+  };
   RunOnPort<TestDataResult>(
-      result, snap.edition, [=](ISerialPort& p) { return TestDataOperation(p, snap, cb).Run(); },
+      result, snap.edition, [=](ISerialPort& p) { return TestDataOperation(p, snap, cb, ask).Run(); },
       [this, result] {
         cancel_->setEnabled(true);
+        if (result->declined) return;
         if (!result->ok()) {
-          Finish(result->message, result->messageArg, false);
+          QString text = MessageText(result->message, result->messageArg);
+          if (result->partlyWritten())
+            text += "\n\n" +
+                    MessageText(kMsgCalibrationPartly, std::vector<std::string>{std::to_string(result->valuesSent),
+                                                                                std::to_string(result->valuesTotal)});
+          Finish(text, false);
           return;
         }
         services_.Message(this, Text(6845), MessageCaption(state_));
