@@ -1,6 +1,7 @@
 #include "gui/app/application.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
@@ -9,6 +10,7 @@
 #include "gui/app/title_width.h"
 #include "gui/form/main_form.h"
 #include "print/ui_font.h"
+#include "sim/built_in_radio.h"
 
 static void InitQtrResources() { Q_INIT_RESOURCE(qtrprog); }
 
@@ -25,6 +27,10 @@ void InitResources() { InitQtrResources(); }
 DesktopApp::DesktopApp(const StartOptions& options, UiServices& services)
     : state_(StartUp(options.edition, options.appDir, options.programDir)) {
   InitResources();
+  // The built-in radio keeps what was written to it beside the settings, across restarts.
+  sim::KeepBuiltInRadioIn(sim::BuiltInRadioFile(QFileInfo(QString::fromStdString(state_.profile.settingsPath()))
+                                                    .absolutePath()
+                                                    .toStdString()));
   QApplication::setFont(UiFont(state_.textBase));
   InstallQtTranslator();
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qtrprog.png")));
@@ -46,7 +52,11 @@ DesktopApp::DesktopApp(const StartOptions& options, UiServices& services)
 
 void DesktopApp::InstallQtTranslator() {
   // Qt's own buttons and dialogs (Yes, Cancel, file, print and preview dialogs) follow the interface
-  // language; their English is built in, their Chinese comes with Debian's Qt translations.
+  // language; their English is built in, their Chinese comes with Debian's Qt translations. What they
+  // take from the default locale (a file's type, dates, sizes, month names) follows it too, whatever
+  // the system's locale is.
+  QLocale::setDefault(state_.textBase == kChineseBase ? QLocale(QLocale::Chinese, QLocale::China)
+                                                      : QLocale(QLocale::English, QLocale::UnitedStates));
   if (state_.textBase != kChineseBase) return;
   if (qtTranslator_.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -544,6 +544,7 @@ void MainForm::EmptyChannelRows(const std::vector<int>& channels) {
   if (used.empty()) return;
   EmptyChannels(state_.image, state_.generation, used);
   ChannelEdited(TextWith(state_, 8402, {ChannelsText(used)}));
+  emit notice(TextWith(state_, kMsgEmptiedNotice, {ChannelsText(used)}));
 }
 
 void MainForm::MoveChannelRows(const std::vector<int>& channels, int direction) {
@@ -551,6 +552,7 @@ void MainForm::MoveChannelRows(const std::vector<int>& channels, int direction) 
   if (moved.empty()) return;
   ChannelEdited(TextWith(state_, 8403, {ChannelsText(channels)}));
   grid_->SelectChannels(moved);
+  emit notice(TextWith(state_, kMsgMovedNotice, {ChannelsText(channels)}));
 }
 
 void MainForm::ResetDefaults() {
