@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -89,6 +90,8 @@ class HelpTest : public QObject {
   void contentsBackForwardAndHome();
   void everyPageLinksToPagesAndPicturesThatExist();
   void f1OpensThePageOfTheFocusedWindow();
+  void everyMenuCommandIsNamedInTheManual_data() { AddLanguageRows(); }
+  void everyMenuCommandIsNamedInTheManual();
   void f1InAModalDialogOpensAHelpWindowThatWorks_data();
   void f1InAModalDialogOpensAHelpWindowThatWorks();
 };
@@ -247,6 +250,38 @@ void HelpTest::f1OpensThePageOfTheFocusedWindow() {
   PressF1(ports->comButton(3));
   QCOMPARE(ShownPage(help), QString("start.html#port"));
   QCOMPARE(help->windowModality(), Qt::NonModal);
+}
+
+// Every item of every menu, on a service computer where the menus are fullest, is named in the manual of
+// the interface's language: as the menu shows it, without its key letter and dots.
+void HelpTest::everyMenuCommandIsNamedInTheManual() {
+  QFETCH(QString, language);
+  Workspace ws;
+  ws.setSetting("language", "language", language.toStdString());
+  ws.touch(kServiceMarker);
+  FakeServices services;
+  auto app = StartActive("qtr20p", ws, services);
+  QVERIFY(app);
+  const QString folder = language == QString::number(kChineseBase) ? "zh" : "en";
+  QString manual;
+  for (const QString& page : ManualPages()) {
+    ManualBrowser browser("QTR20P", nullptr);
+    browser.setSource(QUrl("qrc:/help/" + folder + "/" + page));
+    manual += browser.toPlainText().simplified() + " ";
+  }
+  QStringList missing;
+  int items = 0;
+  for (QMenu* menu : app->frame().TopMenus())
+    for (QAction* item : menu->actions()) {
+      if (item->isSeparator() || !item->isVisible() || item->text().isEmpty()) continue;
+      QString name = item->text();
+      name.remove(QRegularExpression("\\(&.\\)")).remove('&').remove("...").remove(QChar(0x2026));
+      name = name.trimmed();
+      ++items;
+      if (!manual.contains(name)) missing << menu->title() + " > " + name;
+    }
+  QVERIFY(items > 20);
+  QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
 }
 
 void HelpTest::f1InAModalDialogOpensAHelpWindowThatWorks_data() { AddLanguageRows(); }

@@ -39,6 +39,7 @@ class FakeServices : public UiServices {
   // Drives a dialog in place of its event loop; rejects it when unset.
   std::function<int(QDialog&)> onDialog;
   QString saveFileName, openFileName;
+  QStringList dialogFolders;  // the folder each file dialog was to start in, in order
   std::vector<Started> started;
   std::function<void(const Started&)> onStart;
 
@@ -46,8 +47,14 @@ class FakeServices : public UiServices {
   Answer Ask(QWidget* parent, const QString& text, const QString& caption, Buttons buttons,
              QMessageBox::Icon icon) override;
   int Exec(QDialog& dialog) override;
-  QString SaveFileName(QWidget*, const QString&, const QString&) override { return saveFileName; }
-  QString OpenFileName(QWidget*, const QString&, const QString&) override { return openFileName; }
+  QString SaveFileName(QWidget*, const QString&, const QString& folder) override {
+    dialogFolders << folder;
+    return saveFileName;
+  }
+  QString OpenFileName(QWidget*, const QString&, const QString& folder) override {
+    dialogFolders << folder;
+    return openFileName;
+  }
   bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingDir) override;
 
   QString lastMessage() const { return messages.empty() ? QString() : messages.back().text; }

@@ -3,13 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -390,8 +390,7 @@ void MainWindow::OnEditChannel() {
 }
 
 void MainWindow::OnExportCsv() {
-  QString path = services_.SaveFileName(this, Text(state_, 8410) + QStringLiteral(" (*.csv)"),
-                                        DialogFolder());
+  QString path = services_.SaveFileName(this, Text(state_, 8410) + QStringLiteral(" (*.csv)"), DialogFolder());
   if (path.isEmpty()) return;
   NoteFolder(path);
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
@@ -406,8 +405,7 @@ void MainWindow::OnExportCsv() {
 
 void MainWindow::OnImportCsv() {
   if (!mainForm_) return;
-  QString path = services_.OpenFileName(this, Text(state_, 8410) + QStringLiteral(" (*.csv)"),
-                                        DialogFolder());
+  QString path = services_.OpenFileName(this, Text(state_, 8410) + QStringLiteral(" (*.csv)"), DialogFolder());
   if (path.isEmpty()) return;
   NoteFolder(path);
   std::string text;
@@ -451,8 +449,7 @@ QString MainWindow::ConfigurationName() const {
 }
 
 void MainWindow::OnCompareWithFile() {
-  QString path = services_.OpenFileName(this, Text(state_, 2013) + QStringLiteral(" (*.dat)"),
-                                        DialogFolder());
+  QString path = services_.OpenFileName(this, Text(state_, 2013) + QStringLiteral(" (*.dat)"), DialogFolder());
   if (path.isEmpty()) return;
   NoteFolder(path);
   LoadedFile other = LoadParameterFileFor(state_, path.toStdString());
@@ -655,8 +652,7 @@ void MainWindow::OnFileNew() {
 
 void MainWindow::OnFileOpen() {
   if (!ConfirmDiscard()) return;
-  QString path = services_.OpenFileName(this, Text(state_, 2013) + QStringLiteral(" (*.dat)"),
-                                        DialogFolder());
+  QString path = services_.OpenFileName(this, Text(state_, 2013) + QStringLiteral(" (*.dat)"), DialogFolder());
   if (path.isEmpty()) return;
   NoteFolder(path);
   OpenFile(path.toStdString());
@@ -676,8 +672,7 @@ bool MainWindow::OpenFile(const std::string& path) {
 bool MainWindow::OnFileSave() {
   std::string path = state_.filePath;
   if (path.empty()) {
-    QString chosen = services_.SaveFileName(this, Text(state_, 2013) + QStringLiteral(" (*.dat)"),
-                                            DialogFolder());
+    QString chosen = services_.SaveFileName(this, Text(state_, 2013) + QStringLiteral(" (*.dat)"), DialogFolder());
     if (chosen.isEmpty()) return false;
     NoteFolder(chosen);
     if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".dat");

@@ -336,7 +336,8 @@ void WriteDialog::Start() {
         if (result->ok())
           TellDone(true, result->radioModel, result->radioGeneration);
         else
-          TellNotDone(MessageText(kMsgWriteNotDone, MessageText(result->message, WriteMessageArgs(*result)).toStdString()));
+          TellNotDone(
+              MessageText(kMsgWriteNotDone, MessageText(result->message, WriteMessageArgs(*result)).toStdString()));
         progress_->setFormat(QString::fromStdString(batch_.Record(*result, state_.port)));
         QString text = result->ok() ? QString() : MessageText(result->message, WriteMessageArgs(*result));
         if (result->partlyWritten())
