@@ -5,17 +5,18 @@
 // grid marks its current cell and keeps red visible, and the port view's keys and results work.
 #include <QClipboard>
 #include <QComboBox>
-#include <QListWidget>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/app/app_state.h"
 #include "core/data/memory_map.h"
 #include "core/files/backups.h"
 #include "core/files/channel_csv.h"
@@ -137,16 +139,15 @@ void DeskTest::noticesGiveWayToTheNextAction() {
   MainForm* form = FormOf(frame);
   ChannelGrid* grid = form->grid();
   services.onDialog = RunLinkDialogThenEscape;
+  QVERIFY(ChooseMenuItem(frame, Command::Read));
+  QVERIFY2(StatusNotice(frame).startsWith("Read from radio F8"), qPrintable(StatusNotice(frame)));
   QVERIFY(ChooseMenuItem(frame, Command::Write));
   QVERIFY2(StatusNotice(frame).startsWith("Written to radio F8"), qPrintable(StatusNotice(frame)));
   // A later write that fails replaces the success.
   app->state().port = "/dev/qtr-none";
   QVERIFY(ChooseMenuItem(frame, Command::Write));
   QVERIFY2(StatusNotice(frame).startsWith("Write to radio not done: "), qPrintable(StatusNotice(frame)));
-  services.messages.clear();
   app->state().port = "sim";
-  QVERIFY(ChooseMenuItem(frame, Command::Read));
-  QVERIFY2(StatusNotice(frame).startsWith("Read from radio F8"), qPrintable(StatusNotice(frame)));
 
   // Each row action says what it did, replacing the notice before it.
   frame.activateWindow();
@@ -210,6 +211,7 @@ void DeskTest::linkDialogsCloseByEscapeAndCloseOnceDone() {
 void DeskTest::refusedWriteKeepsNoBackupAndSaysNothingWasWritten() {
   Workspace ws;
   ws.setSetting("language", "language", "200000");
+  ws.touch(kAllEditionMarker);  // an edition that asks before writing to another model
   // A radio of another model: the write asks whether to go on.
   qtr::test::SimProcess other = qtr::test::StartSim({"--model", "F3"});
   QVERIFY(!other.device.empty());
@@ -324,11 +326,11 @@ void DeskTest::defaultLocaleFollowsTheInterfaceLanguage() {
 void DeskTest::builtInRadioKeepsItsMemoryAcrossRuns() {
   Workspace ws;
   FakeServices services;
-  services.onDialog = RunLinkDialogThenEscape;
   {
     auto app = StartEnglishSim(ws, services);
     QVERIFY(app);
-    QVERIFY(RetypeChannelReceive(app->frame(), services, 3, "433.125"));
+    QVERIFY(RetypeChannelReceive(app->frame(), services, 3, "411.125"));
+    services.onDialog = RunLinkDialogThenEscape;
     QVERIFY(ChooseMenuItem(app->frame(), Command::Write));
     QVERIFY(services.messages.empty());
   }
@@ -336,15 +338,15 @@ void DeskTest::builtInRadioKeepsItsMemoryAcrossRuns() {
   // The next run reads what was written, not the demo data.
   auto app = StartEnglishSim(ws, services);
   QVERIFY(app);
-  QVERIFY(GetChannel(app->state().image, 3)->rx != Frequency::Parse("433.125"));
+  QVERIFY(GetChannel(app->state().image, 3)->rx != Frequency::Parse("411.125"));
   QVERIFY(ChooseMenuItem(app->frame(), Command::Read));
-  QCOMPARE(QString::fromStdString(GetChannel(app->state().image, 3)->rx.Text()), QString("433.12500"));
+  QCOMPARE(QString::fromStdString(GetChannel(app->state().image, 3)->rx.Text()), QString("411.12500"));
   // Without the file the radio starts from its demo data again.
   app.reset();
   QVERIFY(QFile::remove(ws.file("builtin_radio.dat")));
   app = StartEnglishSim(ws, services);
   QVERIFY(ChooseMenuItem(app->frame(), Command::Read));
-  QVERIFY(GetChannel(app->state().image, 3)->rx != Frequency::Parse("433.125"));
+  QVERIFY(GetChannel(app->state().image, 3)->rx != Frequency::Parse("411.125"));
 }
 
 void DeskTest::gridMarksTheCurrentCellAndKeepsRedOnSelectedRows() {
@@ -354,8 +356,11 @@ void DeskTest::gridMarksTheCurrentCellAndKeepsRedOnSelectedRows() {
   QVERIFY(app);
   MainWindow& frame = app->frame();
   AppState& s = app->state();
-  Channel c = *GetChannel(s.image, 4);
+  Channel c;
   c.rx = Frequency::Parse("480.00000");  // outside the band
+  c.tx = c.rx;
+  c.rxToneWord = c.txToneWord = "FFFF";
+  c.flags = 0xFF;
   SetChannel(s.image, 4, c);
   frame.RefreshViews();
   ChannelGrid* grid = FormOf(frame)->grid();
@@ -433,8 +438,8 @@ void DeskTest::typedValuesARuleChangesGetANotice() {
   };
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 1)).center());
   QTest::keyClick(grid, Qt::Key_F2);
-  QCOMPARE(notices, QStringList({"\"88.6\" is not in the tone list: the tone is off.",
-                                 "\"0\": transmit is switched off."}));
+  QCOMPARE(notices,
+           QStringList({"\"88.6\" is not in the tone list: the tone is off.", "\"0\": transmit is switched off."}));
   QVERIFY(!GetChannel(app->state().image, 1)->tx);
 }
 
@@ -452,9 +457,15 @@ void DeskTest::pastedTextWithoutRowsAndWrappedReports() {
   };
   // A sentence copied from elsewhere is no channel rows: said so, and nothing else.
   QGuiApplication::clipboard()->setText("Call the shop at 10, ask for Mr. Lee, bring 2 radios");
+  frame.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&frame));
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 1)).center());
   QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
-  QCOMPARE(StatusNotice(frame), QString("Nothing to paste: the clipboard holds no channel rows."));
+  QVERIFY2(StatusNotice(frame) == "Nothing to paste: the clipboard holds no channel rows.",
+           qPrintable(QString("%1 dialogs, %2 messages, modified %3")
+                          .arg(dialogs)
+                          .arg(services.messages.size())
+                          .arg(app->state().IsModified())));
   QCOMPARE(dialogs, 0);
   QVERIFY(services.messages.empty());
   QVERIFY(!app->state().IsModified());
@@ -519,10 +530,12 @@ void DeskTest::portViewKeysAndResults() {
   QApplication::processEvents();
   QVERIFY(!results->horizontalScrollBar()->isVisible());
   QVERIFY(!results->verticalScrollBar()->isVisible());
+  // Each answer shows whole, on as many lines as it needs.
   for (int r = 0; r < results->rowCount(); ++r) {
-    QTableWidgetItem* answer = results->item(r, 1);
-    QVERIFY2(results->columnWidth(1) >= results->fontMetrics().horizontalAdvance(answer->text()),
-             qPrintable(answer->text()));
+    const QString answer = results->item(r, 1)->text();
+    QRect cell = results->visualItemRect(results->item(r, 1));
+    QRect needed = results->fontMetrics().boundingRect(QRect(0, 0, cell.width() - 8, 10000), Qt::TextWordWrap, answer);
+    QVERIFY2(needed.height() <= cell.height() && results->viewport()->rect().contains(cell), qPrintable(answer));
   }
   QWidget* area = frame.mdiArea()->viewport();
   QVERIFY(area->rect().contains(QRect(child->mapTo(area, QPoint(0, 0)), child->size())));

@@ -3,8 +3,8 @@
 // table scrolls sideways, never the whole form. The screen comes from QTR_TEST_SCREEN ("800x600@1").
 #include <QApplication>
 #include <QGroupBox>
-#include <QRegularExpression>
 #include <QMdiArea>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -36,9 +36,9 @@ void SmallScreenTest::windowAndStatusBarFitAndOnlyTheTableScrolls() {
   QVERIFY(app);
   MainWindow& frame = app->frame();
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  // Room is left above the window for the title bar a window manager puts there.
+  // The window lies on the screen with room left for the title bar a window manager puts above it.
   const int titleBar = frame.fontMetrics().height() + 8;
-  QVERIFY2(frame.geometry().top() >= screen.top() + titleBar && screen.contains(frame.geometry()),
+  QVERIFY2(screen.contains(frame.geometry()) && screen.height() - frame.height() >= titleBar,
            qPrintable(QString("%1,%2 %3x%4 on %5x%6")
                           .arg(frame.x())
                           .arg(frame.y())

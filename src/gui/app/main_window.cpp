@@ -574,6 +574,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     event->ignore();
     return true;
   }
+  // A key or a click starts a new action: a notice shown before it is no longer this action's own.
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride ||
+      event->type() == QEvent::MouseButtonPress)
+    noticeFresh_ = false;
   if (watched == mainChild_ && event->type() == QEvent::WindowStateChange && mainChild_->isMinimized())
     QTimer::singleShot(0, mainChild_, [child = mainChild_] { child->showMaximized(); });
   // The area copies the modified flag of its maximized child into this window's title when a child is

@@ -107,8 +107,12 @@ PortView::PortView(AppState& state, const QList<SystemPort>& ports, QWidget* par
   results_->setObjectName(QStringLiteral("searchResults"));
   results_->setHorizontalHeaderLabels({Text(8337), Text(8338), QString()});
   // The table asks for the room its rows and texts need, and the view grows to give it.
+  // An answer longer than the room there is wraps onto more lines rather than being cut.
   results_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  results_->horizontalHeader()->setStretchLastSection(true);
+  results_->horizontalHeader()->setSectionResizeMode(kAnswerColumn, QHeaderView::Stretch);
+  results_->setWordWrap(true);
+  results_->setTextElideMode(Qt::ElideNone);
+  results_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   results_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
   results_->verticalHeader()->hide();
   results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -279,17 +283,30 @@ void PortView::ShowTrying(int row) {
 void PortView::FitFrame() {
   auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
   if (!frame) return;
-  // The layout learns of the table's new size hint first.
-  layout()->activate();
-  QSize want = frame->sizeHint().expandedTo(frame->size());
-  if (QWidget* area = frame->parentWidget()) {
-    want = want.boundedTo(area->size());
-    QPoint place = frame->pos();
-    place.setX(std::max(0, std::min(place.x(), area->width() - want.width())));
-    place.setY(std::max(0, std::min(place.y(), area->height() - want.height())));
-    frame->move(place);
+  QHeaderView* header = results_->horizontalHeader();
+  // First as wide as the answers need, within the area; then the answers fill the width there is and
+  // wrap where it is less, and the view grows to the rows' height.
+  for (QHeaderView::ResizeMode answers : {QHeaderView::ResizeToContents, QHeaderView::Stretch}) {
+    header->setSectionResizeMode(kAnswerColumn, answers);
+    results_->resizeRowsToContents();
+    layout()->activate();
+    QSize want = frame->sizeHint().expandedTo(frame->size());
+    if (QWidget* area = frame->parentWidget()) {
+      want = want.boundedTo(area->size());
+      QPoint place = frame->pos();
+      place.setX(std::max(0, std::min(place.x(), area->width() - want.width())));
+      place.setY(std::max(0, std::min(place.y(), area->height() - want.height())));
+      frame->move(place);
+    }
+    frame->resize(want);
+    layout()->activate();
   }
-  frame->resize(want);
+  results_->resizeRowsToContents();
+  layout()->activate();
+  frame->resize(
+      frame->sizeHint()
+          .expandedTo(frame->size())
+          .boundedTo(frame->parentWidget() ? frame->parentWidget()->size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
 }
 
 void PortView::keyPressEvent(QKeyEvent* event) {
