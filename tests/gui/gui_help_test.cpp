@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
