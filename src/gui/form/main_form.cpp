@@ -88,20 +88,9 @@ QLabel* MainForm::NewLabel(const char* name, int text) {
 void MainForm::BuildControls() {
   auto* top = new QGridLayout;
   top->setHorizontalSpacing(4);
-  QVBoxLayout* left = BuildLeftColumn();
-  QGroupBox* scan = BuildScanOptions();
-  top->addLayout(left, 0, 0);
+  top->addLayout(BuildLeftColumn(), 0, 0);
   top->addWidget(BuildFeatures(), 0, 1);
-  top->addWidget(scan, 0, 2);
-  // On a screen too narrow for three columns of options (800 px, or a scaled desktop) the scan options go
-  // under the features, so that the form fits and only the table scrolls.
-  if (QScreen* screen = this->screen();
-      screen && screen->availableGeometry().width() < top->minimumSize().width() + 40) {
-    top->removeWidget(scan);
-    top->removeItem(left);
-    top->addLayout(left, 0, 0, 2, 1);
-    top->addWidget(scan, 1, 1);
-  }
+  top->addWidget(BuildScanOptions(), 0, 2);
 
   grid_ = new ChannelGrid(state_, this);
   grid_->installEventFilter(this);
