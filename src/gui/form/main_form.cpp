@@ -48,6 +48,13 @@ MainForm::MainForm(AppState& state, UiServices& services, std::function<bool()> 
   WireControls();
   defaults_ = InitialChannelDefaults(channelContext());
   RefreshLanguage();
+  // On a screen too narrow for the options at their natural width (800 px in English, or a scaled
+  // desktop) their boxes may give way, so that the form fits beside nothing and only the table scrolls;
+  // an open list still shows its entries whole.
+  QScreen* screen = this->screen();
+  if (screen && screen->availableGeometry().width() < layout()->sizeHint().width() + 60)
+    for (QComboBox* box : findChildren<QComboBox*>())
+      box->setMinimumWidth(std::min(box->sizeHint().width(), box->fontMetrics().averageCharWidth() * 6 + 30));
 }
 
 QString MainForm::Text(int n) const { return QString::fromStdString(state_.LoadText(n)); }
