@@ -280,7 +280,7 @@ void DeskTest::backupsAreListedFirstAndNamedWhenOpened() {
   QCOMPARE(KeepBackup(ws.dir(), BackupKind::Read, "F8", app->state().image, std::mktime(&when)).message, 0);
   QVERIFY(RetypeChannelReceive(frame, services, 2, "410.5"));
   size_t questionsBefore = 0;
-  services.onDialog = [&](QDialog& dialog) {
+  services.onDialog = [&](QDialog&) {
     questionsBefore = services.questions.size();
     return int(QDialog::Accepted);  // the newest backup is the current row
   };
