@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Pictures made without a display, in each language: the main window of the README
-# (docs/screenshot-zh.png, docs/screenshot-en.png), the user manual's pictures (docs/help/*/img)
+# (docs/screenshot-zh.png, docs/screenshot-en.png, and on small screens docs/screenshot-800x600-*.png
+# and docs/screenshot-scale150-*.png), the user manual's pictures (docs/help/*/img)
 # and the README's main form and channel dialog.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,6 +22,11 @@ shot() {
 }
 shot --lang zh -o docs/screenshot-zh.png
 shot --lang en -o docs/screenshot-en.png
+# Small screens: 800 x 600, and 1366 x 768 at scale 1.5; the status bar shows in both.
+for lang in zh en; do
+  shot --lang "$lang" --screen 800x600@1 -o "docs/screenshot-800x600-$lang.png"
+  shot --lang "$lang" --screen 1366x768@1.5 -o "docs/screenshot-scale150-$lang.png"
+done
 shot --lang zh --manual docs/help/zh/img
 shot --lang en --manual docs/help/en/img
 # The main form with a full channel table and the channel edit dialog, in both languages.

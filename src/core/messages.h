@@ -84,5 +84,18 @@ constexpr int kMsgCsvNoRowFits = 9122;         // none of the %1 row(s) can be t
 constexpr int kMsgCsvReplaceParamFile = 9125;  // question: replace the parameter file %1 with CSV?
 // 9130..9139: what each command of qtrprog does, in the order of the command table
 constexpr int kMsgCommandHelpFirst = 9130;
+constexpr int kMsgCloseButton = 9300;      // the Close button of the read and write dialogs
+constexpr int kMsgNothingWritten = 9301;   // a write ended before its first block went out
+constexpr int kMsgWriteAgain = 9302;       // the write button after a radio of a batch failed
+constexpr int kMsgWriteNotDone = 9303;     // notice: a write failed or was cancelled (%1 = why)
+constexpr int kMsgReadNotDone = 9304;      // notice: a read failed or was cancelled (%1 = why)
+constexpr int kMsgEmptiedNotice = 9305;    // notice: %1 = the channels emptied
+constexpr int kMsgMovedNotice = 9306;      // notice: %1 = the channels moved
+constexpr int kMsgToneOff = 9307;          // notice: typed %1 is not in the tone list, the tone is off
+constexpr int kMsgToneTakenAs = 9308;      // notice: typed %1 was taken as the tone %2
+constexpr int kMsgTxSwitchedOff = 9309;    // notice: the transmit frequency typed as %1 switched transmit off
+constexpr int kMsgReadBackupTitle = 9310;  // an opened backup: %1 = its time, %2 = the radio's model
+constexpr int kMsgWriteBackupTitle = 9311;
+constexpr int kMsgBackupTimeFormat = 9312;  // how the name of an opened backup writes its time (Qt's format)
 
 }  // namespace qtr

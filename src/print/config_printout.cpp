@@ -285,14 +285,25 @@ ConfigPrintout::Layout ConfigPrintout::Paginate(QPagedPaintDevice& device) const
       y += h;
     } else if (b.kind == PrintBlock::Pairs) {
       const double column = width / 2;
+      // The labels get the room the longest needs, up to two thirds of the column; a label longer
+      // still wraps onto a second line instead of losing its end.
+      QFontMetricsF labelFont(fonts.at(0), &device);
+      auto labelNeeds = [&](const QString& label) { return labelFont.horizontalAdvance(label) + 2 * pad + 1; };
+      double labelWidth = column * 0.42;
+      for (const auto& pair : b.pairs) labelWidth = std::max(labelWidth, labelNeeds(pair.first));
+      labelWidth = std::min(labelWidth, column * 0.66);
       for (size_t p = 0; p < b.pairs.size(); p += 2) {
-        if (y + rowHeight > bottom) newPage();
-        for (size_t k = p; k < std::min(p + 2, b.pairs.size()); ++k) {
+        const size_t end = std::min(p + 2, b.pairs.size());
+        bool wraps = false;
+        for (size_t k = p; k < end; ++k) wraps = wraps || labelNeeds(b.pairs[k].first) > labelWidth;
+        const double h = wraps ? rowHeight * 1.8 : rowHeight;
+        if (y + h > bottom) newPage();
+        for (size_t k = p; k < end; ++k) {
           double x = column * static_cast<double>(k - p);
-          text(QRectF(x, y, column * 0.42, rowHeight), b.pairs[k].first, Qt::AlignLeft, 0);
-          text(QRectF(x + column * 0.42, y, column * 0.58, rowHeight), b.pairs[k].second, Qt::AlignLeft, 1);
+          text(QRectF(x, y, labelWidth, h), b.pairs[k].first, Qt::AlignLeft | (wraps ? Qt::TextWordWrap : 0), 0);
+          text(QRectF(x + labelWidth, y, column - labelWidth, h), b.pairs[k].second, Qt::AlignLeft, 1);
         }
-        y += rowHeight;
+        y += h;
       }
       y += rowHeight * 0.6;
     } else {

@@ -1,9 +1,13 @@
 #include "sim/built_in_radio.h"
 
+#include <filesystem>
+#include <mutex>
+
 #include "core/data/editions.h"
 #include "core/data/memory_map.h"
 #include "core/data/models.h"
 #include "core/data/steps.h"
+#include "core/files/param_file.h"
 
 namespace qtr::sim {
 
@@ -41,20 +45,55 @@ RadioImage DemoImage(const std::string& edition) {
   return image;
 }
 
+std::mutex& RadioMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::string& KeptFile() {
+  static std::string file;
+  return file;
+}
+
+std::shared_ptr<SharedRadio>& CurrentRadio() {
+  static std::shared_ptr<SharedRadio> radio;
+  return radio;
+}
+
 }  // namespace
 
-std::shared_ptr<SharedRadio> BuiltInRadio(const std::string& edition) {
-  static std::mutex mutex;
-  static std::shared_ptr<SharedRadio> radio;
-  std::lock_guard lock(mutex);
-  if (!radio) {
-    // The edition's own start-up image, so that every edition accepts the radio it finds.
-    RadioConfig config;
-    const Edition& e = EditionFor(edition);
-    config.model = e.defaultModel.empty() ? "F8" : e.defaultModel;
-    config.memory = e.defaultModel.empty() ? RadioImage() : DemoImage(edition);
-    radio = std::make_shared<SharedRadio>(std::move(config));
+std::string BuiltInRadioFile(const std::string& settingsFolder) {
+  return (std::filesystem::path(settingsFolder) / "builtin_radio.dat").string();
+}
+
+void KeepBuiltInRadioIn(const std::string& file) {
+  std::lock_guard lock(RadioMutex());
+  KeptFile() = file;
+  // The next use makes the radio afresh from the file, as a new run of the program does.
+  CurrentRadio().reset();
+}
+
+std::shared_ptr<SharedRadio> MakeBuiltInRadio(const std::string& edition, const std::string& file) {
+  // The edition's own start-up image, so that every edition accepts the radio it finds.
+  RadioConfig config;
+  const Edition& e = EditionFor(edition);
+  config.model = e.defaultModel.empty() ? "F8" : e.defaultModel;
+  config.memory = e.defaultModel.empty() ? RadioImage() : DemoImage(edition);
+  if (!file.empty() && std::filesystem::exists(file)) {
+    // What was written before a restart is there again; a file that holds no whole image is passed over.
+    LoadedFile kept = LoadParameterFile(file, DefaultImage(config.model));
+    if (!kept.message && kept.image.IsWhole()) config.memory = kept.image;
   }
+  auto radio = std::make_shared<SharedRadio>(std::move(config));
+  if (!file.empty())
+    radio->radio.onWriteSession = [file](const RadioImage& memory) { SaveParameterFile(file, memory); };
+  return radio;
+}
+
+std::shared_ptr<SharedRadio> BuiltInRadio(const std::string& edition) {
+  std::lock_guard lock(RadioMutex());
+  std::shared_ptr<SharedRadio>& radio = CurrentRadio();
+  if (!radio) radio = MakeBuiltInRadio(edition, KeptFile());
   return radio;
 }
 

@@ -658,8 +658,8 @@ class EditTest : public QObject {
     }
   }
 
-  // After a success the write dialog offers the next radio with its number; every radio of the batch, a
-  // failed one too, is a row of the report that system.ini names.
+  // After a success the write dialog offers the next radio with its number, after a failure the same radio
+  // again; every radio of the batch, a failed one too, is a row of the report that system.ini names.
   void writeNextRadioCountsTheBatchIntoTheReport() {
     Reset();
     QString report = ws_.file("report.csv");
@@ -676,7 +676,9 @@ class EditTest : public QObject {
       write.WaitForOperation();
       QCOMPARE(ui_.messageTexts().size(), radio == 2 ? 1 : 0);
       QCOMPARE(write.progress()->text(), QString("Radio %1: %2").arg(radio).arg(results[radio - 1]));
-      QCOMPARE(write.actionButton()->text(), QString("Write next radio (%1)").arg(radio + 1));
+      // After the failed radio the button offers that radio again, not the next one.
+      QCOMPARE(write.actionButton()->text(),
+               radio == 2 ? QString("&Write this radio again") : QString("Write next radio (%1)").arg(radio + 1));
     }
     QFile file(report);
     QVERIFY(file.open(QIODevice::ReadOnly));

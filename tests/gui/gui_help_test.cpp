@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -89,6 +90,9 @@ class HelpTest : public QObject {
   void contentsBackForwardAndHome();
   void everyPageLinksToPagesAndPicturesThatExist();
   void f1OpensThePageOfTheFocusedWindow();
+  void everyMenuCommandIsNamedInTheManual_data() { AddLanguageRows(); }
+  void everyMenuCommandIsNamedInTheManual();
+  void f1InAModalDialogOpensAHelpWindowThatWorks_data();
   void f1InAModalDialogOpensAHelpWindowThatWorks();
 };
 
@@ -248,8 +252,44 @@ void HelpTest::f1OpensThePageOfTheFocusedWindow() {
   QCOMPARE(help->windowModality(), Qt::NonModal);
 }
 
-void HelpTest::f1InAModalDialogOpensAHelpWindowThatWorks() {
+// Every item of every menu, on a service computer where the menus are fullest, is named in the manual of
+// the interface's language: as the menu shows it, without its key letter and dots.
+void HelpTest::everyMenuCommandIsNamedInTheManual() {
+  QFETCH(QString, language);
   Workspace ws;
+  ws.setSetting("language", "language", language.toStdString());
+  ws.touch(kServiceMarker);
+  FakeServices services;
+  auto app = StartActive("qtr20p", ws, services);
+  QVERIFY(app);
+  const QString folder = language == QString::number(kChineseBase) ? "zh" : "en";
+  QString manual;
+  for (const QString& page : ManualPages()) {
+    ManualBrowser browser("QTR20P", nullptr);
+    browser.setSource(QUrl("qrc:/help/" + folder + "/" + page));
+    manual += browser.toPlainText().simplified() + " ";
+  }
+  QStringList missing;
+  int items = 0;
+  for (QMenu* menu : app->frame().TopMenus())
+    for (QAction* item : menu->actions()) {
+      if (item->isSeparator() || !item->isVisible() || item->text().isEmpty()) continue;
+      QString name = item->text();
+      name.remove(QRegularExpression("\\(&.\\)")).remove('&').remove("...").remove(QChar(0x2026));
+      name = name.trimmed();
+      ++items;
+      if (!manual.contains(name)) missing << menu->title() + " > " + name;
+    }
+  QVERIFY(items > 20);
+  QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
+}
+
+void HelpTest::f1InAModalDialogOpensAHelpWindowThatWorks_data() { AddLanguageRows(); }
+
+void HelpTest::f1InAModalDialogOpensAHelpWindowThatWorks() {
+  QFETCH(QString, language);
+  Workspace ws;
+  ws.setSetting("language", "language", language.toStdString());
   FakeServices services;
   auto app = StartActive("qtr20p", ws, services);
   QVERIFY(app);
@@ -257,17 +297,20 @@ void HelpTest::f1InAModalDialogOpensAHelpWindowThatWorks() {
   auto* form = qobject_cast<MainForm*>(frame.mainForm());
   QVERIFY(form);
   struct Seen {
-    QString page, afterClick;
+    QString dialog, page, afterClick;
     bool modal = false, dialogOpen = false;
   };
   std::vector<Seen> seen;
-  // Each dialog runs modal as the program runs it; while it waits, F1 opens the manual over it,
-  // whose contents still answer clicks; Escape closes the manual and the dialog is still there.
+  // Each dialog runs modal as the program runs it; while it waits, F1 goes to its window as the
+  // keyboard delivers it (the window passes it on to the control with the focus) and opens the
+  // manual over it, whose contents still answer clicks; Escape closes the manual and the dialog
+  // is still there.
   services.onDialog = [&](QDialog& dialog) {
     QTimer::singleShot(0, &dialog, [&] {
       Seen s;
-      QWidget* focus = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
-      QTest::keyClick(focus, Qt::Key_F1);
+      s.dialog = dialog.objectName();
+      if (!QTest::qWaitForWindowActive(&dialog)) s.dialog += " (not active)";
+      QTest::keyClick(dialog.windowHandle(), Qt::Key_F1);
       HelpWindow* help = frame.helpWindow();
       if (help && help->isVisible()) {
         s.page = ShownPage(help);
@@ -284,21 +327,31 @@ void HelpTest::f1InAModalDialogOpensAHelpWindowThatWorks() {
     });
     return dialog.exec();
   };
-  // The read dialog from its key, the channel dialog from a double click on a row.
+  // Read from its key, Write and Options from their menu items, the channel dialog from a double
+  // click on a row.
   QTest::keyClick(&frame, Qt::Key_R);
+  QVERIFY(ChooseMenuItem(frame, Command::Write));
+  QVERIFY(ChooseMenuItem(frame, Command::Options));
   ChannelGrid* grid = form->grid();
   QPoint row = grid->visualItemRect(grid->item(0, 1)).center();
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row);
   QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, row);
-  QCOMPARE(seen.size(), size_t(2));
-  const char* pages[] = {"read.html", "channels.html"};
-  for (int i = 0; i < 2; ++i) {
-    QCOMPARE(seen[i].page, QString(pages[i]));
+  const std::pair<QString, QString> expected[] = {{"ReadDialog", "read.html"},
+                                                  {"WriteDialog", "write.html"},
+                                                  {"OptionsDialog", "options.html#lock"},
+                                                  {"ChannelEditDialog", "channels.html"}};
+  QStringList names;
+  for (const Seen& s : seen) names << s.dialog + ":" + s.page;
+  QVERIFY2(seen.size() == std::size(expected), qPrintable(names.join(", ")));
+  for (size_t i = 0; i < seen.size(); ++i) {
+    QCOMPARE(seen[i].dialog, expected[i].first);
+    QCOMPARE(seen[i].page, expected[i].second);
     QVERIFY(seen[i].modal);
     QCOMPARE(seen[i].afterClick, QString("cli.html"));
     QVERIFY(seen[i].dialogOpen);
   }
   QVERIFY(!frame.helpWindow()->isVisible());
+  QCOMPARE(ShownLanguage(frame.helpWindow()), QString(language == "100000" ? "zh" : "en"));
 }
 
 QTEST_MAIN(HelpTest)

@@ -30,7 +30,7 @@ class HistoryTest : public QObject {
   Q_OBJECT
  private slots:
   void keysStepThroughEditsAndTheModifiedMarkFollows();
-  void backupsListOpensOneAfterTheUnsavedQuestion();
+  void backupsListComesFirstAndOpensOneAfterTheUnsavedQuestion();
 };
 
 void HistoryTest::keysStepThroughEditsAndTheModifiedMarkFollows() {
@@ -135,7 +135,7 @@ void HistoryTest::keysStepThroughEditsAndTheModifiedMarkFollows() {
   QVERIFY(!redo->isEnabled());
 }
 
-void HistoryTest::backupsListOpensOneAfterTheUnsavedQuestion() {
+void HistoryTest::backupsListComesFirstAndOpensOneAfterTheUnsavedQuestion() {
   Workspace ws;
   FakeServices ui;
   auto app = StartEnglishSim(ws, ui);
@@ -179,12 +179,15 @@ void HistoryTest::backupsListOpensOneAfterTheUnsavedQuestion() {
     QTest::keyClick(b->list(), Qt::Key_Return);
     return d.result();
   };
-  // Cancel on the unsaved question: no list, nothing changes.
+  // The list comes first; the unsaved question only once a backup is opened. Cancel on it: nothing
+  // changes.
   ui.answers = {UiServices::Answer::Cancel};
   QVERIFY(ChooseMenuItem(frame, Command::FileBackups));
-  QVERIFY(rows.isEmpty());
+  QCOMPARE(rows.size(), 2);
+  QCOMPARE(ui.questions.size(), size_t(1));
   QCOMPARE(s.image, edited);
 
+  rows.clear();
   ui.answers = {UiServices::Answer::No};
   QVERIFY(ChooseMenuItem(frame, Command::FileBackups));
   QCOMPARE(ui.questions.size(), size_t(2));

@@ -102,6 +102,8 @@ void PrintTest::pdfPagesCarryHeaderAndPageNumbers() {
   for (const QString& expected : {ShippedText(4005, base), ShippedText(4013, base), QString("RQ710-01 (400-420MHz)"),
                                   QString("146.52000"), QString("67.0"), QString("D023N")})
     QVERIFY2(all.contains(expected), qPrintable(expected));
+  // Every label and value is printed whole: none loses its end to an ellipsis.
+  QVERIFY2(!all.contains(QChar(0x2026)), qPrintable(all));
   QCOMPARE(all.contains(ShippedText(8054, base)), service);
   if (service) QVERIFY(PdfText(pdf, 2).contains("410.05000"));  // a test channel of the F8 default image
 }

@@ -268,7 +268,7 @@ void ViewsTest::findRadioAsksEachPortAndChoosesOne() {
   QTest::keyClicks(view.pathEdit(), "/dev/qtr-typed");
   QVERIFY(view.results()->isHidden());
   QVERIFY(ClickButton(view.findButton()));
-  QCOMPARE(view.findButton()->text(), QStringLiteral("&Stop"));
+  QCOMPARE(view.findButton()->text(), QStringLiteral("Sto&p"));
   view.WaitForSearch();
   {
     std::lock_guard lock(builtIn->mutex);
@@ -287,7 +287,7 @@ void ViewsTest::findRadioAsksEachPortAndChoosesOne() {
   QCOMPARE(view.results()->item(3, 0)->text(), QStringLiteral("/dev/qtr-typed"));
   QCOMPARE(AnswerAt(view, 3), QString::fromStdString(s.profile.MessageText(3036, "/dev/qtr-typed")));
   QCOMPARE(view.searchLine()->text(), QStringLiteral("2 of 4 ports answer."));
-  QCOMPARE(view.findButton()->text(), QStringLiteral("&Find radio"));
+  QCOMPARE(view.findButton()->text(), QStringLiteral("Fin&d radio"));
   for (int row : {0, 3}) QVERIFY(!view.results()->cellWidget(row, 2));
   // The first port that answered is remembered; the choice stays the user's until OK.
   QCOMPARE(ws.setting("computer", "last_worked"), paced.device);
@@ -332,7 +332,7 @@ void ViewsTest::findRadioStopsBetweenPorts() {
   view.WaitForSearch();
   QCOMPARE(AnswerAt(view, 1), QStringLiteral("not tried"));
   QVERIFY(view.findButton()->isEnabled());
-  QCOMPARE(view.findButton()->text(), QStringLiteral("&Find radio"));
+  QCOMPARE(view.findButton()->text(), QStringLiteral("Fin&d radio"));
   qtr::test::StopSim(paced);
 }
 

@@ -40,6 +40,7 @@ class FakeServices : public UiServices {
   // Drives a dialog in place of its event loop; rejects it when unset.
   std::function<int(QDialog&)> onDialog;
   QString saveFileName, openFileName;
+  QStringList dialogFolders;  // the folder each file dialog was to start in, in order
   std::vector<Started> started;
   std::function<void(const Started&)> onStart;
 
@@ -48,13 +49,17 @@ class FakeServices : public UiServices {
              QMessageBox::Icon icon) override;
   int Exec(QDialog& dialog) override;
   // As the real dialog does, a name without extension gets the filter's.
-  QString SaveFileName(QWidget*, const QString& filter, const QString&) override {
+  QString SaveFileName(QWidget*, const QString& filter, const QString& folder) override {
+    dialogFolders << folder;
     QString suffix = DefaultSuffixOf(filter);
     return saveFileName.isEmpty() || QFileInfo(saveFileName).suffix() != "" || suffix.isEmpty()
                ? saveFileName
                : saveFileName + '.' + suffix;
   }
-  QString OpenFileName(QWidget*, const QString&, const QString&) override { return openFileName; }
+  QString OpenFileName(QWidget*, const QString&, const QString& folder) override {
+    dialogFolders << folder;
+    return openFileName;
+  }
   bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingDir) override;
 
   QString lastMessage() const { return messages.empty() ? QString() : messages.back().text; }

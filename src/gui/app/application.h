@@ -37,6 +37,8 @@ class DesktopApp {
  private:
   // Sizes and centres the main frame on the screen.
   void PlaceFrame();
+  // Keeps the framed window, its status bar included, on the screen.
+  void FitFrameToScreen();
   void InstallQtTranslator();
 
   AppState state_;

@@ -23,6 +23,11 @@ LinesDialog::LinesDialog(const QString& title, const QString& heading, const QSt
   // Fixed pitch keeps the arrows of similar lines under each other.
   list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // Long lines wrap in the dialog's width instead of running out of sight.
+  list_->setWordWrap(true);
+  list_->setTextElideMode(Qt::ElideNone);
+  list_->setResizeMode(QListView::Adjust);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->addItems(lines);
   list_->setVisible(!lines.isEmpty());
 

@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -15,6 +17,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 #include <tuple>
@@ -179,7 +182,7 @@ const MainWindow::CommandRow* MainWindow::RowOf(Command id) {
 void MainWindow::CreateCommands() {
   QMenuBar* bar = menuBar();
   const std::pair<MenuSlot, const char*> menus[] = {{MenuSlot::File, "文件(&F)"}, {MenuSlot::Settings, "设置(&S)"},
-                                                    {MenuSlot::Edit, "编缉(&E)"}, {MenuSlot::Tools, "工具(&T)"},
+                                                    {MenuSlot::Edit, "编辑(&E)"}, {MenuSlot::Tools, "工具(&T)"},
                                                     {MenuSlot::Help, "帮助(&H)"}, {MenuSlot::Test, "Test"}};
   for (auto [slot, title] : menus) menus_[slot] = bar->addMenu(QString::fromUtf8(title));
   for (const CommandRow& row : Commands()) {
@@ -364,6 +367,7 @@ void MainWindow::OnRead() {
   if (!ConfirmDiscard()) return;
   ReadDialog dialog(state_, services_, DefaultPortMaker(), this);
   connect(&dialog, &LinkDialog::imageChanged, this, [this] {
+    backupName_.clear();
     RecordEdit(Text(state_, 8310));
     RefreshViews();
   });
@@ -386,9 +390,9 @@ void MainWindow::OnEditChannel() {
 }
 
 void MainWindow::OnExportCsv() {
-  QString path = services_.SaveFileName(this, Text(state_, 8410) + QStringLiteral(" (*.csv)"),
-                                        QString::fromStdString(state_.appDir));
+  QString path = services_.SaveFileName(this, Text(state_, 8410) + QStringLiteral(" (*.csv)"), DialogFolder());
   if (path.isEmpty()) return;
+  NoteFolder(path);
   // The dialog's own replace question does not say that the file holds a configuration.
   bool paramFile =
       QFileInfo::exists(path) && (QFileInfo(path).suffix().compare(QLatin1String("dat"), Qt::CaseInsensitive) == 0 ||
@@ -408,9 +412,9 @@ void MainWindow::OnExportCsv() {
 
 void MainWindow::OnImportCsv() {
   if (!mainForm_) return;
-  QString path = services_.OpenFileName(this, Text(state_, 8410) + QStringLiteral(" (*.csv)"),
-                                        QString::fromStdString(state_.appDir));
+  QString path = services_.OpenFileName(this, Text(state_, 8410) + QStringLiteral(" (*.csv)"), DialogFolder());
   if (path.isEmpty()) return;
+  NoteFolder(path);
   std::string text;
   if (!ReadRegularFile(path.toStdString(), kMaxCsvFileBytes, text)) {
     ShowAppMessage(kMsgCsvUnreadable, QDir::toNativeSeparators(path));
@@ -421,21 +425,40 @@ void MainWindow::OnImportCsv() {
 }
 
 void MainWindow::OnFileBackups() {
-  if (!ConfirmDiscard()) return;
-  BackupsDialog dialog(state_, ListBackups(state_.profile.appDir()), this);
+  // Looking costs nothing: unsaved data is asked about only when a backup is opened.
+  std::vector<BackupEntry> backups = ListBackups(state_.profile.appDir());
+  BackupsDialog dialog(state_, backups, this);
   if (services_.Exec(dialog) != QDialog::Accepted || dialog.chosenPath().empty()) return;
-  // A backup opens without a file name, so that Save asks for one and the backup stays as it was.
+  if (!ConfirmDiscard()) return;
+  auto chosen = std::find_if(backups.begin(), backups.end(),
+                             [&dialog](const BackupEntry& b) { return b.path == dialog.chosenPath(); });
+  // A backup opens without a file name, so that Save asks for one and the backup stays as it was; the
+  // title and the file pane say which backup it is.
   if (OpenFile(dialog.chosenPath())) {
     state_.filePath.clear();
+    if (chosen != backups.end()) backupName_ = BackupName(*chosen);
     RefreshStatus();
     UpdateTitle();
   }
 }
 
+QString MainWindow::BackupName(const BackupEntry& backup) const {
+  QDateTime when = QDateTime::fromString(QString::fromStdString(backup.time), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  QString time = when.isValid() ? QLocale(QLocale::English).toString(when, Text(state_, kMsgBackupTimeFormat))
+                                : QString::fromStdString(backup.time);
+  return TextWith(state_, backup.kind == BackupKind::Read ? kMsgReadBackupTitle : kMsgWriteBackupTitle,
+                  {time, QString::fromStdString(backup.model)});
+}
+
+QString MainWindow::ConfigurationName() const {
+  if (!state_.filePath.empty()) return QFileInfo(QString::fromStdString(state_.filePath)).fileName();
+  return backupName_.isEmpty() ? Text(state_, 90026) : backupName_;
+}
+
 void MainWindow::OnCompareWithFile() {
-  QString path = services_.OpenFileName(this, Text(state_, 2013) + QStringLiteral(" (*.dat)"),
-                                        QString::fromStdString(state_.appDir));
+  QString path = services_.OpenFileName(this, Text(state_, 2013) + QStringLiteral(" (*.dat)"), DialogFolder());
   if (path.isEmpty()) return;
+  NoteFolder(path);
   LoadedFile other = LoadParameterFileFor(state_, path.toStdString());
   if (other.message) {
     ShowAppMessage(other.message);
@@ -463,7 +486,12 @@ void MainWindow::ShowComparison(const QString& heading, const RadioImage& other,
   services_.Exec(dialog);
 }
 
-void MainWindow::ShowNotice(const QString& text) { statusBar()->showMessage(text, kNoticeMilliseconds); }
+void MainWindow::ShowNotice(const QString& text) {
+  statusBar()->showMessage(text, kNoticeMilliseconds);
+  // Fresh until the event that showed it has been handled.
+  noticeFresh_ = true;
+  QTimer::singleShot(0, this, [this] { noticeFresh_ = false; });
+}
 
 void MainWindow::ShowAppMessage(const QString& text) { services_.Message(this, text, MessageCaption(state_)); }
 
@@ -526,11 +554,15 @@ void MainWindow::SetMainForm(MainFormView* form) {
   ForgetEdits();
   mainChild_ = mdi_->addSubWindow(form);
   mainChild_->setWindowTitle(form->windowTitle());
-  // The main form has no close button and refuses to close: without it the frame would stay empty.
+  // The main form has no close or minimize button and refuses both: without it the frame would be an
+  // empty grey area.
   mainChild_->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                             Qt::WindowMinMaxButtonsHint);
+                             Qt::WindowMaximizeButtonHint);
   mainChild_->installEventFilter(this);
   connect(form, &MainFormView::imageEdited, this, [this](const QString& what) {
+    // A notice of an earlier action no longer describes the image; one shown by this same action
+    // (what became of a typed value) stays.
+    if (!noticeFresh_) statusBar()->clearMessage();
     RecordEdit(what);
     emit imageChanged();
     RefreshStatus();
@@ -549,12 +581,24 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     event->ignore();
     return true;
   }
-  // F1 in a modal dialog, where the frame's own key does not reach, opens the dialog's page.
+  // A key or a click starts a new action: a notice shown before it is no longer this action's own.
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride ||
+      event->type() == QEvent::MouseButtonPress)
+    noticeFresh_ = false;
+  if (watched == mainChild_ && event->type() == QEvent::WindowStateChange && mainChild_->isMinimized())
+    QTimer::singleShot(0, mainChild_, [child = mainChild_] { child->showMaximized(); });
+  // The area copies the modified flag of its maximized child into this window's title when a child is
+  // activated, maximized or restored; the title follows the image, not the child.
+  if (watched == this && event->type() == QEvent::ModifiedChange && isWindowModified() != state_.IsModified())
+    QTimer::singleShot(0, this, [this] { setWindowModified(state_.IsModified()); });
+  // F1 in a modal dialog, where the frame's own key does not reach, opens the page of the control
+  // with the focus. The key passes the dialog's window on its way there first: that is no widget
+  // and has no page.
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
-      static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+      static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && watched->isWidgetType()) {
     QWidget* dialog = QApplication::activeModalWidget();
     if (dialog && dialog != help_) {
-      OpenHelp(qobject_cast<QWidget*>(watched));
+      OpenHelp(static_cast<QWidget*>(watched));
       return true;
     }
   }
@@ -581,18 +625,27 @@ QString MainWindow::portPaneText() const { return PortDisplayName(state_.port); 
 void MainWindow::RefreshStatus() {
   portPane_->setText(portPaneText());
   if (state_.filePath.empty())
-    filePane_->SetPath(Text(state_, 90026), {});
+    filePane_->SetPath(ConfigurationName(), {});
   else
     filePane_->SetPath(Text(state_, 2013) + QStringLiteral(": "), QString::fromStdString(state_.filePath));
   lockPane_->setVisible(state_.lockInterface);
 }
 
 void MainWindow::UpdateTitle() {
-  QString file =
-      state_.filePath.empty() ? Text(state_, 90026) : QFileInfo(QString::fromStdString(state_.filePath)).fileName();
-  setWindowTitle(EditionUpper(state_) + QStringLiteral(" - ") + file + QStringLiteral("[*]"));
+  setWindowTitle(EditionUpper(state_) + QStringLiteral(" - ") + ConfigurationName() + QStringLiteral("[*]"));
   setWindowModified(state_.IsModified());
 }
+
+QString MainWindow::DialogFolder() const {
+  if (!state_.filePath.empty()) {
+    QFileInfo file(QString::fromStdString(state_.filePath));
+    if (file.absoluteDir().exists()) return file.absolutePath();
+  }
+  if (!lastFolder_.isEmpty() && QDir(lastFolder_).exists()) return lastFolder_;
+  return QString::fromStdString(state_.appDir);
+}
+
+void MainWindow::NoteFolder(const QString& chosen) { lastFolder_ = QFileInfo(chosen).absolutePath(); }
 
 bool MainWindow::ConfirmDiscard() {
   return ProtectUnsavedData(services_, this, state_, [this] { return OnFileSave(); });
@@ -600,6 +653,7 @@ bool MainWindow::ConfirmDiscard() {
 
 void MainWindow::OnFileNew() {
   if (!ConfirmDiscard()) return;
+  backupName_.clear();
   // A fresh image for the model the model box shows; the edition's own image when that builds none.
   if (!NewConfiguration(state_, ShownModelRow(state_)))
     state_.SetImage(DefaultImageForEdition(state_.edition), 2, "", false);
@@ -609,9 +663,10 @@ void MainWindow::OnFileNew() {
 
 void MainWindow::OnFileOpen() {
   if (!ConfirmDiscard()) return;
-  QString path = services_.OpenFileName(this, Text(state_, 2013) + QStringLiteral(" (*.dat)"),
-                                        QString::fromStdString(state_.appDir));
-  if (!path.isEmpty()) OpenFile(path.toStdString());
+  QString path = services_.OpenFileName(this, Text(state_, 2013) + QStringLiteral(" (*.dat)"), DialogFolder());
+  if (path.isEmpty()) return;
+  NoteFolder(path);
+  OpenFile(path.toStdString());
 }
 
 bool MainWindow::OpenFile(const std::string& path) {
@@ -619,6 +674,7 @@ bool MainWindow::OpenFile(const std::string& path) {
     ShowAppMessage(message);
     return false;
   }
+  backupName_.clear();
   ForgetEdits();
   RefreshViews();
   return true;
@@ -627,9 +683,9 @@ bool MainWindow::OpenFile(const std::string& path) {
 bool MainWindow::OnFileSave() {
   std::string path = state_.filePath;
   if (path.empty()) {
-    QString chosen = services_.SaveFileName(this, Text(state_, 2013) + QStringLiteral(" (*.dat)"),
-                                            QString::fromStdString(state_.appDir));
+    QString chosen = services_.SaveFileName(this, Text(state_, 2013) + QStringLiteral(" (*.dat)"), DialogFolder());
     if (chosen.isEmpty()) return false;
+    NoteFolder(chosen);
     if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".dat");
     path = chosen.toStdString();
   }

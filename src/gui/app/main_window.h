@@ -11,6 +11,7 @@
 #include "core/app/app_state.h"
 #include "core/app/commands.h"
 #include "core/app/undo_history.h"
+#include "core/files/backups.h"
 #include "gui/app/path_label.h"
 #include "gui/app/ui_services.h"
 #include "gui/views/main_form_view.h"
@@ -149,6 +150,14 @@ class MainWindow : public QMainWindow {
   void OnAbout();
   void OnEditKey(const char* slot);
   void UpdateTitle();
+  // What the title and the file pane call the configuration: its file, the backup it came from, or
+  // "Untitled".
+  QString ConfigurationName() const;
+  QString BackupName(const BackupEntry& backup) const;
+  // The folder a file dialog starts in: that of the open file, else the last one chosen, else the
+  // working folder. NoteFolder records a chosen file's folder.
+  QString DialogFolder() const;
+  void NoteFolder(const QString& chosen);
   void PreparePrinter(QPrinter& printer) const;
 
   AppState& state_;
@@ -171,6 +180,9 @@ class MainWindow : public QMainWindow {
   QPointer<HelpWindow> help_;
   UndoHistory history_;
   bool restarting_ = false;
+  bool noticeFresh_ = false;
+  QString backupName_;
+  QString lastFolder_;
   bool settingsFailureReported_ = false;
 };
 

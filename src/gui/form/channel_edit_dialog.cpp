@@ -311,6 +311,10 @@ void ChannelEditDialog::CommitTx() {
   QString typed = txEdit_->text();
   editor_.CommitTx(edit_, typed.toStdString());
   TellFrequencyChange(typed, edit_.txEnabled ? std::optional<Frequency>(edit_.tx) : std::nullopt);
+  // A number the rules read as no frequency (0) switches transmit off: said as for any changed value.
+  if (!edit_.txEnabled && !typed.trimmed().isEmpty() &&
+      editor_.ExplainCommit(typed.toStdString(), std::nullopt) == FrequencyChange::None)
+    emit notice(TextWith(state_, kMsgTxSwitchedOff, {typed.trimmed()}));
   Store();
 }
 
@@ -327,6 +331,11 @@ void ChannelEditDialog::CommitTone(QComboBox* box) {
   ToneChoice choice = NormalizeToneText(items, box->currentText().toStdString(), editor_.context().allowIllegalTones,
                                         editor_.context().offText);
   (box == rxToneBox_ ? edit_.rxTone : edit_.txTone) = choice.text;
+  // A typed tone the list does not hold is taken as the nearest entry, or off: said, as for frequencies.
+  QString typed = box->currentText().trimmed();
+  if (!typed.isEmpty() && typed.compare(QString::fromStdString(choice.text), Qt::CaseInsensitive) != 0)
+    emit notice(choice.index == 0 ? TextWith(state_, kMsgToneOff, {typed})
+                                  : TextWith(state_, kMsgToneTakenAs, {typed, QString::fromStdString(choice.text)}));
   Store();
 }
 

@@ -5,8 +5,10 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <vector>
 
@@ -20,6 +22,38 @@
 namespace qtr::gui {
 
 namespace {
+
+// The mark of the current cell, the one the Tab walk stands on.
+const QColor kCurrentMark(255, 140, 0);
+const QColor kOutOfBand(255, 0, 0);
+
+// Paints the current cell's mark over the cell, and keeps out-of-band frequencies red on a selected row
+// (the selection's own text colour would hide them), on a lighter selection colour.
+class GridDelegate : public QStyledItemDelegate {
+ public:
+  explicit GridDelegate(ChannelGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if ((option->state & QStyle::State_Selected) && grid_->OutOfBandCell(index.row() + 1, index.column())) {
+      option->palette.setColor(QPalette::Highlight, option->palette.color(QPalette::Highlight).lighter(180));
+      option->palette.setColor(QPalette::HighlightedText, kOutOfBand);
+    }
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    if (index != grid_->currentIndex() || !grid_->hasFocus()) return;
+    painter->save();
+    painter->setPen(QPen(kCurrentMark, 3));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(option.rect).adjusted(1.5, 1.5, -1.5, -1.5));
+    painter->restore();
+  }
+
+ private:
+  ChannelGrid* grid_;
+};
 
 // Widths in twips at 15 twips a pixel.
 const int kWidthsTwips[] = {1100, 1200, 1200, 1200, 1200, 1060, 1060, 1060, 1070, 1070};
@@ -48,6 +82,13 @@ ChannelGrid::ChannelGrid(const AppState& state, QWidget* parent) : QTableWidget(
       item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
       setItem(r, c, item);
     }
+  setItemDelegate(new GridDelegate(this));
+  // The mark moves with the current cell: both cells are painted again.
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& now, const QModelIndex& before) {
+            viewport()->update(visualRect(before));
+            viewport()->update(visualRect(now));
+          });
   connect(this, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { emit editRequested(row + 1); });
   BuildLayout();
 }
@@ -119,7 +160,7 @@ void ChannelGrid::ColourFrequencies(int row) {
     item(row - 1, col)->setForeground(opened ? Qt::white : Qt::black);
   }
   for (int col : {kRx, kTx})
-    if (outOfBand_[row - 1][col == kRx ? 0 : 1]) item(row - 1, col)->setForeground(QColor(255, 0, 0));
+    if (outOfBand_[row - 1][col == kRx ? 0 : 1]) item(row - 1, col)->setForeground(kOutOfBand);
 }
 
 void ChannelGrid::SetOpenedRow(int row) {
@@ -127,6 +168,18 @@ void ChannelGrid::SetOpenedRow(int row) {
   opened_ = (row >= 1 && row <= kChannelCount) ? row : 0;
   if (previous >= 1 && previous != opened_) ColourFrequencies(previous);
   if (opened_) ColourFrequencies(opened_);
+  // The selection follows the channel the dialog shows, so that one row stands out, not two.
+  if (opened_ && SelectedChannels() != std::vector<int>{opened_}) SelectChannels({opened_});
+}
+
+bool ChannelGrid::OutOfBandCell(int row, int column) const {
+  if (row < 1 || row > kChannelCount || (column != kRx && column != kTx)) return false;
+  return outOfBand_[row - 1][column == kRx ? 0 : 1];
+}
+
+QRect ChannelGrid::RowOnScreen(int row) const {
+  QRect rect = visualRect(model()->index(row - 1, 0)).united(visualRect(model()->index(row - 1, kColumns - 1)));
+  return QRect(viewport()->mapToGlobal(rect.topLeft()), rect.size());
 }
 
 std::vector<int> ChannelGrid::SelectedChannels() const {

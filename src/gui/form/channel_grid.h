@@ -26,10 +26,14 @@ class ChannelGrid : public QTableWidget {
   std::vector<int> SelectedChannels() const;
   // Selects exactly these channels' rows, the first one current.
   void SelectChannels(const std::vector<int>& channels);
-  // The row shown opened (white on blue), 0 when none; the previous one goes back to black on white,
-  // and out-of-band frequencies stay red in both.
+  // The row shown opened (white on blue), 0 when none, and the row selected; the previous one goes back
+  // to black on white, and out-of-band frequencies stay red in both.
   int openedRow() const { return opened_; }
   void SetOpenedRow(int row);
+  // A receive or transmit frequency outside the band: shown red, on a selected row too.
+  bool OutOfBandCell(int row, int column) const;
+  // Where a row is on the screen (global coordinates).
+  QRect RowOnScreen(int row) const;
   QString CellText(int row, int column) const;
   QColor CellForeground(int row, int column) const;
   QColor CellBackground(int row, int column) const;

@@ -5,9 +5,14 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/data/codecs.h"
 #include "core/data/form_rules.h"
@@ -43,6 +48,13 @@ MainForm::MainForm(AppState& state, UiServices& services, std::function<bool()> 
   WireControls();
   defaults_ = InitialChannelDefaults(channelContext());
   RefreshLanguage();
+  // On a screen too narrow for the options at their natural width (800 px in English, or a scaled
+  // desktop) their boxes may give way, so that the form fits beside nothing and only the table scrolls;
+  // an open list still shows its entries whole.
+  QScreen* screen = this->screen();
+  if (screen && screen->availableGeometry().width() < layout()->sizeHint().width() + 60)
+    for (QComboBox* box : findChildren<QComboBox*>())
+      box->setMinimumWidth(std::min(box->sizeHint().width(), box->fontMetrics().averageCharWidth() * 6 + 30));
 }
 
 QString MainForm::Text(int n) const { return QString::fromStdString(state_.LoadText(n)); }
@@ -469,11 +481,33 @@ void MainForm::OnModelSelected(int row) {
   emit imageEdited(Text(8306));
 }
 
+namespace {
+
+// The channel dialog opens below the row it edits, or above it where the screen has no room below, so
+// that the row's values, its tones among them, stay in sight.
+void PlaceBesideRow(QDialog& dialog, const QRect& row) {
+  QScreen* screen = QGuiApplication::screenAt(row.center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QSize size = dialog.sizeHint();
+  // Room for the window manager's title bar above the dialog's own area.
+  const int titleBar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
+  int y = row.bottom() + 4 + titleBar;
+  if (y + size.height() > area.bottom()) y = row.top() - 4 - size.height();
+  y = std::clamp(y, area.top() + titleBar, std::max(area.top() + titleBar, area.bottom() - size.height()));
+  int x = std::clamp(row.left(), area.left(), std::max(area.left(), area.right() - size.width()));
+  dialog.move(x, y);
+}
+
+}  // namespace
+
 void MainForm::EditChannel(int row) {
   if (row < 1 || row > kChannelCount) return;
   grid_->SetOpenedRow(row);
   ChannelEditor editor(channelContext());
   ChannelEditDialog dialog(state_, services_, editor.context(), defaults_, row, this);
+  PlaceBesideRow(dialog, grid_->RowOnScreen(row));
   connect(&dialog, &ChannelEditDialog::channelShown, grid_, &ChannelGrid::SetOpenedRow);
   connect(&dialog, &ChannelEditDialog::defaultsSaved, this, [this](const ChannelDefaults& d) {
     defaults_ = d;
@@ -516,9 +550,29 @@ bool MainForm::TakeImport(const CsvImport& result, const QString& label, const Q
   return true;
 }
 
+namespace {
+
+// Text with no line of three or more tab- or comma-separated fields, one of them a number, holds no
+// channel rows (a word or sentence copied elsewhere): its "errors" would only confuse.
+bool HoldsChannelRows(const QString& text) {
+  static const QRegularExpression separator(QStringLiteral("[\t,]"));
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    const QStringList fields = line.split(separator);
+    if (fields.size() < 3) continue;
+    for (const QString& field : fields) {
+      bool number = false;
+      field.trimmed().toDouble(&number);
+      if (number) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void MainForm::PasteRows(const QString& text, const std::vector<int>& targets) {
   CsvImport result = ImportChannelsCsv(text.toStdString(), state_.image, channelContext(), defaults_, targets);
-  if (result.errors.empty() && result.channels.empty()) {
+  if ((result.errors.empty() && result.channels.empty()) || (!result.errors.empty() && !HoldsChannelRows(text))) {
     emit notice(Text(8412));
     return;
   }
@@ -552,6 +606,7 @@ void MainForm::EmptyChannelRows(const std::vector<int>& channels) {
   if (used.empty()) return;
   EmptyChannels(state_.image, state_.generation, used);
   ChannelEdited(TextWith(state_, 8402, {ChannelsText(used)}));
+  emit notice(TextWith(state_, kMsgEmptiedNotice, {ChannelsText(used)}));
 }
 
 void MainForm::MoveChannelRows(const std::vector<int>& channels, int direction) {
@@ -559,6 +614,7 @@ void MainForm::MoveChannelRows(const std::vector<int>& channels, int direction) 
   if (moved.empty()) return;
   ChannelEdited(TextWith(state_, 8403, {ChannelsText(channels)}));
   grid_->SelectChannels(moved);
+  emit notice(TextWith(state_, kMsgMovedNotice, {ChannelsText(channels)}));
 }
 
 void MainForm::ResetDefaults() {

@@ -37,6 +37,7 @@ LinkDialog::LinkDialog(AppState& state, UiServices& services, PortMaker ports, Q
     : QDialog(parent), state_(state), services_(services), ports_(std::move(ports)) {
   action_ = new QPushButton(this);
   cancel_ = new QPushButton(Text(3034), this);
+  close_ = new QPushButton(Text(kMsgCloseButton), this);
   autoClose_ = new QCheckBox(Text(3003), this);
   progress_ = new QProgressBar(this);
   log_ = new QPlainTextEdit(this);
@@ -44,6 +45,7 @@ LinkDialog::LinkDialog(AppState& state, UiServices& services, PortMaker ports, Q
   done_->setObjectName("doneLine");
   action_->setObjectName("actionButton");
   cancel_->setObjectName("cancelButton");
+  close_->setObjectName("closeButton");
   autoClose_->setObjectName("autoCloseBox");
   progress_->setObjectName("progressBar");
   log_->setObjectName("frameLog");
@@ -52,6 +54,7 @@ LinkDialog::LinkDialog(AppState& state, UiServices& services, PortMaker ports, Q
   action_->setAutoDefault(false);
   cancel_->setAutoDefault(false);
   cancel_->setEnabled(false);
+  close_->setAutoDefault(false);
   progress_->setValue(0);
   autoClose_->setChecked(state_.profile.ReadSetting("option", "auto_close_rw_window") == "yes");
   // The frame log is a service aid: without the service side it stays out of sight.
@@ -61,6 +64,9 @@ LinkDialog::LinkDialog(AppState& state, UiServices& services, PortMaker ports, Q
   });
   connect(action_, &QPushButton::clicked, this, [this] {
     if (!running()) Start();
+  });
+  connect(close_, &QPushButton::clicked, this, [this] {
+    if (!running()) reject();
   });
 }
 
@@ -75,6 +81,7 @@ void LinkDialog::LayOut(QPushButton* extra, QCheckBox* option) {
   if (extra) buttons->addWidget(extra);
   buttons->addWidget(action_);
   buttons->addWidget(cancel_);
+  buttons->addWidget(close_);
   auto* all = new QVBoxLayout(this);
   all->addWidget(progress_);
   all->addWidget(done_);
@@ -110,6 +117,7 @@ void LinkDialog::RunInWorker(std::function<void()> work, std::function<void()> d
   action_->setEnabled(false);
   if (extra_) extra_->setEnabled(false);
   cancel_->setEnabled(true);
+  close_->setEnabled(false);
   setCursor(Qt::BusyCursor);
   done_->clear();
   elapsed_.start();
@@ -119,6 +127,7 @@ void LinkDialog::RunInWorker(std::function<void()> work, std::function<void()> d
     worker_ = nullptr;
     unsetCursor();
     cancel_->setEnabled(false);
+    close_->setEnabled(true);
     action_->setEnabled(true);
     if (extra_) extra_->setEnabled(true);
     done();
@@ -156,6 +165,12 @@ void LinkDialog::TellDone(bool write, const std::string& model, int generation) 
   emit operationDone(text);
 }
 
+void LinkDialog::TellNotDone(const QString& text) {
+  QString line = text.simplified();
+  done_->setText(line);
+  emit operationDone(line);
+}
+
 void LinkDialog::Finish(int message, const std::string& arg, bool close) {
   Finish(message ? MessageText(message, arg) : QString(), close);
 }
@@ -172,12 +187,16 @@ void LinkDialog::Finish(const QString& text, bool close) {
 void LinkDialog::RequestCancel() { cancelRequested_ = true; }
 
 void LinkDialog::keyPressEvent(QKeyEvent* event) {
-  // Enter starts the operation; Escape does not close the dialog.
+  // Enter starts the operation; Escape closes the dialog once no operation runs (stopping one is
+  // Cancel's, which may ask first).
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     if (!running()) action_->click();
     return;
   }
-  if (event->key() == Qt::Key_Escape) return;
+  if (event->key() == Qt::Key_Escape) {
+    if (!running()) reject();
+    return;
+  }
   QDialog::keyPressEvent(event);
 }
 
@@ -233,6 +252,8 @@ void ReadDialog::Start() {
           message = kept.message;
           arg = kept.path;
           TellDone(false, result->modelCode, result->generation);
+        } else {
+          TellNotDone(MessageText(kMsgReadNotDone, MessageText(message, arg).toStdString()));
         }
         Finish(message, arg, true);
         // The comparison is what was asked for: it follows at once.
@@ -283,10 +304,16 @@ void WriteDialog::Start() {
   WriteSnapshot snap = SnapshotForWrite(state_);
   snap.verify = verify_->isChecked();
   progress_->resetFormat();
-  // The image is kept before it overwrites the radio's memory; a backup that cannot be kept is told at the
-  // end and the write goes on.
-  BackupOutcome kept = KeepBackup(state_.profile.appDir(), BackupKind::Write, state_.modelCode, state_.image);
   LinkCallbacks cb = Callbacks();
+  // The image is kept once the first block is about to overwrite the radio's memory (the progress of
+  // block 1), not for a write that ends before: no radio, or No to the model question. A backup that
+  // cannot be kept is told at the end and the write goes on.
+  auto kept = std::make_shared<std::optional<BackupOutcome>>();
+  cb.progress = [progress = cb.progress, kept, dir = state_.profile.appDir(), model = state_.modelCode,
+                 image = state_.image](int position, int maximum) {
+    if (position == 1 && !*kept) *kept = KeepBackup(dir, BackupKind::Write, model, image);
+    progress(position, maximum);
+  };
   // The question is asked on the GUI thread while the worker waits for the answer.
   MismatchQuestion ask = [this] {
     bool yes = false;
@@ -302,15 +329,26 @@ void WriteDialog::Start() {
           state_.image = result->image;
           emit imageChanged();
         }
-        if (result->declined) return;
-        if (result->ok()) TellDone(true, result->radioModel, result->radioGeneration);
+        if (result->declined) {
+          TellNotDone(Text(kMsgNothingWritten));
+          return;
+        }
+        if (result->ok())
+          TellDone(true, result->radioModel, result->radioGeneration);
+        else
+          TellNotDone(
+              MessageText(kMsgWriteNotDone, MessageText(result->message, WriteMessageArgs(*result)).toStdString()));
         progress_->setFormat(QString::fromStdString(batch_.Record(*result, state_.port)));
         QString text = result->ok() ? QString() : MessageText(result->message, WriteMessageArgs(*result));
         for (const WriteNote& note : WriteNotes(*result)) text += "\n\n" + MessageText(note.message, note.args);
-        if (kept.message) text += (text.isEmpty() ? "" : "\n\n") + MessageText(kept.message, kept.path);
+        if (*kept && (*kept)->message)
+          text += (text.isEmpty() ? "" : "\n\n") + MessageText((*kept)->message, (*kept)->path);
         if (batch_.reportFailed())
           text += (text.isEmpty() ? "" : "\n\n") + MessageText(kMsgReportFailed, batch_.report());
-        if (batch_.tally().written > 0)
+        // After a radio that failed, the same radio is the one to write again.
+        if (!result->ok() && batch_.tally().written > 0)
+          action_->setText(Text(kMsgWriteAgain));
+        else if (batch_.tally().written > 0)
           action_->setText(MessageText(kMsgWriteNextRadio, std::to_string(batch_.radios() + 1)));
         Finish(text, true);
       });

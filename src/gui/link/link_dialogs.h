@@ -41,6 +41,8 @@ class LinkDialog : public QDialog {
 
   QPushButton* actionButton() const { return action_; }
   QPushButton* cancelButton() const { return cancel_; }
+  // Closes the dialog once no operation runs, as Escape does then.
+  QPushButton* closeButton() const { return close_; }
   QCheckBox* autoCloseBox() const { return autoClose_; }
   QProgressBar* progress() const { return progress_; }
   QPlainTextEdit* log() const { return log_; }
@@ -52,7 +54,8 @@ class LinkDialog : public QDialog {
 
  signals:
   void imageChanged();
-  // An operation went through: what it did, for the main window's status bar too.
+  // An operation ended: what it did, or that it failed or was cancelled, for the main window's
+  // status bar too.
   void operationDone(const QString& text);
 
  protected:
@@ -84,6 +87,9 @@ class LinkDialog : public QDialog {
   // After success: the done line and operationDone say what was done with which radio, and how long
   // it took.
   void TellDone(bool write, const std::string& model, int generation);
+  // After a failure, a cancel or a refusal: the done line and operationDone say so, so that the
+  // notice of an earlier success does not stand.
+  void TellNotDone(const QString& text);
   // Shows the message of a failed operation; after success, closes when the box says so.
   void Finish(int message, const std::string& arg, bool close);
   void Finish(const QString& text, bool close);
@@ -107,6 +113,7 @@ class LinkDialog : public QDialog {
   PortMaker ports_;
   QPushButton* action_;
   QPushButton* cancel_;
+  QPushButton* close_;
   QCheckBox* autoClose_;
   QProgressBar* progress_;
   QPlainTextEdit* log_;

@@ -6,14 +6,17 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/app/link_state.h"
 #include "core/data/editions.h"
@@ -103,7 +106,14 @@ PortView::PortView(AppState& state, const QList<SystemPort>& ports, QWidget* par
   searchLine_->setObjectName(QStringLiteral("searchLine"));
   results_->setObjectName(QStringLiteral("searchResults"));
   results_->setHorizontalHeaderLabels({Text(8337), Text(8338), QString()});
+  // The table asks for the room its rows and texts need, and the view grows to give it.
+  // An answer longer than the room there is wraps onto more lines rather than being cut.
+  results_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   results_->horizontalHeader()->setSectionResizeMode(kAnswerColumn, QHeaderView::Stretch);
+  results_->setWordWrap(true);
+  results_->setTextElideMode(Qt::ElideNone);
+  results_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  results_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
   results_->verticalHeader()->hide();
   results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   results_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -237,8 +247,8 @@ void PortView::OnFind() {
     results_->setItem(row, kPortColumn, new QTableWidgetItem(entry ? entry->label : ports[row]));
     results_->setItem(row, kAnswerColumn, new QTableWidgetItem(QString()));
   }
-  results_->resizeColumnToContents(kPortColumn);
   results_->show();
+  FitFrame();
   searchLine_->clear();
   find_->setText(Text(8336));
   setCursor(Qt::BusyCursor);
@@ -265,7 +275,48 @@ void PortView::OnFind() {
   worker_->start();
 }
 
-void PortView::ShowTrying(int row) { results_->item(row, kAnswerColumn)->setText(Text(8339)); }
+void PortView::ShowTrying(int row) {
+  results_->item(row, kAnswerColumn)->setText(Text(8339));
+  FitFrame();
+}
+
+void PortView::FitFrame() {
+  auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (!frame) return;
+  QHeaderView* header = results_->horizontalHeader();
+  // First as wide as the answers need, within the area; then the answers fill the width there is and
+  // wrap where it is less, and the view grows to the rows' height.
+  for (QHeaderView::ResizeMode answers : {QHeaderView::ResizeToContents, QHeaderView::Stretch}) {
+    header->setSectionResizeMode(kAnswerColumn, answers);
+    results_->resizeRowsToContents();
+    layout()->activate();
+    QSize want = frame->sizeHint().expandedTo(frame->size());
+    if (QWidget* area = frame->parentWidget()) {
+      want = want.boundedTo(area->size());
+      QPoint place = frame->pos();
+      place.setX(std::max(0, std::min(place.x(), area->width() - want.width())));
+      place.setY(std::max(0, std::min(place.y(), area->height() - want.height())));
+      frame->move(place);
+    }
+    frame->resize(want);
+    layout()->activate();
+  }
+  results_->resizeRowsToContents();
+  layout()->activate();
+  frame->resize(
+      frame->sizeHint()
+          .expandedTo(frame->size())
+          .boundedTo(frame->parentWidget() ? frame->parentWidget()->size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
+}
+
+void PortView::keyPressEvent(QKeyEvent* event) {
+  // Escape closes the view as Cancel does (a running search stops with it).
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    cancel_->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
 
 void PortView::ShowAnswer(int row, const QString& port, const IdentResult& answer) {
   if (!answer.ok()) {
@@ -291,6 +342,7 @@ void PortView::ShowAnswer(int row, const QString& port, const IdentResult& answe
     ok_->setFocus();
   });
   results_->setCellWidget(row, kUseColumn, use);
+  FitFrame();
   // The first port that answers is the one to offer next time: the system's ports come before the
   // simulated radio, so a cable that answers is not pushed aside by it.
   if (answered_++ == 0) {
@@ -306,13 +358,13 @@ void PortView::SearchEnded() {
   worker_ = nullptr;
   for (int row = 0; row < results_->rowCount(); ++row)
     if (results_->item(row, kAnswerColumn)->text().isEmpty()) results_->item(row, kAnswerColumn)->setText(Text(8342));
-  results_->resizeColumnToContents(kUseColumn);
   searchLine_->setText(answered_
                            ? TextWith(state_, 8344, {QString::number(answered_), QString::number(results_->rowCount())})
                            : Text(8343));
   find_->setText(Text(8330));
   find_->setEnabled(true);
   unsetCursor();
+  FitFrame();
 }
 
 void PortView::WaitForSearch() {

@@ -83,6 +83,9 @@ class PortView : public QWidget {
   void ShowTrying(int row);
   void ShowAnswer(int row, const QString& port, const IdentResult& answer);
   void SearchEnded();
+  // Grows the view's window to show the results whole, within the area, moving it to stay inside.
+  void FitFrame();
+  void keyPressEvent(QKeyEvent* event) override;
   QString Text(int n) const;
 
   AppState& state_;

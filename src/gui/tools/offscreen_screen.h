@@ -15,8 +15,9 @@ constexpr int kDealerScreenWidth = 1024, kDealerScreenHeight = 768;
 
 // When the platform is "offscreen", writes its screen description into folder and points the
 // platform at it; false when the description cannot be written.
-inline bool UseOffscreenScreen(const QString& folder, int width = kDealerScreenWidth,
-                               int height = kDealerScreenHeight) {
+// scale is the desktop's scale (1.5 for 150 %).
+inline bool UseOffscreenScreen(const QString& folder, int width = kDealerScreenWidth, int height = kDealerScreenHeight,
+                               double scale = 1) {
   if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen"))) return true;
   QString config = QDir(folder).filePath(QStringLiteral("screen.json"));
   QFile file(config);
@@ -27,6 +28,8 @@ inline bool UseOffscreenScreen(const QString& folder, int width = kDealerScreenW
                  .arg(height)
                  .toUtf8());
   file.close();
+  // A scaled desktop: Qt divides the screen by the scale and draws everything that much larger.
+  if (scale != 1) qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
   qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toUtf8());
   return true;
 }

@@ -1,6 +1,6 @@
 // Saves pictures of the desktop program without a display, on a 1024 x 768 screen:
-//   qtr_screenshot --lang zh|en [--edition CODE] [--menu N] -o FILE.png
-//     the main window at its start size, with menu N open
+//   qtr_screenshot --lang zh|en [--edition CODE] [--screen WxH@SCALE] [--menu N] -o FILE.png
+//     the main window at its start size (on that screen), with menu N open
 //   qtr_screenshot --lang zh|en [--edition CODE] --manual FOLDER
 //     the manual's pictures: a read from the built-in simulated radio and the main window after
 //     it, the port view, the channel dialog and a write, each taken the way a user gets there
@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <string>
 
 #include "core/settings/ini_file.h"
 #include "gui/app/application.h"
@@ -98,7 +99,15 @@ bool ManualPictures(qtr::gui::MainWindow& frame, PictureServices& services, cons
 
 int main(int argc, char** argv) {
   QTemporaryDir dir;
-  if (!qtr::gui::UseOffscreenScreen(dir.path())) return 1;
+  // --screen WIDTHxHEIGHT@SCALE: the screen's pixels and its scale (default 1024x768@1).
+  int width = qtr::gui::kDealerScreenWidth, height = qtr::gui::kDealerScreenHeight;
+  double scale = 1;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--screen" && std::sscanf(argv[i + 1], "%dx%d@%lf", &width, &height, &scale) != 3) {
+      std::fprintf(stderr, "--screen takes WIDTHxHEIGHT@SCALE, for example 800x600@1\n");
+      return 2;
+    }
+  if (!qtr::gui::UseOffscreenScreen(dir.path(), width, height, scale)) return 1;
   QApplication app(argc, argv);
   QStringList args = app.arguments();
   auto value = [&](const QString& name, const QString& fallback) {

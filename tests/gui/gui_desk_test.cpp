@@ -1,0 +1,565 @@
+// A dealer's day at the desktop, driven by keys, clicks and focus: the unsaved mark follows the image
+// whatever window is active, notices are replaced by the next action, the read and write dialogs close
+// by Escape and Close, a refused write keeps no backup, backups are listed before any question and named
+// when opened, file dialogs start where the work is, the built-in radio keeps its memory across runs, the
+// grid marks its current cell and keeps red visible, and the port view's keys and results work.
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "core/app/app_state.h"
+#include "core/data/memory_map.h"
+#include "core/files/backups.h"
+#include "core/files/channel_csv.h"
+#include "core/files/param_file.h"
+#include "gui/app/path_label.h"
+#include "gui/form/channel_edit_dialog.h"
+#include "gui/form/channel_grid.h"
+#include "gui/form/main_form.h"
+#include "gui/link/link_dialogs.h"
+#include "gui/link/port_view.h"
+#include "sim/built_in_radio.h"
+#include "support/gui_test_support.h"
+#include "support/programs.h"
+
+using namespace qtr;
+using namespace qtr::gui;
+using namespace qtr::gui::test;
+
+namespace {
+
+MainForm* FormOf(MainWindow& frame) { return qobject_cast<MainForm*>(frame.mainForm()); }
+
+// Runs a link dialog as a person does: its action button clicked, the operation awaited; then Escape.
+int RunLinkDialogThenEscape(QDialog& dialog) {
+  auto& link = dynamic_cast<LinkDialog&>(dialog);
+  QTimer::singleShot(0, &link, [&link] {
+    QTest::mouseClick(link.actionButton(), Qt::LeftButton);
+    link.WaitForOperation();
+    QWidget* focus = link.focusWidget() ? link.focusWidget() : &link;
+    QTest::keyClick(focus, Qt::Key_Escape);
+  });
+  return link.exec();
+}
+
+// Pixels of a widget's picture inside rect whose colour is near colour.
+int PixelsNear(const QImage& image, const QRect& rect, const QColor& colour) {
+  int n = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+      QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40 &&
+          std::abs(c.blue() - colour.blue()) < 40)
+        ++n;
+    }
+  return n;
+}
+
+QString StatusNotice(MainWindow& frame) { return frame.statusBar()->currentMessage(); }
+
+}  // namespace
+
+class DeskTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void unsavedMarkFollowsTheImageWhateverWindowIsActive();
+  void noticesGiveWayToTheNextAction();
+  void linkDialogsCloseByEscapeAndCloseOnceDone();
+  void refusedWriteKeepsNoBackupAndSaysNothingWasWritten();
+  void backupsAreListedFirstAndNamedWhenOpened();
+  void fileDialogsStartWhereTheWorkIs();
+  void defaultLocaleFollowsTheInterfaceLanguage_data() { AddLanguageRows(); }
+  void defaultLocaleFollowsTheInterfaceLanguage();
+  void builtInRadioKeepsItsMemoryAcrossRuns();
+  void gridMarksTheCurrentCellAndKeepsRedOnSelectedRows();
+  void channelDialogOpensBesideItsRowAndLeavesOneRowHighlighted();
+  void typedValuesARuleChangesGetANotice();
+  void pastedTextWithoutRowsAndWrappedReports();
+  void portViewKeysAndResults();
+  void mainFormCannotBeMinimized();
+};
+
+void DeskTest::unsavedMarkFollowsTheImageWhateverWindowIsActive() {
+  Workspace ws;
+  FakeServices services;
+  auto app = StartEnglishSim(ws, services);
+  QVERIFY(app);
+  MainWindow& frame = app->frame();
+  QVERIFY(RetypeChannelReceive(frame, services, 2, "410.5"));
+  QVERIFY(app->state().IsModified());
+  QTRY_VERIFY(frame.isWindowModified());
+  // The port view opened and closed by Escape, the form restored and maximized again: still unsaved.
+  QVERIFY(ChooseMenuItem(frame, Command::CommPort));
+  auto* ports = qobject_cast<PortView*>(frame.ChildFrame(Command::CommPort)->widget());
+  QVERIFY(ports);
+  QTest::keyClick(ports->focusWidget() ? ports->focusWidget() : ports, Qt::Key_Escape);
+  QTRY_VERIFY(!frame.ChildFrame(Command::CommPort));
+  QTest::qWait(50);
+  QVERIFY(frame.isWindowModified());
+  frame.mainFrame()->showNormal();
+  QTest::qWait(50);
+  QVERIFY(frame.isWindowModified());
+  frame.mainFrame()->showMaximized();
+  QTest::qWait(50);
+  QVERIFY(frame.isWindowModified());
+  QVERIFY(frame.windowTitle().contains("[*]"));
+  // Saved: the mark goes, and the port view does not bring it back.
+  services.saveFileName = ws.file("day.dat");
+  QVERIFY(ChooseMenuItem(frame, Command::FileSave));
+  QVERIFY(!frame.isWindowModified());
+  QVERIFY(ChooseMenuItem(frame, Command::CommPort));
+  QVERIFY(ClickButton(qobject_cast<PortView*>(frame.ChildFrame(Command::CommPort)->widget())->cancelButton()));
+  QTest::qWait(50);
+  QVERIFY(!frame.isWindowModified());
+}
+
+void DeskTest::noticesGiveWayToTheNextAction() {
+  Workspace ws;
+  FakeServices services;
+  auto app = StartEnglishSim(ws, services);
+  QVERIFY(app);
+  MainWindow& frame = app->frame();
+  MainForm* form = FormOf(frame);
+  ChannelGrid* grid = form->grid();
+  services.onDialog = RunLinkDialogThenEscape;
+  QVERIFY(ChooseMenuItem(frame, Command::Read));
+  QVERIFY2(StatusNotice(frame).startsWith("Read from radio F8"), qPrintable(StatusNotice(frame)));
+  QVERIFY(ChooseMenuItem(frame, Command::Write));
+  QVERIFY2(StatusNotice(frame).startsWith("Written to radio F8"), qPrintable(StatusNotice(frame)));
+  // A later write that fails replaces the success.
+  app->state().port = "/dev/qtr-none";
+  QVERIFY(ChooseMenuItem(frame, Command::Write));
+  QVERIFY2(StatusNotice(frame).startsWith("Write to radio not done: "), qPrintable(StatusNotice(frame)));
+  app->state().port = "sim";
+
+  // Each row action says what it did, replacing the notice before it.
+  frame.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&frame));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(9, 1)).center());
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                    grid->visualItemRect(grid->item(11, 1)).center());
+  QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 1)).center());
+  QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(StatusNotice(frame), QString("Pasted into channels 3, 4, 5."));
+  QTest::keyClick(grid, Qt::Key_X, Qt::ControlModifier);
+  QCOMPARE(StatusNotice(frame), QString("Emptied channels 3, 4, 5."));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(9, 1)).center());
+  QTest::keyClick(grid, Qt::Key_Up, Qt::ControlModifier);
+  QCOMPARE(StatusNotice(frame), QString("Moved channel 10."));
+  QTest::keyClick(grid, Qt::Key_Delete);
+  QCOMPARE(StatusNotice(frame), QString("Emptied channel 9."));
+  // A typed option changes the image: the notice of the delete no longer describes it and goes.
+  QComboBox* squelch = form->squelchBox();
+  squelch->setFocus();
+  QTest::keyClick(squelch, squelch->currentIndex() > 0 ? Qt::Key_Up : Qt::Key_Down);
+  QTRY_COMPARE(StatusNotice(frame), QString());
+}
+
+void DeskTest::linkDialogsCloseByEscapeAndCloseOnceDone() {
+  Workspace ws;
+  FakeServices services;
+  auto app = StartEnglishSim(ws, services);
+  QVERIFY(app);
+  MainWindow& frame = app->frame();
+  int result = -1;
+  QString closeText;
+  bool closeIdle = false;
+  services.onDialog = [&](QDialog& dialog) {
+    auto& link = dynamic_cast<LinkDialog&>(dialog);
+    closeText = link.closeButton()->text();
+    closeIdle = link.closeButton()->isEnabled() && !link.cancelButton()->isEnabled();
+    result = RunLinkDialogThenEscape(dialog);
+    return result;
+  };
+  QVERIFY(ChooseMenuItem(frame, Command::Read));
+  QCOMPARE(result, int(QDialog::Rejected));
+  QCOMPARE(closeText, QString("&Close"));
+  QVERIFY(closeIdle);
+  // The Close button closes the write dialog after its write.
+  services.onDialog = [&](QDialog& dialog) {
+    auto& link = dynamic_cast<LinkDialog&>(dialog);
+    QTimer::singleShot(0, &link, [&link] {
+      QTest::mouseClick(link.actionButton(), Qt::LeftButton);
+      QVERIFY(!link.closeButton()->isEnabled() || !link.running());
+      link.WaitForOperation();
+      QTest::mouseClick(link.closeButton(), Qt::LeftButton);
+    });
+    return link.exec();
+  };
+  QVERIFY(ChooseMenuItem(frame, Command::Write));
+  QVERIFY(StatusNotice(frame).startsWith("Written to radio F8"));
+}
+
+void DeskTest::refusedWriteKeepsNoBackupAndSaysNothingWasWritten() {
+  Workspace ws;
+  ws.setSetting("language", "language", "200000");
+  ws.touch(kAllEditionMarker);  // an edition that asks before writing to another model
+  // A radio of another model: the write asks whether to go on.
+  qtr::test::SimProcess other = qtr::test::StartSim({"--model", "F3"});
+  QVERIFY(!other.device.empty());
+  ws.setSetting("computer", "com", other.device);
+  FakeServices services;
+  auto app = StartActive("qtr20p", ws, services);
+  QVERIFY(app);
+  MainWindow& frame = app->frame();
+  services.answers = {UiServices::Answer::No};
+  QString doneLine, action;
+  services.onDialog = [&](QDialog& dialog) {
+    auto& link = dynamic_cast<LinkDialog&>(dialog);
+    QTimer::singleShot(0, &link, [&] {
+      QTest::mouseClick(link.actionButton(), Qt::LeftButton);
+      link.WaitForOperation();
+      doneLine = link.doneLine()->text();
+      action = link.actionButton()->text();
+      QTest::keyClick(link.focusWidget() ? link.focusWidget() : &link, Qt::Key_Escape);
+    });
+    return link.exec();
+  };
+  QVERIFY(ChooseMenuItem(frame, Command::Write));
+  QCOMPARE(services.questions.size(), size_t(1));
+  QCOMPARE(doneLine, QString("Nothing was written to the radio."));
+  QCOMPARE(StatusNotice(frame), doneLine);
+  QVERIFY(services.messages.empty());
+  for (const BackupEntry& b : ListBackups(ws.dir())) QVERIFY2(b.kind != BackupKind::Write, b.path.c_str());
+  qtr::test::StopSim(other);
+
+  // A write that goes out keeps its backup; after a failed radio of a batch the button offers that radio
+  // again.
+  app->state().port = "sim";
+  services.onDialog = [&](QDialog& dialog) {
+    auto& link = dynamic_cast<LinkDialog&>(dialog);
+    QTimer::singleShot(0, &link, [&] {
+      QTest::mouseClick(link.actionButton(), Qt::LeftButton);
+      link.WaitForOperation();
+      app->state().port = "/dev/qtr-none";
+      QTest::mouseClick(link.actionButton(), Qt::LeftButton);
+      link.WaitForOperation();
+      action = link.actionButton()->text();
+      link.reject();
+    });
+    return link.exec();
+  };
+  QVERIFY(ChooseMenuItem(frame, Command::Write));
+  QCOMPARE(action, QString("&Write this radio again"));
+  int writes = 0;
+  for (const BackupEntry& b : ListBackups(ws.dir())) writes += b.kind == BackupKind::Write;
+  QCOMPARE(writes, 1);
+}
+
+void DeskTest::backupsAreListedFirstAndNamedWhenOpened() {
+  Workspace ws;
+  FakeServices services;
+  auto app = StartEnglishSim(ws, services);
+  QVERIFY(app);
+  MainWindow& frame = app->frame();
+  std::tm when{};
+  when.tm_year = 2026 - 1900;
+  when.tm_mon = 11;
+  when.tm_mday = 13;
+  when.tm_hour = 9;
+  when.tm_min = 1;
+  when.tm_isdst = -1;
+  QCOMPARE(KeepBackup(ws.dir(), BackupKind::Read, "F8", app->state().image, std::mktime(&when)).message, 0);
+  QVERIFY(RetypeChannelReceive(frame, services, 2, "410.5"));
+  size_t questionsBefore = 0;
+  services.onDialog = [&](QDialog&) {
+    questionsBefore = services.questions.size();
+    return int(QDialog::Accepted);  // the newest backup is the current row
+  };
+  services.answers = {UiServices::Answer::No};
+  QVERIFY(ChooseMenuItem(frame, Command::FileBackups));
+  QCOMPARE(questionsBefore, size_t(0));
+  QCOMPARE(services.questions.size(), size_t(1));
+  const QString name("Backup of 13 Dec 2026 09:01, read from radio F8");
+  QVERIFY2(frame.windowTitle().contains(name), qPrintable(frame.windowTitle()));
+  QCOMPARE(frame.filePane()->fullText(), name);
+  QVERIFY(!frame.isWindowModified());
+}
+
+void DeskTest::fileDialogsStartWhereTheWorkIs() {
+  Workspace ws;
+  FakeServices services;
+  auto app = StartEnglishSim(ws, services);
+  QVERIFY(app);
+  MainWindow& frame = app->frame();
+  QVERIFY(QDir(ws.path()).mkpath("dealer/jobs"));
+  const QString folder = QDir(ws.file("dealer/jobs")).absolutePath();
+  QCOMPARE(SaveParameterFile((folder + "/a.dat").toStdString(), app->state().image), 0);
+  services.openFileName = folder + "/a.dat";
+  QVERIFY(ChooseMenuItem(frame, Command::FileOpen));
+  QCOMPARE(services.dialogFolders.value(0), ws.path());
+  services.saveFileName.clear();
+  services.openFileName.clear();
+  for (Command c : {Command::FileSaveAs, Command::FileExportCsv, Command::FileImportCsv, Command::FileCompareFile})
+    QVERIFY(ChooseMenuItem(frame, c));
+  QCOMPARE(services.dialogFolders.mid(1), QStringList(4, folder));
+}
+
+void DeskTest::defaultLocaleFollowsTheInterfaceLanguage() {
+  QFETCH(QString, language);
+  Workspace ws;
+  ws.setSetting("language", "language", language.toStdString());
+  FakeServices services;
+  auto app = StartActive("qtr20p", ws, services);
+  QVERIFY(app);
+  QCOMPARE(QLocale().language(), language == "100000" ? QLocale::Chinese : QLocale::English);
+}
+
+void DeskTest::builtInRadioKeepsItsMemoryAcrossRuns() {
+  Workspace ws;
+  FakeServices services;
+  {
+    auto app = StartEnglishSim(ws, services);
+    QVERIFY(app);
+    QVERIFY(RetypeChannelReceive(app->frame(), services, 3, "411.125"));
+    services.onDialog = RunLinkDialogThenEscape;
+    QVERIFY(ChooseMenuItem(app->frame(), Command::Write));
+    QVERIFY(services.messages.empty());
+  }
+  QVERIFY(QFile::exists(ws.file("builtin_radio.dat")));
+  // The next run reads what was written, not the demo data.
+  auto app = StartEnglishSim(ws, services);
+  QVERIFY(app);
+  QVERIFY(GetChannel(app->state().image, 3)->rx != Frequency::Parse("411.125"));
+  QVERIFY(ChooseMenuItem(app->frame(), Command::Read));
+  QCOMPARE(QString::fromStdString(GetChannel(app->state().image, 3)->rx.Text()), QString("411.12500"));
+  // Without the file the radio starts from its demo data again.
+  app.reset();
+  QVERIFY(QFile::remove(ws.file("builtin_radio.dat")));
+  app = StartEnglishSim(ws, services);
+  QVERIFY(ChooseMenuItem(app->frame(), Command::Read));
+  QVERIFY(GetChannel(app->state().image, 3)->rx != Frequency::Parse("411.125"));
+}
+
+void DeskTest::gridMarksTheCurrentCellAndKeepsRedOnSelectedRows() {
+  Workspace ws;
+  FakeServices services;
+  auto app = StartEnglishSim(ws, services);
+  QVERIFY(app);
+  MainWindow& frame = app->frame();
+  AppState& s = app->state();
+  Channel c;
+  c.rx = Frequency::Parse("480.00000");  // outside the band
+  c.tx = c.rx;
+  c.rxToneWord = c.txToneWord = "FFFF";
+  c.flags = 0xFF;
+  SetChannel(s.image, 4, c);
+  frame.RefreshViews();
+  ChannelGrid* grid = FormOf(frame)->grid();
+  QVERIFY(grid->OutOfBandCell(4, ChannelGrid::kRx));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(3, 1)).center());
+  QTest::keyClick(grid, Qt::Key_Tab);
+  QCOMPARE(grid->currentColumn(), int(ChannelGrid::kTx));
+  QImage picture = grid->viewport()->grab().toImage();
+  // The current cell is framed in the mark's colour; its neighbours are not.
+  QRect current = grid->visualItemRect(grid->item(3, ChannelGrid::kTx));
+  QRect border(current.left(), current.top(), current.width(), 3);
+  QVERIFY(PixelsNear(picture, border, QColor(255, 140, 0)) > current.width() / 2);
+  QRect next = grid->visualItemRect(grid->item(3, ChannelGrid::kRxTone));
+  QCOMPARE(PixelsNear(picture, QRect(next.left() + 4, next.top(), next.width() - 8, 3), QColor(255, 140, 0)), 0);
+  // The selected row's out-of-band receive frequency is still red.
+  QVERIFY(grid->selectionModel()->isRowSelected(3, {}));
+  QVERIFY(PixelsNear(picture, grid->visualItemRect(grid->item(3, ChannelGrid::kRx)).adjusted(4, 4, -4, -4),
+                     QColor(255, 0, 0)) > 5);
+}
+
+void DeskTest::channelDialogOpensBesideItsRowAndLeavesOneRowHighlighted() {
+  Workspace ws;
+  FakeServices services;
+  auto app = StartEnglishSim(ws, services);
+  QVERIFY(app);
+  MainWindow& frame = app->frame();
+  ChannelGrid* grid = FormOf(frame)->grid();
+  QRect dialogPlace, row;
+  std::vector<int> selected;
+  int opened = 0;
+  services.onDialog = [&](QDialog& dialog) {
+    QTimer::singleShot(0, &dialog, [&] {
+      auto& edit = dynamic_cast<ChannelEditDialog&>(dialog);
+      dialogPlace = edit.geometry();
+      row = grid->RowOnScreen(5);
+      QTest::keyClick(edit.channelSpin(), Qt::Key_Up);
+      selected = grid->SelectedChannels();
+      opened = grid->openedRow();
+      edit.reject();
+    });
+    return dialog.exec();
+  };
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(4, 1)).center());
+  QTest::keyClick(grid, Qt::Key_F2);
+  QVERIFY(!dialogPlace.isEmpty());
+  QVERIFY2(!dialogPlace.intersects(row), qPrintable(QString("%1,%2 %3x%4 over row at %5")
+                                                        .arg(dialogPlace.x())
+                                                        .arg(dialogPlace.y())
+                                                        .arg(dialogPlace.width())
+                                                        .arg(dialogPlace.height())
+                                                        .arg(row.y())));
+  QCOMPARE(opened, 6);
+  QCOMPARE(selected, std::vector<int>{6});
+}
+
+void DeskTest::typedValuesARuleChangesGetANotice() {
+  Workspace ws;
+  FakeServices services;
+  auto app = StartEnglishSim(ws, services);
+  QVERIFY(app);
+  MainWindow& frame = app->frame();
+  ChannelGrid* grid = FormOf(frame)->grid();
+  QStringList notices;
+  services.onDialog = [&](QDialog& dialog) {
+    QTimer::singleShot(0, &dialog, [&] {
+      auto& edit = dynamic_cast<ChannelEditDialog&>(dialog);
+      QLineEdit* tone = edit.rxToneBox()->lineEdit();
+      RetypeAndEnter(tone, "88.6");
+      notices << StatusNotice(frame);
+      RetypeAndEnter(edit.txEdit(), "0");
+      notices << StatusNotice(frame);
+      edit.reject();
+    });
+    return dialog.exec();
+  };
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 1)).center());
+  QTest::keyClick(grid, Qt::Key_F2);
+  QCOMPARE(notices,
+           QStringList({"\"88.6\" is not in the tone list: the tone is off.", "\"0\": transmit is switched off."}));
+  QVERIFY(!GetChannel(app->state().image, 1)->tx);
+}
+
+void DeskTest::pastedTextWithoutRowsAndWrappedReports() {
+  Workspace ws;
+  FakeServices services;
+  auto app = StartEnglishSim(ws, services);
+  QVERIFY(app);
+  MainWindow& frame = app->frame();
+  ChannelGrid* grid = FormOf(frame)->grid();
+  int dialogs = 0;
+  services.onDialog = [&](QDialog&) {
+    ++dialogs;
+    return int(QDialog::Rejected);
+  };
+  // A sentence copied from elsewhere is no channel rows: said so, and nothing else.
+  QGuiApplication::clipboard()->setText("Call the shop at 10, ask for Mr. Lee, bring 2 radios");
+  frame.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&frame));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 1)).center());
+  QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+  QVERIFY2(StatusNotice(frame) == "Nothing to paste: the clipboard holds no channel rows.",
+           qPrintable(QString("%1 dialogs, %2 messages, modified %3")
+                          .arg(dialogs)
+                          .arg(services.messages.size())
+                          .arg(app->state().IsModified())));
+  QCOMPARE(dialogs, 0);
+  QVERIFY(services.messages.empty());
+  QVERIFY(!app->state().IsModified());
+
+  // An import's report wraps its lines in the dialog's width.
+  const std::string csv = ExportChannelsCsv(app->state().image, app->state().generation);
+  const std::string rx = GetChannel(app->state().image, 1)->rx.Text();
+  std::string changed = csv;
+  changed.replace(changed.find(rx), rx.size(), rx.substr(0, rx.size() - 2) + "37");
+  QVERIFY(changed != csv);
+  QCOMPARE(SaveTextFile(ws.file("snap.csv").toStdString(), changed), 0);
+  services.openFileName = ws.file("snap.csv");
+  QStringList unwrapped;
+  int lines = 0;
+  services.onDialog = [&](QDialog& dialog) {
+    dialog.resize(260, 400);
+    dialog.show();
+    QApplication::processEvents();
+    auto* list = dialog.findChild<QListWidget*>("linesList");
+    if (!list) return int(QDialog::Rejected);
+    for (int i = 0; i < list->count(); ++i) {
+      ++lines;
+      QRect rect = list->visualItemRect(list->item(i));
+      bool long_ = list->fontMetrics().horizontalAdvance(list->item(i)->text()) > list->viewport()->width();
+      if (rect.width() > list->viewport()->width() || (long_ && rect.height() < 2 * list->fontMetrics().height()))
+        unwrapped << list->item(i)->text();
+    }
+    return int(QDialog::Accepted);
+  };
+  QVERIFY(ChooseMenuItem(frame, Command::FileImportCsv));
+  QVERIFY(lines > 0);
+  QVERIFY2(unwrapped.isEmpty(), qPrintable(unwrapped.join(" | ")));
+}
+
+void DeskTest::portViewKeysAndResults() {
+  Workspace ws;
+  FakeServices services;
+  auto app = StartEnglishSim(ws, services);
+  QVERIFY(app);
+  MainWindow& frame = app->frame();
+  QVERIFY(ChooseMenuItem(frame, Command::CommPort));
+  QMdiSubWindow* child = frame.ChildFrame(Command::CommPort);
+  auto* ports = qobject_cast<PortView*>(child->widget());
+  QVERIFY(ports);
+  // No button of the view shares its Alt key with a menu of the menu bar.
+  QSet<QChar> menuKeys;
+  for (QMenu* menu : frame.TopMenus()) {
+    int amp = menu->title().indexOf('&');
+    if (amp >= 0) menuKeys << menu->title().at(amp + 1).toLower();
+  }
+  for (QAbstractButton* button : ports->findChildren<QAbstractButton*>()) {
+    int amp = button->text().indexOf('&');
+    if (amp >= 0) QVERIFY2(!menuKeys.contains(button->text().at(amp + 1).toLower()), qPrintable(button->text()));
+  }
+  // Alt+D finds the radio; the results show whole, the Use buttons inside the area.
+  ports->simButton()->setFocus();
+  QTest::keyClick(ports->simButton(), Qt::Key_D, Qt::AltModifier);
+  QTRY_VERIFY(ports->results()->isVisible());
+  ports->WaitForSearch();
+  QTableWidget* results = ports->results();
+  QVERIFY(results->rowCount() >= 1);
+  QApplication::processEvents();
+  QVERIFY(!results->horizontalScrollBar()->isVisible());
+  QVERIFY(!results->verticalScrollBar()->isVisible());
+  // Each answer shows whole, on as many lines as it needs.
+  for (int r = 0; r < results->rowCount(); ++r) {
+    const QString answer = results->item(r, 1)->text();
+    QRect cell = results->visualItemRect(results->item(r, 1));
+    QRect needed = results->fontMetrics().boundingRect(QRect(0, 0, cell.width() - 8, 10000), Qt::TextWordWrap, answer);
+    QVERIFY2(needed.height() <= cell.height() && results->viewport()->rect().contains(cell), qPrintable(answer));
+  }
+  QWidget* area = frame.mdiArea()->viewport();
+  QVERIFY(area->rect().contains(QRect(child->mapTo(area, QPoint(0, 0)), child->size())));
+  for (QPushButton* use : results->findChildren<QPushButton*>())
+    QVERIFY(results->viewport()->rect().contains(QRect(use->mapTo(results->viewport(), QPoint(0, 0)), use->size())));
+  // Escape closes the view.
+  QTest::keyClick(ports->focusWidget() ? ports->focusWidget() : ports, Qt::Key_Escape);
+  QTRY_VERIFY(!frame.ChildFrame(Command::CommPort));
+}
+
+void DeskTest::mainFormCannotBeMinimized() {
+  Workspace ws;
+  FakeServices services;
+  auto app = StartActive("qtr20p", ws, services);
+  QVERIFY(app);
+  QMdiSubWindow* main = app->frame().mainFrame();
+  QVERIFY(!(main->windowFlags() & Qt::WindowMinimizeButtonHint));
+  for (QAction* item : main->systemMenu()->actions())
+    if (item->isEnabled() && item->isVisible() && !item->isSeparator()) item->trigger();
+  main->showMinimized();
+  QTRY_VERIFY(main->isMaximized());
+  QVERIFY(!main->isMinimized());
+  QVERIFY(app->frame().mainForm()->isVisible());
+}
+
+QTEST_MAIN(DeskTest)
+#include "gui_desk_test.moc"
