@@ -471,7 +471,7 @@ void DeskTest::pastedTextWithoutRowsAndWrappedReports() {
   QVERIFY(!app->state().IsModified());
 
   // An import's report wraps its lines in the dialog's width.
-  const std::string csv = ExportChannelsCsv(app->state().image, app->state().generation);
+  const std::string csv = ExportChannelsCsv(app->state().image, ChannelContextOf(app->state()));
   const std::string rx = GetChannel(app->state().image, 1)->rx.Text();
   std::string changed = csv;
   changed.replace(changed.find(rx), rx.size(), rx.substr(0, rx.size() - 2) + "37");
