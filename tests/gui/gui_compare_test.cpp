@@ -145,9 +145,9 @@ void CompareTest::fileShowsTheLinesOfDiffAndLeavesTheImage() {
       qtr::test::Run({qtr::test::kQtrprog, "diff", openPath.toStdString(), otherPath.toStdString()}, run);
   QCOMPARE(diff.code, 1);
   QCOMPARE(shown.lines, QString::fromStdString(diff.out).split('\n', Qt::SkipEmptyParts));
-  QVERIFY2(shown.lines.contains(QStringLiteral("channel 3 receive: 401.01250 -> 402.00000")),
+  QVERIFY2(shown.lines.contains(QStringLiteral("channel 3 RX frequency (MHz): 401.01250 -> 402.00000")),
            qPrintable(shown.lines.join('\n')));
-  QVERIFY(shown.lines.contains(QStringLiteral("scan mode: off -> time")));
+  QVERIFY(shown.lines.contains(QStringLiteral("Scan mode: Off -> Time-operated")));
   QCOMPARE(shown.summary, QStringLiteral("%1 fields differ.").arg(shown.lines.size()));
   QCOMPARE(s.image, open);
   QVERIFY(!s.IsModified() && !frame.isWindowModified());
@@ -186,7 +186,7 @@ void CompareTest::radioIsReadOverAPacedLineWithoutTakingItsMemory() {
   // An edit of channel 5 through its dialog: the image is modified and has a step to undo.
   QVERIFY(RetypeChannelReceive(frame, ui, 5, "405.5"));
   QAction* undo = frame.CommandAction(Command::EditUndo);
-  QCOMPARE(undo->text(), QStringLiteral("&Undo channel 5"));
+  QCOMPARE(undo->text(), QStringLiteral("&Undo edit channel 5"));
   QVERIFY(s.IsModified());
   const RadioImage edited = s.image;
   const RadioImage saved = s.savedImage;
@@ -211,10 +211,10 @@ void CompareTest::radioIsReadOverAPacedLineWithoutTakingItsMemory() {
   QCOMPARE(shown.count, 1);
   QCOMPARE(shown.heading, QStringLiteral("From the open configuration (left) to the radio %1 (right):")
                               .arg(QString::fromStdString(s.modelCode)));
-  QCOMPARE(shown.lines, Lines(DiffImages(edited, s.generation, radio, s.generation)));
-  QVERIFY(shown.lines.contains(QStringLiteral("channel 3 receive: 401.01250 -> 402.00000")));
-  QVERIFY(shown.lines.contains(QStringLiteral("channel 5 receive: 405.50000 -> -")));
-  QVERIFY(shown.lines.contains(QStringLiteral("scan mode: off -> time")));
+  QCOMPARE(shown.lines, Lines(DiffImages(edited, s.generation, radio, s.generation, {[&s](int n) { return s.LoadText(n); }, s.edition})));
+  QVERIFY(shown.lines.contains(QStringLiteral("channel 3 RX frequency (MHz): 401.01250 -> 402.00000")));
+  QVERIFY(shown.lines.contains(QStringLiteral("channel 5 RX frequency (MHz): 405.50000 -> -")));
+  QVERIFY(shown.lines.contains(QStringLiteral("Scan mode: Off -> Time-operated")));
 
   // Nothing of the open configuration changed: image, reference copy, mark, history.
   QCOMPARE(changed.count(), 0);
@@ -222,7 +222,7 @@ void CompareTest::radioIsReadOverAPacedLineWithoutTakingItsMemory() {
   QCOMPARE(s.savedImage, saved);
   QCOMPARE(s.fromRadio, fromRadio);
   QVERIFY(frame.isWindowModified());
-  QCOMPARE(undo->text(), QStringLiteral("&Undo channel 5"));
+  QCOMPARE(undo->text(), QStringLiteral("&Undo edit channel 5"));
   QVERIFY(!frame.CommandAction(Command::EditRedo)->isEnabled());
   // The read kept its backup as every read does: the radio's memory.
   std::vector<BackupEntry> kept = ListBackups(ws.dir());

@@ -20,6 +20,9 @@
 #include "core/data/memory_map.h"
 #include "core/data/models.h"
 #include "core/files/param_file.h"
+#include "core/messages.h"
+#include "core/service/test_channels.h"
+#include "core/service/test_frequency_table.h"
 #include "core/link/frame_link.h"
 #include "gui/link/link_dialogs.h"
 #include "gui/service/color_list_box.h"
@@ -164,6 +167,7 @@ class ServiceTest : public QObject {
   void batchWriteTakesTheGridIntoTheRadio();
   void batchWriteRefusesTheOtherGenerationAndCancelCloses();
   void mainWindowReachesTheServiceWindows();
+  void frequencyViewFollowsARead();
 };
 
 void ServiceTest::testModeKeysDriveTheRadioAndExitHandsBackTheValues() {
@@ -681,6 +685,58 @@ void ServiceTest::mainWindowReachesTheServiceWindows() {
   QCOMPARE(child->widget()->objectName(), QStringLiteral("TestFrequencyView"));
   QVERIFY(frame.RunCommand(qtr::Command::TestFrequency));
   QCOMPARE(frame.ChildFrame(qtr::Command::TestFrequency), child);
+}
+
+// A test-frequency view left open across a read shows the radio's test channels, says that what was typed
+// there is dropped, and its OK then keeps them (it used to put the old table back over channels 8 and 16).
+void ServiceTest::frequencyViewFollowsARead() {
+  Workspace ws;
+  ws.touch("qmwrtplk57.txt");
+  ws.setSetting("computer", "com", "sim");
+  ws.setSetting("language", "language", "200000");
+  FakeServices services;
+  auto app = Start("qtr20p", ws, services);
+  MainWindow& frame = app->frame();
+  frame.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&frame));
+  AppState& state = app->state();
+  services.onDialog = [](QDialog& dialog) {
+    auto& read = dynamic_cast<ReadDialog&>(dialog);
+    QTest::mouseClick(read.actionButton(), Qt::LeftButton);
+    read.WaitForOperation();
+    return int(QDialog::Accepted);
+  };
+  QTest::keyClick(&frame, Qt::Key_R);
+  QVERIFY(state.fromRadio);
+  const RadioImage radio = state.image;
+  // Other data in the program, with test channels 8 and 16 of its own.
+  RadioImage other = radio;
+  Channel record;
+  record.rx = Frequency::MHz(433);
+  record.tx = Frequency::MHz(434);
+  SetTestChannelRecord(other, 8, record);
+  SetTestChannelRecord(other, 16, record);
+  state.SetImage(other, state.generation, "", true);
+  QVERIFY(frame.RunCommand(qtr::Command::TestFrequency));
+  auto* view = qobject_cast<TestFrequencyView*>(frame.ChildFrame(qtr::Command::TestFrequency)->widget());
+  QVERIFY(view);
+  QCOMPARE(view->CellText(8, 1).trimmed(), QStringLiteral("433.00000"));
+  // A change typed into the view: Enter opens the first cell, the text, Enter takes it.
+  view->grid()->setFocus();
+  QTest::keyClick(view->grid(), Qt::Key_Return);
+  QVERIFY(view->cellEditor()->isVisible());
+  QTest::keyClicks(view->cellEditor(), "401");
+  QTest::keyClick(view->cellEditor(), Qt::Key_Return);
+
+  frame.activateWindow();
+  QTest::keyClick(&frame, Qt::Key_R);
+  QCOMPARE(state.image, radio);
+  TestFrequencyTable shown(radio, state.generation, state.band);
+  for (int row : {1, 8, 16}) QCOMPARE(view->CellText(row, 1), QString::fromStdString(shown.Cell(row, 1)));
+  QCOMPARE(view->statusLine()->text(), ShippedText(kMsgTestFrequenciesReplaced, kEnglishBase));
+  QVERIFY(!view->cellEditor()->isVisible());
+  QTest::mouseClick(view->okButton(), Qt::LeftButton);
+  QCOMPARE(state.image, radio);
 }
 
 // Pictures of the three service windows in both languages for the README, made when
