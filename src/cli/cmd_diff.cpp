@@ -19,7 +19,8 @@ int RunDiff(Context& ctx) {
   RadioImage a = ctx.state.image;
   int generationA = ctx.state.generation;
   if (int rc = LoadFile(ctx, pos[1])) return rc;
-  std::vector<FieldChange> changes = DiffImages(a, generationA, ctx.state.image, ctx.state.generation, WordsOf(ctx.state));
+  std::vector<FieldChange> changes =
+      DiffImages(a, generationA, ctx.state.image, ctx.state.generation, WordsOf(ctx.state));
   if (ctx.Flag("--json")) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const FieldChange& c : changes) {

@@ -59,26 +59,6 @@ constexpr int kMsgFrequencyLimited = 6852;  // outside 0..999 MHz: limited
 constexpr int kMsgNoHelp = 8020;            // the edition has no manual
 constexpr int kMsgPrintFailed = 8058;       // the printout file %1 cannot be written
 constexpr int kMsgAskDeleteAll = 8101;      // question: empty all channels and reset the scan settings?
-constexpr int kMsgUnlistedValue = 8700;     // %1: a stored byte (hex) that no entry of its box offers
-constexpr int kMsgChannelEditStep = 8701;   // undo step of the channel dialog: %1 = channel number
-constexpr int kMsgDiffChannel = 8702;  // "channel %1 %2": a field of channel %1
-constexpr int kMsgDiffTestChannel = 8703;  // a field of test channel %1
-constexpr int kMsgDiffBytes = 8704;  // bytes that no field shows, %1 = address or range
-constexpr int kMsgDiffModelCode = 8705;  // compared field: the model code byte
-constexpr int kMsgDiffGeneration = 8706;  // compared field: radio generation
-constexpr int kMsgDiffBand = 8707;  // compared field: band edges
-constexpr int kMsgDiffFirstIf = 8708;  // compared field: first IF
-constexpr int kMsgDiffOscillator = 8709;  // compared field: local oscillator side
-constexpr int kMsgDiffAbove = 8710;  // oscillator above the signal
-constexpr int kMsgDiffBelow = 8711;  // oscillator below the signal
-constexpr int kMsgDiffRxStep = 8712;  // compared field: the receive frequency channel step
-constexpr int kMsgDiffTxStep = 8713;  // compared field: the transmit frequency channel step
-constexpr int kMsgDiffKhz = 8714;  // %1 kHz
-constexpr int kMsgDiffCalibration = 8715;  // %1: a calibration item as the test mode names it
-constexpr int kMsgDiffVoiceLanguage = 8716;  // compared field: voice language
-constexpr int kMsgDiffVoiceType = 8717;  // compared field: voice notification type
-constexpr int kMsgFixedByEdition = 8718;  // channel %1 switched on took %2 (narrow, low) as the edition fixes
-constexpr int kMsgTestFrequenciesReplaced = 8719;  // the image changed under the test-frequency view
 constexpr int kMsgUsage = 9001;             // usage error; %1 says what is wrong
 constexpr int kMsgUnknownModel = 9002;      // %1: the model code
 constexpr int kMsgUnknownBand = 9003;       // %1: the band key
@@ -88,5 +68,28 @@ constexpr int kMsgCsvFirstNote = 9011;
 // 9020..9025: the errors of a CSV import, in the order of CsvErrorKind (line, column, value)
 constexpr int kMsgCsvFirstError = 9020;
 constexpr int kMsgCsvNothingTaken = 9026;  // %1 error(s): nothing was written
+
+// 8700..8719 (kept apart so that the columns above stay as they are): comparison words, option values no
+// list offers, channel edits and the test-frequency view.
+constexpr int kMsgUnlistedValue = 8700;            // %1: a stored byte (hex) that no entry of its box offers
+constexpr int kMsgChannelEditStep = 8701;          // undo step of the channel dialog: %1 = channel number
+constexpr int kMsgDiffChannel = 8702;              // a field (%2) of channel %1
+constexpr int kMsgDiffTestChannel = 8703;          // a field (%2) of test channel %1
+constexpr int kMsgDiffBytes = 8704;                // bytes no field shows, %1 = address or range
+constexpr int kMsgDiffModelCode = 8705;            // the model code byte
+constexpr int kMsgDiffGeneration = 8706;           // the radio generation
+constexpr int kMsgDiffBand = 8707;                 // the band edges
+constexpr int kMsgDiffFirstIf = 8708;              // the first IF
+constexpr int kMsgDiffOscillator = 8709;           // the local oscillator side
+constexpr int kMsgDiffAbove = 8710;                // oscillator above the signal
+constexpr int kMsgDiffBelow = 8711;                // oscillator below the signal
+constexpr int kMsgDiffRxStep = 8712;               // the receive frequency's channel step
+constexpr int kMsgDiffTxStep = 8713;               // the transmit frequency's channel step
+constexpr int kMsgDiffKhz = 8714;                  // %1 kHz
+constexpr int kMsgDiffCalibration = 8715;          // %1: a calibration item as the test mode names it
+constexpr int kMsgDiffVoiceLanguage = 8716;        // voice language
+constexpr int kMsgDiffVoiceType = 8717;            // voice notification type
+constexpr int kMsgFixedByEdition = 8718;           // channel %1 switched on took %2 as the edition fixes
+constexpr int kMsgTestFrequenciesReplaced = 8719;  // the image changed under the test-frequency view
 
 }  // namespace qtr

@@ -416,8 +416,8 @@ TEST_F(Cli, ExportEditImportAndDiff) {
   EXPECT_EQ(r.code, 1);
   auto j = nlohmann::json::parse(r.out);
   ASSERT_EQ(j.size(), 2u);
-  EXPECT_EQ(j[0], (nlohmann::json{
-                      {"field", "channel 1 RX frequency (MHz)"}, {"from", "400.00000"}, {"to", "401.00000"}}));
+  EXPECT_EQ(j[0],
+            (nlohmann::json{{"field", "channel 1 RX frequency (MHz)"}, {"from", "400.00000"}, {"to", "401.00000"}}));
 
   // A bad row: its line and column on stderr, exit 3 and no output file.
   std::ofstream(edited, std::ios::app) << "17,,401.0\r\n";

@@ -1,5 +1,6 @@
 // Any 1 KiB image through every accessor the views, the printout and the writer use: decoding never
 // fails, and storing a field's decoded value again changes nothing outside that field's bytes and bits.
+#include <QDateTime>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -61,6 +62,25 @@ void Fields(const RadioImage& image, int generation) {
     FUZZ_CHECK((out.Byte(featureA) & 0x0C) == (in.Byte(featureA) & 0x0C));
     FUZZ_CHECK((out.Byte(featureB) & 0xE0) == (in.Byte(featureB) & 0xE0));
   });
+  // Decoded values survive a store: an entry stored as its neighbour (an off-by-one of an option list)
+  // reads back as another value. Stored over an image of other values too, so each field is written.
+  Options options = GetOptions(image);
+  RadioImage stored = image;
+  FUZZ_CHECK(SetOptions(stored, options));
+  FUZZ_CHECK(GetOptions(stored) == options);
+  static const RadioImage blank(std::string(2 * kImageBytes, 'F'));
+  RadioImage fresh = blank;
+  FUZZ_CHECK(SetOptions(fresh, options));
+  FUZZ_CHECK(GetOptions(fresh) == options);
+  // A store of only what changed leaves every other byte, also one no list offers.
+  Options changed = options;
+  changed.squelch = (options.squelch + 1) % 10;
+  changed.beep = !options.beep;
+  RadioImage updated = image;
+  FUZZ_CHECK(UpdateOptions(updated, changed));
+  FUZZ_CHECK(GetOptions(updated) == changed);
+  FUZZ_CHECK(SameOutside(image, updated, {{kSquelchAddr, 1}, {featureA, 1}}));
+  FUZZ_CHECK((updated.Byte(featureA) & 0xFE) == (image.Byte(featureA) & 0xFE));
   Restore(
       image, {{kTestChannelTableAddr, kChannelCount * kRecordBytes}},
       [generation](RadioImage& out, const RadioImage& in) {
@@ -92,9 +112,11 @@ void Uses(const RadioImage& image, int generation) {
     s.LoadText(1);  // language.sys read once: every copy shares the texts
     return s;
   }();
-  AppState state = base;
+  // One state for every input (a copy per input cost more than the checks), one fixed print time.
+  static AppState state = base;
+  static const QDateTime printedAt = QDateTime::fromSecsSinceEpoch(1797120000, Qt::UTC);
   state.SetImage(image, generation, "", false);
-  gui::ConfigPrintout printout(state);
+  gui::ConfigPrintout printout(state, printedAt);
   FUZZ_CHECK(!printout.blocks().empty());
 
   RadioImage prepared = image;

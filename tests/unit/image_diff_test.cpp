@@ -49,16 +49,14 @@ TEST(ImageDiff, NamesEachDifferingFieldInTheChosenLanguage) {
   SetCalibration(b, 2, changed);
   std::string before = std::to_string(calibration[8]), after = std::to_string(calibration[8] + 3);
   EXPECT_EQ(Lines(DiffImages(a, 2, b, 2, Words(kEnglishBase))),
-            (std::vector<std::string>{"channel 1 RX frequency (MHz): 400.00000 -> 401.01250",
-                                      "channel 1 Beat shift: Off -> On",
-                                      "channel 1 RX channel step: 2.5 kHz -> 6.25 kHz", "Beep: On -> Off",
-                                      "Scan mode: Off -> Time-operated",
-                                      "CTCSS deviation (calibration): " + before + " -> " + after}));
+            (std::vector<std::string>{
+                "channel 1 RX frequency (MHz): 400.00000 -> 401.01250", "channel 1 Beat shift: Off -> On",
+                "channel 1 RX channel step: 2.5 kHz -> 6.25 kHz", "Beep: On -> Off", "Scan mode: Off -> Time-operated",
+                "CTCSS deviation (calibration): " + before + " -> " + after}));
   EXPECT_EQ(Lines(DiffImages(a, 2, b, 2, Words(kChineseBase))),
             (std::vector<std::string>{"信道 1 接收频率(MHz): 400.00000 -> 401.01250", "信道 1 拍频偏移: 关 -> 开",
                                       "信道 1 接收信道步进: 2.5 kHz -> 6.25 kHz", "提示音: 开 -> 关",
-                                      "扫描功能: 关 -> 时间扫描",
-                                      "QT频偏（校准）: " + before + " -> " + after}));
+                                      "扫描功能: 关 -> 时间扫描", "QT频偏（校准）: " + before + " -> " + after}));
 }
 
 // Bytes that no field shows still make two images differ: listed by address, neighbours in one line, and a
@@ -76,8 +74,8 @@ TEST(ImageDiff, BytesNoFieldShowsAreListedByAddress) {
             (std::vector<std::string>{
                 std::string("channel 2 Beat shift: ") + (GetChannel(a, 2)->beatShift() ? "On -> Off" : "Off -> On"),
                 "bytes " + IntToHex(flags, 2) + ": " + hex(a.Byte(flags)) + " -> " + hex(b.Byte(flags)),
-                "bytes 03CA-03CB: " + hex(a.Byte(0x3CA)) + " " + hex(a.Byte(0x3CB)) + " -> " + hex(b.Byte(0x3CA)) + " " +
-                    hex(b.Byte(0x3CB)),
+                "bytes 03CA-03CB: " + hex(a.Byte(0x3CA)) + " " + hex(a.Byte(0x3CB)) + " -> " + hex(b.Byte(0x3CA)) +
+                    " " + hex(b.Byte(0x3CB)),
                 "bytes 03D5: " + hex(a.Byte(0x3D5)) + " -> " + hex(b.Byte(0x3D5))}));
   EXPECT_EQ(changes[2].address, 0x03CA);
   EXPECT_EQ(changes[0].address, -1);
@@ -104,11 +102,11 @@ TEST(ImageDiff, CalibrationItemsPairByMeaning) {
     if (c.field.find("(calibration)") != std::string::npos) calibration.push_back(c.field + " " + c.from + " " + c.to);
   // Same values, same names: only the items one generation has, each against "-".
   std::string v = "128";
-  EXPECT_EQ(calibration,
-            (std::vector<std::string>{"DCS modulation (calibration) 127 -", "Low-battery alert level (calibration) " + v + " -",
-                                      "RSSI level (calibration) " + v + " -", "DCS deviation (calibration) - 127",
-                                      "Battery voltage calibration (calibration) - " + v,
-                                      "RX sensitivity (calibration) - " + v, "TX audio gain (calibration) - " + v}));
+  EXPECT_EQ(calibration, (std::vector<std::string>{
+                             "DCS modulation (calibration) 127 -", "Low-battery alert level (calibration) " + v + " -",
+                             "RSSI level (calibration) " + v + " -", "DCS deviation (calibration) - 127",
+                             "Battery voltage calibration (calibration) - " + v, "RX sensitivity (calibration) - " + v,
+                             "TX audio gain (calibration) - " + v}));
 
   std::vector<CalibrationEntry> items = DescribeCalibration(a, 2, Words(kChineseBase));
   ASSERT_EQ(items.size(), 17u);

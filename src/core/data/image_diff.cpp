@@ -83,8 +83,10 @@ class Describer {
     add("busy lockout", 4105, OnOff(ch.busyLockout()), {{flags, 1 << kFlagBusyLockoutOffBit}});
     add("beat shift", 4106, OnOff(ch.beatShift()), {{flags, 1 << kFlagBeatShiftOffBit}});
     // The scan byte means something for an empty channel too: it is shown whatever the record holds.
-    out.push_back({"channel " + std::to_string(n) + " scan", Fill(T(kMsgDiffChannel), {std::to_string(n), T(4026)}),
-                   OnOff(GetScan(image, n)), {{kScanListAddr + n - 1, 0xFF}}});
+    out.push_back({"channel " + std::to_string(n) + " scan",
+                   Fill(T(kMsgDiffChannel), {std::to_string(n), T(4026)}),
+                   OnOff(GetScan(image, n)),
+                   {{kScanListAddr + n - 1, 0xFF}}});
     add("bandwidth", 4011, T(ch.wide() ? 4047 : 4048), {{flags, 1 << kFlagNarrowBit}});
     add("power", 4012, T(ch.highPower() ? 4049 : 4050), {{flags, 1 << kFlagHighPowerBit}});
     add("rx step", kMsgDiffRxStep, Step(ch.rxStep), span(kRecordRxStepOffset, 1));
@@ -100,7 +102,8 @@ class Describer {
     Bits band;
     for (int i = 0; i < 8; ++i) band.push_back({kBandLowAddr + i, 0xFF});
     Add(out, "band", kMsgDiffBand, d.set ? d.low.Text() + " - " + d.high.Text() : "-", band);
-    Add(out, "first if", kMsgDiffFirstIf, d.set ? d.firstIf.Text() : "-", {{kFirstIfAddr, 0xFF}, {kFirstIfAddr + 1, 0xFF}});
+    Add(out, "first if", kMsgDiffFirstIf, d.set ? d.firstIf.Text() : "-",
+        {{kFirstIfAddr, 0xFF}, {kFirstIfAddr + 1, 0xFF}});
     Add(out, "oscillator side", kMsgDiffOscillator, T(d.highSide ? kMsgDiffAbove : kMsgDiffBelow),
         {{kOscillatorSideAddr, 0xFF}});
     for (int n = 1; n <= kChannelCount; ++n) AddChannel(out, image, n);
@@ -120,8 +123,10 @@ class Describer {
     std::vector<int> values = GetCalibration(image, generation_);
     for (int item = 0; item < static_cast<int>(values.size()); ++item) {
       int text = CalibrationItemText(item, generation_);
-      out.push_back({"calibration " + std::to_string(text), Fill(T(kMsgDiffCalibration), {T(text)}),
-                     std::to_string(values[static_cast<size_t>(item)]), {{CalibrationAddr(item, generation_), 0xFF}}});
+      out.push_back({"calibration " + std::to_string(text),
+                     Fill(T(kMsgDiffCalibration), {T(text)}),
+                     std::to_string(values[static_cast<size_t>(item)]),
+                     {{CalibrationAddr(item, generation_), 0xFF}}});
     }
     return out;
   }

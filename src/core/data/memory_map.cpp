@@ -246,12 +246,9 @@ constexpr OptionField kOptionFields[] = {
     {&Options::power, kOptionByteAddr, 0x05},
 };
 constexpr OptionFlag kOptionFlags[] = {
-    {&Options::beep, kFeatureAAddr, 0x01},
-    {&Options::batterySave, kFeatureAAddr, 0x02},
-    {&Options::emergencyAlarm, kFeatureAAddr, 0x20},
-    {&Options::disablePowerSwitch, kOptionByteAddr, 0x02},
-    {&Options::wiredClone, kOptionByteAddr, 0x08},
-    {&Options::manualAdjust, kOptionByteAddr, 0x10},
+    {&Options::beep, kFeatureAAddr, 0x01},           {&Options::batterySave, kFeatureAAddr, 0x02},
+    {&Options::emergencyAlarm, kFeatureAAddr, 0x20}, {&Options::disablePowerSwitch, kOptionByteAddr, 0x02},
+    {&Options::wiredClone, kOptionByteAddr, 0x08},   {&Options::manualAdjust, kOptionByteAddr, 0x10},
 };
 
 void CopyBits(RadioImage& image, const RadioImage& from, int addr, int mask) {

@@ -302,7 +302,8 @@ void ChannelEditDialog::Store() {
     QStringList fixed;
     if (locks.wide) fixed << Text(4048);
     if (locks.power) fixed << Text(4050);
-    emit notice(TextWith(state_, kMsgFixedByEdition, {QString::number(edit_.number), fixed.join(QStringLiteral(", "))}));
+    emit notice(
+        TextWith(state_, kMsgFixedByEdition, {QString::number(edit_.number), fixed.join(QStringLiteral(", "))}));
     edit_.fixedByEdition = false;
   }
   emit channelEdited(edit_);

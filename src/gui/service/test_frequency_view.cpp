@@ -160,8 +160,8 @@ void TestFrequencyView::ShowOpenCell() {
 void TestFrequencyView::RefreshFromImage() {
   // Only the test channels, the generation and the band make the table; a channel edit elsewhere keeps it.
   auto tests = [](const RadioImage& image) { return image.Span(kTestChannelTableAddr, kChannelCount * kRecordBytes); };
-  if (tests(state_.image) == tests(base_) && state_.generation == generation_ &&
-      state_.band.low == band_.low && state_.band.high == band_.high)
+  if (tests(state_.image) == tests(base_) && state_.generation == generation_ && state_.band.low == band_.low &&
+      state_.band.high == band_.high)
     return;
   RadioImage edited = base_;
   table_.Store(edited, editor_->isVisible() ? editor_->text().toStdString() : std::string());
