@@ -200,7 +200,7 @@ void CompareTest::fileShowsTheLinesOfDiffAndLeavesTheImage() {
   QCOMPARE(ui.messageTexts(), QStringList(2, ui.messageTexts().front()));
   ui.openFileName.clear();
   QVERIFY(ChooseMenuItem(frame, Command::FileCompareFile));
-  QCOMPARE(shown.count, 2);
+  QCOMPARE(shown.count, 4);
   QCOMPARE(s.image, open);
 }
 

@@ -618,6 +618,14 @@ void ServiceTest::batchWriteRefusesTheOtherGenerationAndCancelCloses() {
   QCOMPARE(d.result(), int(QDialog::Rejected));
 }
 
+// The Read dialog as a person uses it: Read, the read to its end, the dialog closed.
+static int PressRead(QDialog& dialog) {
+  auto& read = dynamic_cast<ReadDialog&>(dialog);
+  QTest::mouseClick(read.actionButton(), Qt::LeftButton);
+  read.WaitForOperation();
+  return int(QDialog::Accepted);
+}
+
 void ServiceTest::mainWindowReachesTheServiceWindows() {
   Workspace ws;
   ws.touch("qmwrtplk57.txt");
@@ -631,12 +639,7 @@ void ServiceTest::mainWindowReachesTheServiceWindows() {
   auto builtIn = sim::BuiltInRadio(state.edition);
 
   // A read from the built-in radio makes the image one the service commands accept.
-  services.onDialog = [](QDialog& dialog) {
-    auto& read = dynamic_cast<ReadDialog&>(dialog);
-    QTest::mouseClick(read.actionButton(), Qt::LeftButton);
-    read.WaitForOperation();
-    return int(QDialog::Accepted);
-  };
+  services.onDialog = PressRead;
   QTest::keyClick(&frame, Qt::Key_R);
   QVERIFY(state.fromRadio);
   QVERIFY(!state.IsModified());
@@ -700,12 +703,7 @@ void ServiceTest::frequencyViewFollowsARead() {
   frame.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&frame));
   AppState& state = app->state();
-  services.onDialog = [](QDialog& dialog) {
-    auto& read = dynamic_cast<ReadDialog&>(dialog);
-    QTest::mouseClick(read.actionButton(), Qt::LeftButton);
-    read.WaitForOperation();
-    return int(QDialog::Accepted);
-  };
+  services.onDialog = PressRead;
   QTest::keyClick(&frame, Qt::Key_R);
   QVERIFY(state.fromRadio);
   const RadioImage radio = state.image;
@@ -728,8 +726,10 @@ void ServiceTest::frequencyViewFollowsARead() {
   QTest::keyClicks(view->cellEditor(), "401");
   QTest::keyClick(view->cellEditor(), Qt::Key_Return);
 
-  frame.activateWindow();
-  QTest::keyClick(&frame, Qt::Key_R);
+  // Tools > Read from Radio while the view stays open (No to saving the data read before).
+  services.answers = {UiServices::Answer::No};
+  QVERIFY(ChooseMenuItem(frame, qtr::Command::Read));
+  QVERIFY2(services.messages.empty(), qPrintable(services.lastMessage()));
   QCOMPARE(state.image, radio);
   TestFrequencyTable shown(radio, state.generation, state.band);
   for (int row : {1, 8, 16}) QCOMPARE(view->CellText(row, 1), QString::fromStdString(shown.Cell(row, 1)));

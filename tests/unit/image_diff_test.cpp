@@ -36,7 +36,7 @@ TEST(ImageDiff, NamesEachDifferingFieldInTheChosenLanguage) {
   RadioImage b = a;
   Channel c = *GetChannel(b, 1);
   c.rx = Frequency::Parse("401.0125");
-  c.rxStep = 1;
+  c.rxStep = 0;
   c.setBeatShift(!c.beatShift());
   SetChannel(b, 1, c);
   Options o = GetOptions(b);
@@ -51,11 +51,11 @@ TEST(ImageDiff, NamesEachDifferingFieldInTheChosenLanguage) {
   EXPECT_EQ(Lines(DiffImages(a, 2, b, 2, Words(kEnglishBase))),
             (std::vector<std::string>{
                 "channel 1 RX frequency (MHz): 400.00000 -> 401.01250", "channel 1 Beat shift: Off -> On",
-                "channel 1 RX channel step: 2.5 kHz -> 6.25 kHz", "Beep: On -> Off", "Scan mode: Off -> Time-operated",
+                "channel 1 RX channel step: 6.25 kHz -> 2.5 kHz", "Beep: On -> Off", "Scan mode: Off -> Time-operated",
                 "CTCSS deviation (calibration): " + before + " -> " + after}));
   EXPECT_EQ(Lines(DiffImages(a, 2, b, 2, Words(kChineseBase))),
             (std::vector<std::string>{"信道 1 接收频率(MHz): 400.00000 -> 401.01250", "信道 1 拍频偏移: 关 -> 开",
-                                      "信道 1 接收信道步进: 2.5 kHz -> 6.25 kHz", "提示音: 开 -> 关",
+                                      "信道 1 接收信道步进: 6.25 kHz -> 2.5 kHz", "提示音: 开 -> 关",
                                       "扫描功能: 关 -> 时间扫描", "QT频偏（校准）: " + before + " -> " + after}));
 }
 
@@ -66,13 +66,13 @@ TEST(ImageDiff, BytesNoFieldShowsAreListedByAddress) {
   b.SetByte(0x03CA, a.Byte(0x03CA) ^ 0x5A);
   b.SetByte(0x03CB, a.Byte(0x03CB) ^ 0x01);
   b.SetByte(0x03D5, a.Byte(0x03D5) ^ 0xFF);
-  int flags = ChannelAddr(2) + kRecordFlagsOffset;
+  int flags = ChannelAddr(1) + kRecordFlagsOffset;
   b.SetByte(flags, a.Byte(flags) ^ 0x08 ^ (1 << kFlagBeatShiftOffBit));
   auto hex = [](int v) { return IntToHex(v, 1); };
   std::vector<FieldChange> changes = DiffImages(a, 2, b, 2, Words(kEnglishBase));
   EXPECT_EQ(Lines(changes),
             (std::vector<std::string>{
-                std::string("channel 2 Beat shift: ") + (GetChannel(a, 2)->beatShift() ? "On -> Off" : "Off -> On"),
+                std::string("channel 1 Beat shift: ") + (GetChannel(a, 1)->beatShift() ? "On -> Off" : "Off -> On"),
                 "bytes " + IntToHex(flags, 2) + ": " + hex(a.Byte(flags)) + " -> " + hex(b.Byte(flags)),
                 "bytes 03CA-03CB: " + hex(a.Byte(0x3CA)) + " " + hex(a.Byte(0x3CB)) + " -> " + hex(b.Byte(0x3CA)) +
                     " " + hex(b.Byte(0x3CB)),
@@ -87,7 +87,10 @@ TEST(ImageDiff, BytesNoFieldShowsAreListedByAddress) {
   zeros.SetSpan(ChannelAddr(3), std::string(32, '0'));
   auto lines = Lines(DiffImages(empty, 2, zeros, 2, Words(kEnglishBase)));
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].substr(0, 16), "bytes " + IntToHex(ChannelAddr(3), 2) + "-");
+  std::string ff = "FF", zero = "00";
+  for (int i = 1; i < kRecordBytes; ++i) ff += " FF", zero += " 00";
+  EXPECT_EQ(lines[0], "bytes " + IntToHex(ChannelAddr(3), 2) + "-" + IntToHex(ChannelAddr(3) + 15, 2) + ": " + ff +
+                          " -> " + zero);
 }
 
 // Generation-1 and generation-2 calibration items pair by the name the test mode gives them; an item the

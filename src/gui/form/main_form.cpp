@@ -341,6 +341,7 @@ void MainForm::RefreshFromImage() {
   ShowUnlistedValues();
   UpdateScanControls();
   UpdateTimeOutControls();
+  for (Unlisted& u : unlisted_) u.shownIndex = u.box->currentIndex();
   shown_ = ControlValues();
   filling_ = false;
 }
