@@ -1,6 +1,7 @@
 // Any 1 KiB image through every accessor the views, the printout and the writer use: decoding never
 // fails, and storing a field's decoded value again changes nothing outside that field's bytes and bits.
 #include <QDateTime>
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -21,15 +22,20 @@ namespace {
 
 using Spans = std::vector<std::pair<int, int>>;  // address, byte count
 
-// Every byte outside the spans is as it was.
+// Every byte outside the spans is as it was. Called about seventy times an input: equal characters are
+// passed at once, and only a differing one is looked at closer.
 bool SameOutside(const RadioImage& before, const RadioImage& after, const Spans& spans) {
-  if (after.text().size() != before.text().size()) return false;
-  std::string a = ToUpper(before.text()), b = ToUpper(after.text());
-  for (auto [at, len] : spans) {
-    a.replace(2 * at, 2 * len, 2 * len, '-');
-    b.replace(2 * at, 2 * len, 2 * len, '-');
+  const std::string &a = before.text(), &b = after.text();
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i] || std::toupper(static_cast<unsigned char>(a[i])) == std::toupper(static_cast<unsigned char>(b[i])))
+      continue;
+    int addr = static_cast<int>(i / 2);
+    bool inside = false;
+    for (auto [at, len] : spans) inside = inside || (addr >= at && addr < at + len);
+    if (!inside) return false;
   }
-  return a == b;
+  return true;
 }
 
 // Stores a decoded value with set; nothing outside spans may change, and unless the field snaps its
