@@ -28,7 +28,8 @@ bool SameOutside(const RadioImage& before, const RadioImage& after, const Spans&
   const std::string &a = before.text(), &b = after.text();
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] == b[i] || std::toupper(static_cast<unsigned char>(a[i])) == std::toupper(static_cast<unsigned char>(b[i])))
+    if (a[i] == b[i] ||
+        std::toupper(static_cast<unsigned char>(a[i])) == std::toupper(static_cast<unsigned char>(b[i])))
       continue;
     int addr = static_cast<int>(i / 2);
     bool inside = false;
