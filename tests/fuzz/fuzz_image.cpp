@@ -27,6 +27,7 @@ using Spans = std::vector<std::pair<int, int>>;  // address, byte count
 bool SameOutside(const RadioImage& before, const RadioImage& after, const Spans& spans) {
   const std::string &a = before.text(), &b = after.text();
   if (a.size() != b.size()) return false;
+  if (a == b) return true;  // the usual case, in one comparison of the whole text
   for (size_t i = 0; i < a.size(); ++i) {
     if (a[i] == b[i] ||
         std::toupper(static_cast<unsigned char>(a[i])) == std::toupper(static_cast<unsigned char>(b[i])))
@@ -49,7 +50,8 @@ void Restore(const RadioImage& image, const Spans& spans, Set set, bool stable =
   RadioImage twice = once;
   set(twice, once);
   FUZZ_CHECK(SameOutside(once, twice, spans));
-  if (stable) FUZZ_CHECK(twice == once);
+  // Both come from the same setter, in the same letter case: the plain text comparison is the cheap one.
+  if (stable) FUZZ_CHECK(twice.text() == once.text());
 }
 
 void Fields(const RadioImage& image, int generation) {
