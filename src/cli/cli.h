@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/app/app_state.h"
+#include "core/data/image_diff.h"
 #include "core/messages.h"
 
 namespace qtr::cli {
@@ -54,6 +55,11 @@ struct Context {
   // The positional arguments; false with the usage error when the command line has a mistake.
   bool Positionals(std::vector<std::string>& out, std::string& error) const;
 };
+
+// The words of a comparison or a listing in the chosen language and edition.
+inline DiffWords WordsOf(const AppState& s) {
+  return {[&profile = s.profile](int n) { return profile.LoadText(n); }, s.edition};
+}
 
 using Handler = int (*)(Context&);
 

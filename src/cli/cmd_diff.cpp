@@ -1,8 +1,9 @@
-// qtrprog diff: the fields in which two configurations differ, in words.
+// qtrprog diff: the fields in which two configurations differ, in words, and the bytes no field shows.
 #include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "cli/cli.h"
+#include "core/data/codecs.h"
 #include "core/data/image_diff.h"
 
 namespace qtr::cli {
@@ -18,10 +19,15 @@ int RunDiff(Context& ctx) {
   RadioImage a = ctx.state.image;
   int generationA = ctx.state.generation;
   if (int rc = LoadFile(ctx, pos[1])) return rc;
-  std::vector<FieldChange> changes = DiffImages(a, generationA, ctx.state.image, ctx.state.generation);
+  std::vector<FieldChange> changes =
+      DiffImages(a, generationA, ctx.state.image, ctx.state.generation, WordsOf(ctx.state));
   if (ctx.Flag("--json")) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const FieldChange& c : changes) list.push_back({{"field", c.field}, {"from", c.from}, {"to", c.to}});
+    for (const FieldChange& c : changes) {
+      nlohmann::ordered_json item{{"field", c.field}, {"from", c.from}, {"to", c.to}};
+      if (c.address >= 0) item["address"] = IntToHex(c.address, 2);
+      list.push_back(item);
+    }
     std::cout << list.dump(2) << std::endl;
   } else {
     for (const FieldChange& c : changes) std::cout << c.Text() << "\n";

@@ -88,6 +88,14 @@ ordered_json ScanJson(const RadioImage& image, int generation) {
   return j;
 }
 
+// Each calibration item with its number, its name in the test mode, its service byte and plain value.
+ordered_json CalibrationJson(const AppState& s) {
+  ordered_json list = ordered_json::array();
+  for (const CalibrationEntry& c : DescribeCalibration(s.image, s.generation, WordsOf(s)))
+    list.push_back({{"number", c.number}, {"name", c.name}, {"address", IntToHex(c.address, 2)}, {"value", c.value}});
+  return list;
+}
+
 ordered_json ImageJson(const AppState& s) {
   const RadioImage& image = s.image;
   ordered_json j;
@@ -112,7 +120,7 @@ ordered_json ImageJson(const AppState& s) {
   }
   j["options"] = OptionsJson(image);
   j["scan"] = ScanJson(image, s.generation);
-  j["calibration"] = GetCalibration(image, s.generation);
+  j["calibration"] = CalibrationJson(s);
   return j;
 }
 
@@ -137,7 +145,12 @@ void PrintText(const AppState& s, std::ostream& out) {
   }
   out << "options " << OptionsJson(image).dump() << "\n";
   out << "scan    " << ScanJson(image, s.generation).dump() << "\n";
-  out << "calibration " << ordered_json(GetCalibration(image, s.generation)).dump() << "\n";
+  out << "calibration\n";
+  for (const CalibrationEntry& c : DescribeCalibration(image, s.generation, WordsOf(s))) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%3d  %s  %3d  ", c.number, IntToHex(c.address, 2).c_str(), c.value);
+    out << line << c.name << "\n";
+  }
 }
 
 }  // namespace

@@ -98,4 +98,27 @@ constexpr int kMsgReadBackupTitle = 9310;  // an opened backup: %1 = its time, %
 constexpr int kMsgWriteBackupTitle = 9311;
 constexpr int kMsgBackupTimeFormat = 9312;  // how the name of an opened backup writes its time (Qt's format)
 
+// 8700..8719 (kept apart so that the columns above stay as they are): comparison words, option values no
+// list offers, channel edits and the test-frequency view.
+constexpr int kMsgUnlistedValue = 8700;            // %1: a stored byte (hex) that no entry of its box offers
+constexpr int kMsgChannelEditStep = 8701;          // undo step of the channel dialog: %1 = channel number
+constexpr int kMsgDiffChannel = 8702;              // a field (%2) of channel %1
+constexpr int kMsgDiffTestChannel = 8703;          // a field (%2) of test channel %1
+constexpr int kMsgDiffBytes = 8704;                // bytes no field shows, %1 = address or range
+constexpr int kMsgDiffModelCode = 8705;            // the model code byte
+constexpr int kMsgDiffGeneration = 8706;           // the radio generation
+constexpr int kMsgDiffBand = 8707;                 // the band edges
+constexpr int kMsgDiffFirstIf = 8708;              // the first IF
+constexpr int kMsgDiffOscillator = 8709;           // the local oscillator side
+constexpr int kMsgDiffAbove = 8710;                // oscillator above the signal
+constexpr int kMsgDiffBelow = 8711;                // oscillator below the signal
+constexpr int kMsgDiffRxStep = 8712;               // the receive frequency's channel step
+constexpr int kMsgDiffTxStep = 8713;               // the transmit frequency's channel step
+constexpr int kMsgDiffKhz = 8714;                  // %1 kHz
+constexpr int kMsgDiffCalibration = 8715;          // %1: a calibration item as the test mode names it
+constexpr int kMsgDiffVoiceLanguage = 8716;        // voice language
+constexpr int kMsgDiffVoiceType = 8717;            // voice notification type
+constexpr int kMsgFixedByEdition = 8718;           // channel %1 switched on took %2 as the edition fixes
+constexpr int kMsgTestFrequenciesReplaced = 8719;  // the image changed under the test-frequency view
+
 }  // namespace qtr

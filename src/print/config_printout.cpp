@@ -28,7 +28,8 @@ namespace {
 // A language text as printed: menu mnemonics ("(&A)", "&") and trailing dots removed.
 QString Printed(const AppState& s, int n) {
   QString t = QString::fromStdString(s.LoadText(n));
-  t.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+  static const QRegularExpression kMnemonic(QStringLiteral("\\(&.\\)"));  // compiled once, not per text
+  t.remove(kMnemonic);
   t.remove(QLatin1Char('&'));
   while (t.endsWith(QLatin1Char('.'))) t.chop(1);
   return t.trimmed();

@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include "core/app/app_state.h"
+#include "core/data/codecs.h"
+#include "core/data/memory_map.h"
 #include "core/data/models.h"
 #include "support/child_process.h"
 #include "support/comma_locale.h"
@@ -83,7 +85,7 @@ TEST_F(Cli, OpenBandImageShowsItsDescriptor) {
   EXPECT_EQ(nlohmann::json::parse(r.out)["band_descriptor"], "00003043000070449549FFFF00");
 }
 
-TEST_F(Cli, ShowListsTheCalibrationValuesInItemOrder) {
+TEST_F(Cli, ShowAndDiffNameTheCalibrationItemsAsTheTestModeDoes) {
   // Service bytes 03E8..03FF hold 16..39: each item shows the byte at its address, items 7..9 turned back.
   struct Case {
     int generation;
@@ -96,11 +98,28 @@ TEST_F(Cli, ShowListsTheCalibrationValuesInItemOrder) {
     qtr::RadioImage image = qtr::DefaultImage("F8", "", c.generation);
     for (int i = 0; i < 24; ++i) image.SetByte(0x03E8 + i, 16 + i);
     std::string file = Put("cal" + std::to_string(c.generation) + ".dat", image.text());
-    Outcome r = Qtrprog({"show", "--json", file}, dir);
+    Outcome r = Qtrprog({"--lang", "en", "show", "--json", file}, dir);
     ASSERT_EQ(r.code, 0) << r.err;
     auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["generation"], c.generation);
-    EXPECT_EQ(j["calibration"].get<std::vector<int>>(), c.values);
+    ASSERT_EQ(j["calibration"].size(), c.values.size());
+    for (size_t i = 0; i < c.values.size(); ++i) {
+      EXPECT_EQ(j["calibration"][i]["number"], i + 1);
+      EXPECT_EQ(j["calibration"][i]["value"], c.values[i]);
+      EXPECT_EQ(j["calibration"][i]["address"],
+                qtr::IntToHex(qtr::CalibrationAddr(static_cast<int>(i), c.generation), 2));
+    }
+    // Item 9 of the list (0-based 8 on the radio's side) is the CTCSS deviation in both generations.
+    EXPECT_EQ(j["calibration"][8]["name"], "CTCSS deviation");
+    EXPECT_EQ(j["calibration"][9]["name"], c.generation == 1 ? "DCS modulation" : "DCS deviation");
+    r = Qtrprog({"--lang", "zh", "show", file}, dir);
+    EXPECT_NE(r.out.find("  9  03F1  230  QT频偏\n"), std::string::npos) << r.out;
+
+    qtr::RadioImage changed = image;
+    changed.SetByte(0x03F1, image.Byte(0x03F1) - 1);  // inverted: the plain value goes up by one
+    r = Qtrprog({"--lang", "zh", "diff", file, Put("changed.dat", changed.text())}, dir);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "QT频偏（校准）: 230 -> 231\n");
   }
 }
 
@@ -390,16 +409,17 @@ TEST_F(Cli, ExportEditImportAndDiff) {
   EXPECT_EQ(r.err,
             "qtrprog: [9011] Line 2, column Frequency: frequency 401.001000 moved onto the channel step: "
             "401.000000\n");
-  r = Qtrprog({"diff", a, b}, dir);
+  r = Qtrprog({"--lang", "en", "diff", a, b}, dir);
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out,
-            "channel 1 receive: 400.00000 -> 401.00000\n"
-            "channel 1 transmit: 400.00000 -> 401.00000\n");
-  r = Qtrprog({"diff", a, b, "--json"}, dir);
+            "channel 1 RX frequency (MHz): 400.00000 -> 401.00000\n"
+            "channel 1 TX frequency (MHz): 400.00000 -> 401.00000\n");
+  r = Qtrprog({"--lang", "en", "diff", a, b, "--json"}, dir);
   EXPECT_EQ(r.code, 1);
   auto j = nlohmann::json::parse(r.out);
   ASSERT_EQ(j.size(), 2u);
-  EXPECT_EQ(j[0], (nlohmann::json{{"field", "channel 1 receive"}, {"from", "400.00000"}, {"to", "401.00000"}}));
+  EXPECT_EQ(j[0],
+            (nlohmann::json{{"field", "channel 1 RX frequency (MHz)"}, {"from", "400.00000"}, {"to", "401.00000"}}));
 
   // A bad row under --strict: its line and column on stderr, exit 3 and no output file.
   std::ofstream(edited, std::ios::app) << "17,,401.0\r\n";

@@ -1,5 +1,7 @@
 // Any 1 KiB image through every accessor the views, the printout and the writer use: decoding never
 // fails, and storing a field's decoded value again changes nothing outside that field's bytes and bits.
+#include <QDateTime>
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -20,15 +22,22 @@ namespace {
 
 using Spans = std::vector<std::pair<int, int>>;  // address, byte count
 
-// Every byte outside the spans is as it was.
+// Every byte outside the spans is as it was. Called about seventy times an input: equal characters are
+// passed at once, and only a differing one is looked at closer.
 bool SameOutside(const RadioImage& before, const RadioImage& after, const Spans& spans) {
-  if (after.text().size() != before.text().size()) return false;
-  std::string a = ToUpper(before.text()), b = ToUpper(after.text());
-  for (auto [at, len] : spans) {
-    a.replace(2 * at, 2 * len, 2 * len, '-');
-    b.replace(2 * at, 2 * len, 2 * len, '-');
+  const std::string &a = before.text(), &b = after.text();
+  if (a.size() != b.size()) return false;
+  if (a == b) return true;  // the usual case, in one comparison of the whole text
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i] ||
+        std::toupper(static_cast<unsigned char>(a[i])) == std::toupper(static_cast<unsigned char>(b[i])))
+      continue;
+    int addr = static_cast<int>(i / 2);
+    bool inside = false;
+    for (auto [at, len] : spans) inside = inside || (addr >= at && addr < at + len);
+    if (!inside) return false;
   }
-  return a == b;
+  return true;
 }
 
 // Stores a decoded value with set; nothing outside spans may change, and unless the field snaps its
@@ -41,7 +50,8 @@ void Restore(const RadioImage& image, const Spans& spans, Set set, bool stable =
   RadioImage twice = once;
   set(twice, once);
   FUZZ_CHECK(SameOutside(once, twice, spans));
-  if (stable) FUZZ_CHECK(twice == once);
+  // Both come from the same setter, in the same letter case: the plain text comparison is the cheap one.
+  if (stable) FUZZ_CHECK(twice.text() == once.text());
 }
 
 void Fields(const RadioImage& image, int generation) {
@@ -61,6 +71,25 @@ void Fields(const RadioImage& image, int generation) {
     FUZZ_CHECK((out.Byte(featureA) & 0x0C) == (in.Byte(featureA) & 0x0C));
     FUZZ_CHECK((out.Byte(featureB) & 0xE0) == (in.Byte(featureB) & 0xE0));
   });
+  // Decoded values survive a store: an entry stored as its neighbour (an off-by-one of an option list)
+  // reads back as another value. Stored over an image of other values too, so each field is written.
+  Options options = GetOptions(image);
+  RadioImage stored = image;
+  FUZZ_CHECK(SetOptions(stored, options));
+  FUZZ_CHECK(GetOptions(stored) == options);
+  static const RadioImage blank(std::string(2 * kImageBytes, 'F'));
+  RadioImage fresh = blank;
+  FUZZ_CHECK(SetOptions(fresh, options));
+  FUZZ_CHECK(GetOptions(fresh) == options);
+  // A store of only what changed leaves every other byte, also one no list offers.
+  Options changed = options;
+  changed.squelch = (options.squelch + 1) % 10;
+  changed.beep = !options.beep;
+  RadioImage updated = image;
+  FUZZ_CHECK(UpdateOptions(updated, changed));
+  FUZZ_CHECK(GetOptions(updated) == changed);
+  FUZZ_CHECK(SameOutside(image, updated, {{kSquelchAddr, 1}, {featureA, 1}}));
+  FUZZ_CHECK((updated.Byte(featureA) & 0xFE) == (image.Byte(featureA) & 0xFE));
   Restore(
       image, {{kTestChannelTableAddr, kChannelCount * kRecordBytes}},
       [generation](RadioImage& out, const RadioImage& in) {
@@ -92,9 +121,11 @@ void Uses(const RadioImage& image, int generation) {
     s.LoadText(1);  // language.sys read once: every copy shares the texts
     return s;
   }();
-  AppState state = base;
+  // One state for every input (a copy per input cost more than the checks), one fixed print time.
+  static AppState state = base;
+  static const QDateTime printedAt = QDateTime::fromSecsSinceEpoch(1797120000, Qt::UTC);
   state.SetImage(image, generation, "", false);
-  gui::ConfigPrintout printout(state);
+  gui::ConfigPrintout printout(state, printedAt);
   FUZZ_CHECK(!printout.blocks().empty());
 
   RadioImage prepared = image;

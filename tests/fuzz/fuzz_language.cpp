@@ -18,6 +18,22 @@ bool EndsOnCharacter(const std::string& text, const std::string& whole) {
   return text.size() == whole.size() || (static_cast<unsigned char>(whole[text.size()]) & 0xC0) != 0x80;
 }
 
+// The installed file behind the fuzzed one: the shipped texts the checks ask for, written once, so that
+// no input pays for parsing the whole shipped file again.
+const std::filesystem::path& InstalledDir() {
+  static const std::filesystem::path dir = [] {
+    Profile shipped(QTR_SOURCE_DIR "/res");
+    std::string file = "[language]\n";
+    for (int n : {1, 2011, 3009})
+      for (int base : {kChineseBase, kEnglishBase})
+        file += std::to_string(base + n) + "=" + shipped.LoadText(n, base) + "\n";
+    std::filesystem::create_directories(fuzz::ScratchDir() / "installed");
+    fuzz::PutFile("installed/language.sys", file);
+    return fuzz::ScratchDir() / "installed";
+  }();
+  return dir;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
@@ -28,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   std::filesystem::create_directories(dir);
   fuzz::PutFile("work/language.sys", in.ConsumeRemainingBytesAsString());
 
-  Profile profile(dir.string(), QTR_SOURCE_DIR "/res");
-  static const Profile installed(QTR_SOURCE_DIR "/res");
+  Profile profile(dir.string(), InstalledDir().string());
+  static const Profile installed(InstalledDir().string());
   auto own = ReadProfileSection((dir / "language.sys").string(), "language");
   for (int n : {asked, 1, 2011, 3009}) {
     for (int base : {kChineseBase, kEnglishBase}) {

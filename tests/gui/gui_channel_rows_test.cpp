@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "core/app/commands.h"
 #include "core/data/memory_map.h"
@@ -30,7 +31,8 @@ namespace {
 
 // The English desktop in ws with channels 1..4 on 401..404 MHz (channel 2 not scanned, channel 4 with no
 // transmit), opened from a file so that the history starts there.
-std::unique_ptr<DesktopApp> StartWithChannels(const Workspace& ws, FakeServices& ui) {
+std::unique_ptr<DesktopApp> StartWithChannels(const Workspace& ws, FakeServices& ui,
+                                              const std::function<void(RadioImage&)>& tweak = {}) {
   ws.setSetting("language", "language", "200000");
   auto app = StartActive("qtr20p", ws, ui);
   if (!app) return app;
@@ -43,6 +45,7 @@ std::unique_ptr<DesktopApp> StartWithChannels(const Workspace& ws, FakeServices&
     SetChannel(image, n, c);
     SetScan(image, n, n != 2);
   }
+  if (tweak) tweak(image);
   std::string path = ws.dir() + "/rows.dat";
   if (SaveParameterFile(path, image)) return nullptr;
   ui.openFileName = QString::fromStdString(path);
@@ -102,6 +105,7 @@ class ChannelRowsTest : public QObject {
   void importTakesWhatFitsAsOneStep();
   void exportNeverReplacesAParameterFileUnasked();
   void theSaveDialogAppendsTheSuffixOfItsFilter();
+  void pasteKeepsBytesNoListOffers();
 };
 
 void ChannelRowsTest::copyPasteDeleteAndMoveAreEditsThatUndo() {
@@ -383,6 +387,31 @@ void ChannelRowsTest::theSaveDialogAppendsTheSuffixOfItsFilter() {
     QString chosen = services.SaveFileName(nullptr, filter, ws.path());
     QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("channels.") + DefaultSuffixOf(filter));
   }
+}
+
+// A file from the field (voice language 07, time-out 20, look-back 00, identity byte 00): Ctrl+V of a row
+// changes that channel's record and scan byte and nothing else.
+void ChannelRowsTest::pasteKeepsBytesNoListOffers() {
+  Workspace ws;
+  FakeServices ui;
+  auto app = StartWithChannels(ws, ui, [](RadioImage& image) {
+    image.SetByte(kVoiceLanguageAddr, 0x07);
+    image.SetByte(kTimeOutAddr, 0x20);
+    image.SetByte(kLookBackAddr, 0x00);
+    image.SetByte(0x03D5, 0x00);
+  });
+  QVERIFY(app);
+  AppState& s = app->state();
+  ChannelGrid* grid = qobject_cast<MainForm*>(app->frame().mainForm())->grid();
+  const RadioImage start = s.image;
+  SelectRows(grid, 1, 1);
+  QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+  SelectRows(grid, 9, 9);
+  QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(Rx(grid, 9), QStringLiteral("401.00000"));
+  for (int a = 0; a < kImageBytes; ++a)
+    if (a < ChannelAddr(9) || a >= ChannelAddr(10))
+      QVERIFY2(s.image.Byte(a) == start.Byte(a) || a == kScanListAddr + 8, qPrintable(QString::number(a, 16)));
 }
 
 QTEST_MAIN(ChannelRowsTest)

@@ -8,10 +8,12 @@
 #include <QTest>
 
 #include "core/app/commands.h"
+#include "core/data/codecs.h"
 #include "core/data/image_diff.h"
 #include "core/data/memory_map.h"
 #include "core/files/backups.h"
 #include "core/files/param_file.h"
+#include "core/settings/language.h"
 #include "gui/app/lines_dialog.h"
 #include "gui/link/link_dialogs.h"
 #include "support/gui_test_support.h"
@@ -145,9 +147,9 @@ void CompareTest::fileShowsTheLinesOfDiffAndLeavesTheImage() {
       qtr::test::Run({qtr::test::kQtrprog, "diff", openPath.toStdString(), otherPath.toStdString()}, run);
   QCOMPARE(diff.code, 1);
   QCOMPARE(shown.lines, QString::fromStdString(diff.out).split('\n', Qt::SkipEmptyParts));
-  QVERIFY2(shown.lines.contains(QStringLiteral("channel 3 receive: 401.01250 -> 402.00000")),
+  QVERIFY2(shown.lines.contains(QStringLiteral("channel 3 RX frequency (MHz): 401.01250 -> 402.00000")),
            qPrintable(shown.lines.join('\n')));
-  QVERIFY(shown.lines.contains(QStringLiteral("scan mode: off -> time")));
+  QVERIFY(shown.lines.contains(QStringLiteral("Scan mode: Off -> Time-operated")));
   QCOMPARE(shown.summary, QStringLiteral("%1 fields differ.").arg(shown.lines.size()));
   QCOMPARE(s.image, open);
   QVERIFY(!s.IsModified() && !frame.isWindowModified());
@@ -161,6 +163,31 @@ void CompareTest::fileShowsTheLinesOfDiffAndLeavesTheImage() {
   QVERIFY(shown.lines.isEmpty());
   QCOMPARE(shown.summary, QStringLiteral("The two configurations are equal."));
 
+  // A byte no field shows still makes them differ, by its address.
+  RadioImage byteOnly = open;
+  byteOnly.SetByte(0x03CA, open.Byte(0x03CA) ^ 0x5A);
+  const QString bytePath = ws.file("byte.dat");
+  QCOMPARE(SaveParameterFile(bytePath.toStdString(), byteOnly), 0);
+  ui.openFileName = bytePath;
+  QVERIFY(ChooseMenuItem(frame, Command::FileCompareFile));
+  QCOMPARE(shown.lines, QStringList{QStringLiteral("bytes 03CA: %1 -> %2")
+                                        .arg(QString::fromStdString(IntToHex(open.Byte(0x03CA), 1)),
+                                             QString::fromStdString(IntToHex(byteOnly.Byte(0x03CA), 1)))});
+  QCOMPARE(shown.summary, QStringLiteral("1 fields differ."));
+
+  // In the Chinese interface the lines are Chinese, the same as the command line's with --lang zh.
+  s.textBase = kChineseBase;
+  s.profile.setTextBase(kChineseBase);
+  ui.openFileName = otherPath;
+  QVERIFY(ChooseMenuItem(frame, Command::FileCompareFile));
+  diff = qtr::test::Run({qtr::test::kQtrprog, "--lang", "zh", "diff", openPath.toStdString(), otherPath.toStdString()},
+                        run);
+  QCOMPARE(shown.lines, QString::fromStdString(diff.out).split('\n', Qt::SkipEmptyParts));
+  QVERIFY2(shown.lines.contains(QStringLiteral("信道 3 接收频率(MHz): 401.01250 -> 402.00000")),
+           qPrintable(shown.lines.join('\n')));
+  s.textBase = kEnglishBase;
+  s.profile.setTextBase(kEnglishBase);
+
   // A file that is no configuration gets the message Open gives, and no list; no file chosen, nothing.
   const QString junk = ws.file("junk.dat");
   QFile f(junk);
@@ -173,7 +200,7 @@ void CompareTest::fileShowsTheLinesOfDiffAndLeavesTheImage() {
   QCOMPARE(ui.messageTexts(), QStringList(2, ui.messageTexts().front()));
   ui.openFileName.clear();
   QVERIFY(ChooseMenuItem(frame, Command::FileCompareFile));
-  QCOMPARE(shown.count, 2);
+  QCOMPARE(shown.count, 4);
   QCOMPARE(s.image, open);
 }
 
@@ -186,7 +213,7 @@ void CompareTest::radioIsReadOverAPacedLineWithoutTakingItsMemory() {
   // An edit of channel 5 through its dialog: the image is modified and has a step to undo.
   QVERIFY(RetypeChannelReceive(frame, ui, 5, "405.5"));
   QAction* undo = frame.CommandAction(Command::EditUndo);
-  QCOMPARE(undo->text(), QStringLiteral("&Undo channel 5"));
+  QCOMPARE(undo->text(), QStringLiteral("&Undo edit channel 5"));
   QVERIFY(s.IsModified());
   const RadioImage edited = s.image;
   const RadioImage saved = s.savedImage;
@@ -211,10 +238,11 @@ void CompareTest::radioIsReadOverAPacedLineWithoutTakingItsMemory() {
   QCOMPARE(shown.count, 1);
   QCOMPARE(shown.heading, QStringLiteral("From the open configuration (left) to the radio %1 (right):")
                               .arg(QString::fromStdString(s.modelCode)));
-  QCOMPARE(shown.lines, Lines(DiffImages(edited, s.generation, radio, s.generation)));
-  QVERIFY(shown.lines.contains(QStringLiteral("channel 3 receive: 401.01250 -> 402.00000")));
-  QVERIFY(shown.lines.contains(QStringLiteral("channel 5 receive: 405.50000 -> -")));
-  QVERIFY(shown.lines.contains(QStringLiteral("scan mode: off -> time")));
+  QCOMPARE(shown.lines, Lines(DiffImages(edited, s.generation, radio, s.generation,
+                                         {[&s](int n) { return s.LoadText(n); }, s.edition})));
+  QVERIFY(shown.lines.contains(QStringLiteral("channel 3 RX frequency (MHz): 401.01250 -> 402.00000")));
+  QVERIFY(shown.lines.contains(QStringLiteral("channel 5 RX frequency (MHz): 405.50000 -> -")));
+  QVERIFY(shown.lines.contains(QStringLiteral("Scan mode: Off -> Time-operated")));
 
   // Nothing of the open configuration changed: image, reference copy, mark, history.
   QCOMPARE(changed.count(), 0);
@@ -222,7 +250,7 @@ void CompareTest::radioIsReadOverAPacedLineWithoutTakingItsMemory() {
   QCOMPARE(s.savedImage, saved);
   QCOMPARE(s.fromRadio, fromRadio);
   QVERIFY(frame.isWindowModified());
-  QCOMPARE(undo->text(), QStringLiteral("&Undo channel 5"));
+  QCOMPARE(undo->text(), QStringLiteral("&Undo edit channel 5"));
   QVERIFY(!frame.CommandAction(Command::EditRedo)->isEnabled());
   // The read kept its backup as every read does: the radio's memory.
   std::vector<BackupEntry> kept = ListBackups(ws.dir());

@@ -1027,6 +1027,119 @@ class EditTest : public QObject {
     QCOMPARE(radio->radio.blockWrites(), 0);
   }
 
+  // Field data: bytes no list of the form offers (voice language 07, time-out 20, look-back 00, identity
+  // byte 00). They show as they are; a channel edit, Delete or Ctrl+Down changes only channel records, scan
+  // bytes and what their rules name, and an option box changes its own byte only once the user picks an
+  // entry there (picking the shown one again puts the byte back).
+  void bytesNoListOffersStayUntilTheUserPicks() {
+    Reset();
+    RadioImage image = FullTable();
+    image.SetByte(kVoiceLanguageAddr, 0x07);
+    image.SetByte(kTimeOutAddr, 0x20);
+    image.SetByte(kLookBackAddr, 0x00);
+    image.SetByte(0x03D5, 0x00);
+    state_.SetImage(image, 2, "", false);
+    MainForm form(state_, ui_, nullptr);
+    QVERIFY(ShowActive(form));
+    QCOMPARE(form.voiceLanguageBox()->currentText(), QStringLiteral("07 (as stored)"));
+    QCOMPARE(form.timeOutBox()->currentText(), QStringLiteral("20 (as stored)"));
+    QCOMPARE(form.lookBackBox()->currentText(), QStringLiteral("00 (as stored)"));
+    // Only bytes from..to (and the scan bytes) may change.
+    auto changedOnly = [&](const RadioImage& before, int from, int to) {
+      for (int a = 0; a < kImageBytes; ++a)
+        if (before.Byte(a) != state_.image.Byte(a) && !(a >= from && a < to) &&
+            !(a >= kScanListAddr && a < kScanListAddr + kChannelCount))
+          return QString::number(a, 16);
+      return QString();
+    };
+    RadioImage before = state_.image;
+    EditChannelWith(form, ui_, 1, [&](ChannelEditDialog& dialog) { ClickIndicator(dialog.beatShiftBox()); });
+    QVERIFY(state_.image != before);
+    QCOMPARE(changedOnly(before, ChannelAddr(1), ChannelAddr(2)), QString());
+    before = state_.image;
+    form.grid()->setFocus();
+    form.grid()->setCurrentCell(2, 1);
+    QTest::keyClick(form.grid(), Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(changedOnly(before, ChannelAddr(3), ChannelAddr(5)), QString());
+    QVERIFY(state_.image != before);
+    before = state_.image;
+    QTest::keyClick(form.grid(), Qt::Key_Delete);
+    QVERIFY(!GetChannel(state_.image, 4));
+    QCOMPARE(changedOnly(before, ChannelAddr(4), ChannelAddr(5)), QString());
+    QCOMPARE(form.timeOutBox()->currentText(), QStringLiteral("20 (as stored)"));
+    // Another box's choice writes that box's byte only.
+    before = state_.image;
+    ChooseRow(form.squelchBox(), 2);
+    QCOMPARE(changedOnly(before, kSquelchAddr, kSquelchAddr + 1), QString());
+    QCOMPARE(state_.image.Byte(kSquelchAddr), 2);
+    // The user's own choice is stored; the "as stored" entry picked again brings the byte back.
+    ChooseRow(form.timeOutBox(), 2);
+    QCOMPARE(state_.image.Byte(kTimeOutAddr), 2);
+    ChooseRow(form.timeOutBox(), form.timeOutBox()->count() - 1);
+    QCOMPARE(state_.image.Byte(kTimeOutAddr), 0x20);
+    QCOMPARE(state_.image.Byte(kVoiceLanguageAddr), 0x07);
+    QCOMPARE(state_.image.Byte(kLookBackAddr), 0x00);
+    QCOMPARE(state_.image.Byte(0x03D5), 0x00);
+  }
+
+  // A voice language the edition's list offers stays what it is on an edit elsewhere (qtr23a, code 01).
+  void aListedVoiceLanguageStays() {
+    Reset("qtr23a");
+    RadioImage image = state_.image;
+    image.SetByte(kVoiceLanguageAddr, 0x01);
+    state_.SetImage(image, 2, "", false);
+    MainForm form(state_, ui_, nullptr);
+    QVERIFY(ShowActive(form));
+    EditChannelWith(form, ui_, 1, [&](ChannelEditDialog& dialog) { ClickIndicator(dialog.beatShiftBox()); });
+    ChooseRow(form.squelchBox(), 3);
+    QCOMPARE(state_.image.Byte(kVoiceLanguageAddr), 0x01);
+  }
+
+  // Every entry of the look-back list stores its own byte (entry k: k + 2; off: FF) and reads back as chosen.
+  void everyLookBackEntryIsStoredAsChosen() {
+    Reset();
+    RadioImage image = FullTable();
+    qtr::Options o = GetOptions(image);
+    o.scanFunction = 1;
+    SetOptions(image, o);
+    state_.SetImage(image, 2, "", false);
+    MainForm form(state_, ui_, nullptr);
+    QVERIFY(ShowActive(form));
+    QComboBox* box = form.lookBackBox();
+    QVERIFY(box->isEnabled());
+    for (int entry = box->count() - 1; entry >= 0; --entry) {
+      ChooseRow(box, entry);
+      QCOMPARE(state_.image.Byte(kLookBackAddr), entry == 0 ? 0xFF : entry + 2);
+      QCOMPARE(GetOptions(state_.image).lookBack, entry);
+    }
+  }
+
+  // Choosing a priority channel and going back to none keeps the revert entry the user chose where both
+  // lists have it (generation 2: "last called" moves from entry 2 to entry 4 and back).
+  void revertEntryFollowsThePriorityChoice() {
+    Reset();
+    RadioImage image = FullTable();
+    qtr::Options o = GetOptions(image);
+    o.scanFunction = 1;
+    o.priorityChannel = 0;
+    o.revertCode = RevertCode(2, 2, false);
+    SetOptions(image, o);
+    state_.SetImage(image, 2, "", false);
+    MainForm form(state_, ui_, nullptr);
+    QVERIFY(ShowActive(form));
+    QString lastCalled = QString::fromStdString(state_.LoadText(4090));
+    QCOMPARE(form.revertBox()->currentText(), lastCalled);
+    ChooseRow(form.priorityBox(), 1);
+    QCOMPARE(GetOptions(state_.image).priorityChannel, 1);
+    QCOMPARE(form.revertBox()->currentIndex(), 4);
+    QCOMPARE(form.revertBox()->currentText(), lastCalled);
+    QCOMPARE(RevertEntry(state_.image.Byte(kRevertAddr), 2, true), 4);
+    ChooseRow(form.priorityBox(), 0);
+    QCOMPARE(form.revertBox()->currentIndex(), 2);
+    QCOMPARE(form.revertBox()->currentText(), lastCalled);
+    QCOMPARE(RevertEntry(state_.image.Byte(kRevertAddr), 2, false), 2);
+  }
+
   // Ticking high power on one channel of an all-low file makes the power choice per channel, in the
   // box and in 03C4, so that the radio heeds the channel.
   void powerSummaryFollowsAChannelEdit() {
@@ -1046,20 +1159,48 @@ class EditTest : public QObject {
     QCOMPARE(form.grid()->CellText(4, ChannelGrid::kPower), QString::fromStdString(state_.LoadText(4049)));
   }
 
-  // A switch the edition fixes shows its fixed value from the start; an emptied channel shows no switch
-  // on and its row loses the opened colours.
+  // A switch the edition fixes (qtr20-all: wide and high power) shows what the channel holds, as the grid
+  // does, and an edit elsewhere keeps it; a channel switched on takes the fixed value and the status bar says
+  // so. An emptied channel shows no switch on and its row loses the opened colours.
   void switchesShowWhatIsWritten() {
     Reset("qtr20-all");
     Channel c = *GetChannel(state_.image, 1);
     c.setHighPower(true);
+    c.setWide(true);
     SetChannel(state_.image, 1, c);
+    ClearChannel(state_.image, 2);
     MainForm form(state_, ui_, nullptr);
     QVERIFY(ShowActive(form));
+    QStringList notices;
+    connect(&form, &MainFormView::notice, this, [&notices](const QString& n) { notices << n; });
+    const QString wide = QString::fromStdString(state_.LoadText(4047)),
+                  high = QString::fromStdString(state_.LoadText(4049));
+    QCOMPARE(form.grid()->CellText(1, ChannelGrid::kWidth), wide);
+    QCOMPARE(form.grid()->CellText(1, ChannelGrid::kPower), high);
     EditChannelWith(form, ui_, 1, [&](ChannelEditDialog& dialog) {
       QVERIFY(!dialog.highPowerBox()->isEnabled());
+      QVERIFY(!dialog.wideBox()->isEnabled());
+      QVERIFY(dialog.highPowerBox()->isChecked());
+      QVERIFY(dialog.wideBox()->isChecked());
+      ClickIndicator(dialog.beatShiftBox());
+      QVERIFY(dialog.highPowerBox()->isChecked());
+      QVERIFY(dialog.wideBox()->isChecked());
+      QVERIFY(GetChannel(state_.image, 1)->highPower());
+      QVERIFY(GetChannel(state_.image, 1)->wide());
+      QCOMPARE(form.grid()->CellText(1, ChannelGrid::kWidth), wide);
+      QCOMPARE(form.grid()->CellText(1, ChannelGrid::kPower), high);
+      QVERIFY(notices.isEmpty());
+      // Channel 2 switched on with wide, high defaults (saved from channel 1): the edition's values, and a
+      // notice that says so.
+      QTest::mouseClick(dialog.saveDefaultButton(), Qt::LeftButton);
+      QTest::keyClick(dialog.channelSpin(), Qt::Key_Up);
+      QCOMPARE(dialog.current().number, 2);
+      ClickIndicator(dialog.channelOnBox());
       QVERIFY(!dialog.highPowerBox()->isChecked());
-      ClickIndicator(dialog.busyLockoutBox());
-      QVERIFY(!dialog.highPowerBox()->isChecked());
+      QVERIFY(!dialog.wideBox()->isChecked());
+      QVERIFY(!GetChannel(state_.image, 2)->highPower());
+      QCOMPARE(notices, QStringList{QStringLiteral("Channel 2 set to Narrow, Low: this edition fixes it.")});
+      QTest::keyClick(dialog.channelSpin(), Qt::Key_Down);
       ui_.answers = {UiServices::Answer::Ok};
       QTest::mouseClick(dialog.deleteAllButton(), Qt::LeftButton);
       QCOMPARE(ui_.buttons.last(), UiServices::Buttons::OkCancelDefaultCancel);

@@ -55,14 +55,14 @@ void HistoryTest::keysStepThroughEditsAndTheModifiedMarkFollows() {
   QCOMPARE(grid->item(2, ChannelGrid::kRx)->text(), QStringLiteral("405.50000"));
   const RadioImage channel3 = s.image;
   QVERIFY(channel3 != start);
-  QCOMPARE(undo->text(), QStringLiteral("&Undo channel 3"));
+  QCOMPARE(undo->text(), QStringLiteral("&Undo edit channel 3"));
   QVERIFY(frame.isWindowModified());
 
   // Saved: the history stays, and undo now leaves the image unlike the file.
   ui.saveFileName = ws.file("history.dat");
   QVERIFY(frame.RunCommand(Command::FileSaveAs));
   QVERIFY(!frame.isWindowModified());
-  QCOMPARE(undo->text(), QStringLiteral("&Undo channel 3"));
+  QCOMPARE(undo->text(), QStringLiteral("&Undo edit channel 3"));
 
   // Delete all, confirmed, from the dialog of channel 1.
   ui.answers = {UiServices::Answer::Ok};

@@ -21,6 +21,9 @@
 #include "core/data/models.h"
 #include "core/files/param_file.h"
 #include "core/link/frame_link.h"
+#include "core/messages.h"
+#include "core/service/test_channels.h"
+#include "core/service/test_frequency_table.h"
 #include "gui/link/link_dialogs.h"
 #include "gui/service/color_list_box.h"
 #include "gui/service/test_data_dialog.h"
@@ -168,6 +171,7 @@ class ServiceTest : public QObject {
   void batchWriteAsksBeforeAnotherModel();
   void testModeRefusesARadioThatAnswersAsTheOtherGeneration();
   void mainWindowReachesTheServiceWindows();
+  void frequencyViewFollowsARead();
 };
 
 void ServiceTest::testModeKeysDriveTheRadioAndExitHandsBackTheValues() {
@@ -687,6 +691,14 @@ void ServiceTest::testModeRefusesARadioThatAnswersAsTheOtherGeneration() {
   QCOMPARE(heard.mid(heard.size() - 2), (Frames{"06", "45"}));
 }
 
+// The Read dialog as a person uses it: Read, the read to its end, the dialog closed.
+static int PressRead(QDialog& dialog) {
+  auto& read = dynamic_cast<ReadDialog&>(dialog);
+  QTest::mouseClick(read.actionButton(), Qt::LeftButton);
+  read.WaitForOperation();
+  return int(QDialog::Accepted);
+}
+
 void ServiceTest::mainWindowReachesTheServiceWindows() {
   Workspace ws;
   ws.touch("qmwrtplk57.txt");
@@ -700,12 +712,7 @@ void ServiceTest::mainWindowReachesTheServiceWindows() {
   auto builtIn = sim::BuiltInRadio(state.edition);
 
   // A read from the built-in radio makes the image one the service commands accept.
-  services.onDialog = [](QDialog& dialog) {
-    auto& read = dynamic_cast<ReadDialog&>(dialog);
-    QTest::mouseClick(read.actionButton(), Qt::LeftButton);
-    read.WaitForOperation();
-    return int(QDialog::Accepted);
-  };
+  services.onDialog = PressRead;
   QTest::keyClick(&frame, Qt::Key_R);
   QVERIFY(state.fromRadio);
   QVERIFY(!state.IsModified());
@@ -754,6 +761,55 @@ void ServiceTest::mainWindowReachesTheServiceWindows() {
   QCOMPARE(child->widget()->objectName(), QStringLiteral("TestFrequencyView"));
   QVERIFY(frame.RunCommand(qtr::Command::TestFrequency));
   QCOMPARE(frame.ChildFrame(qtr::Command::TestFrequency), child);
+}
+
+// A test-frequency view left open across a read shows the radio's test channels, says that what was typed
+// there is dropped, and its OK then keeps them (it used to put the old table back over channels 8 and 16).
+void ServiceTest::frequencyViewFollowsARead() {
+  Workspace ws;
+  ws.touch("qmwrtplk57.txt");
+  ws.setSetting("computer", "com", "sim");
+  ws.setSetting("language", "language", "200000");
+  FakeServices services;
+  auto app = Start("qtr20p", ws, services);
+  MainWindow& frame = app->frame();
+  frame.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&frame));
+  AppState& state = app->state();
+  services.onDialog = PressRead;
+  QTest::keyClick(&frame, Qt::Key_R);
+  QVERIFY(state.fromRadio);
+  const RadioImage radio = state.image;
+  // Other data in the program, with test channels 8 and 16 of its own.
+  RadioImage other = radio;
+  Channel record;
+  record.rx = Frequency::MHz(433);
+  record.tx = Frequency::MHz(434);
+  SetTestChannelRecord(other, 8, record);
+  SetTestChannelRecord(other, 16, record);
+  state.SetImage(other, state.generation, "", true);
+  QVERIFY(frame.RunCommand(qtr::Command::TestFrequency));
+  auto* view = qobject_cast<TestFrequencyView*>(frame.ChildFrame(qtr::Command::TestFrequency)->widget());
+  QVERIFY(view);
+  QCOMPARE(view->CellText(8, 1).trimmed(), QStringLiteral("433.00000"));
+  // A change typed into the view: Enter opens the first cell, the text, Enter takes it.
+  view->grid()->setFocus();
+  QTest::keyClick(view->grid(), Qt::Key_Return);
+  QVERIFY(view->cellEditor()->isVisible());
+  QTest::keyClicks(view->cellEditor(), "401");
+  QTest::keyClick(view->cellEditor(), Qt::Key_Return);
+
+  // Tools > Read from Radio while the view stays open (No to saving the data read before).
+  services.answers = {UiServices::Answer::No};
+  QVERIFY(ChooseMenuItem(frame, qtr::Command::Read));
+  QVERIFY2(services.messages.empty(), qPrintable(services.lastMessage()));
+  QCOMPARE(state.image, radio);
+  TestFrequencyTable shown(radio, state.generation, state.band);
+  for (int row : {1, 8, 16}) QCOMPARE(view->CellText(row, 1), QString::fromStdString(shown.Cell(row, 1)));
+  QCOMPARE(view->statusLine()->text(), ShippedText(kMsgTestFrequenciesReplaced, kEnglishBase));
+  QVERIFY(!view->cellEditor()->isVisible());
+  QTest::mouseClick(view->okButton(), Qt::LeftButton);
+  QCOMPARE(state.image, radio);
 }
 
 // Pictures of the three service windows in both languages for the README, made when

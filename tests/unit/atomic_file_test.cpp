@@ -207,3 +207,87 @@ TEST_F(AtomicFile, TheTemporaryFileIsNewAndPrivateFromTheStart) {
   EXPECT_EQ(Get("system.ini"), std::string(32 << 20, 'b'));
   EXPECT_EQ(Mode(path) & 07777, 0600u);
 }
+
+namespace {
+
+// Puts in file calls of which one fails with an errno, for the life of the object.
+class FailingCall {
+ public:
+  enum Which { Read, Fsync, Rename };
+  FailingCall(Which which, int error) {
+    error_ = error;
+    FileCalls calls = SystemFileCalls();
+    // The read gives the first bytes, then fails: a file that cannot be read whole.
+    reads_ = 0;
+    if (which == Read)
+      calls.read = [](int fd, void* buffer, unsigned long size) -> long {
+        if (reads_++ == 0) return ::read(fd, buffer, std::min(size, 10ul));
+        return errno = error_, -1;
+      };
+    if (which == Fsync) calls.fsync = [](int) { return errno = error_, -1; };
+    if (which == Rename) calls.rename = [](const char*, const char*) { return errno = error_, -1; };
+    old_ = SetFileCalls(calls);
+  }
+  ~FailingCall() { SetFileCalls(old_); }
+
+ private:
+  static inline int error_ = 0;
+  static inline int reads_ = 0;
+  FileCalls old_;
+};
+
+std::string Contents(const fs::path& path) {
+  std::string data;
+  ReadRegularFile(path.string(), 1 << 20, data);
+  return data;
+}
+
+}  // namespace
+
+// A save whose fsync or rename fails is a failed save with its reason: the old file stays whole and no
+// temporary file is left; a settings file that cannot be read whole is not rewritten from what was read.
+TEST_F(AtomicFile, LateFailuresAreReportedAndKeepTheOldFile) {
+  const std::string old = "[computer]\ncom=com3\n[language]\nlanguage=200000\n";
+  struct Case {
+    FailingCall::Which which;
+    int error;
+    FileError expected;
+  } cases[] = {{FailingCall::Fsync, EIO, FileError::Other},
+               {FailingCall::Fsync, ENOSPC, FileError::NoSpace},
+               {FailingCall::Rename, EACCES, FileError::NoPermission},
+               {FailingCall::Rename, EXDEV, FileError::Other}};
+  fs::path file = dir / "system.ini";
+  for (const Case& c : cases) {
+    ASSERT_TRUE(WriteFileAtomically(file.string(), old));
+    FileResult r;
+    {
+      FailingCall failing(c.which, c.error);
+      r = WriteFileAtomically(file.string(), "new");
+    }
+    EXPECT_EQ(r.error, c.expected) << c.error;
+    EXPECT_EQ(r.code, c.error);
+    EXPECT_EQ(Contents(file), old);
+    EXPECT_EQ(Others(dir, {"system.ini"}), std::vector<std::string>{});
+    // The same through a parameter file save: its message, not success.
+    FailingCall failing(c.which, c.error);
+    EXPECT_NE(SaveParameterFile((dir / "a.dat").string(), image), 0);
+    EXPECT_FALSE(fs::exists(dir / "a.dat"));
+  }
+
+  // A read error part way: nothing is read, and a setting written meanwhile leaves the file alone.
+  ASSERT_TRUE(WriteFileAtomically(file.string(), old));
+  FileResult read, written;
+  {
+    FailingCall failing(FailingCall::Read, EIO);
+    std::string data = "left over";
+    read = ReadRegularFile(file.string(), 1 << 20, data);
+    EXPECT_EQ(data, "");
+  }
+  {
+    FailingCall failing(FailingCall::Read, EIO);
+    written = WriteProfileString(file.string(), "language", "language", "100000");
+  }
+  EXPECT_EQ(read.error, FileError::Other);
+  EXPECT_EQ(written.error, FileError::Other);
+  EXPECT_EQ(Contents(file), old);
+}

@@ -154,17 +154,33 @@ TEST(ChannelEditor, StoringAChannelKeepsThePowerSummaryTrue) {
   EXPECT_EQ(GetOptions(one).power, 0);
 }
 
-// What the dialog shows is what it writes: an empty channel has no switch on, and a switch the
-// edition fixes shows its fixed value from the start instead of flipping on the next edit.
+// What the dialog shows is what it writes: an empty channel has no switch on, and a stored channel keeps a
+// switch the edition fixes (qtr20-all: wide, high power) through an edit elsewhere; the fixed value is taken
+// only by a channel switched on.
 TEST(ChannelEditor, LoadShowsTheSwitchesAsTheyWillBeWritten) {
   RadioImage image = DefaultImage("F8");
   Channel c = *GetChannel(image, 1);
   c.setHighPower(true);
   c.setWide(true);
   SetChannel(image, 1, c);
-  ChannelEdit all = ChannelEditor(Context("qtr20-all")).Load(image, 1);
-  EXPECT_FALSE(all.highPower);
-  EXPECT_FALSE(all.wide);
+  ChannelEditor fixed(Context("qtr20-all"));
+  ChannelEdit all = fixed.Load(image, 1);
+  EXPECT_TRUE(all.highPower);
+  EXPECT_TRUE(all.wide);
+  all.beatShift = !all.beatShift;
+  fixed.ApplyRules(all);
+  EXPECT_FALSE(all.fixedByEdition);
+  RadioImage stored = image;
+  fixed.Store(stored, all);
+  EXPECT_TRUE(GetChannel(stored, 1)->highPower() && GetChannel(stored, 1)->wide());
+  for (int a = 0; a < kImageBytes; ++a)
+    if (a != ChannelAddr(1) + kRecordFlagsOffset) EXPECT_EQ(stored.Byte(a), image.Byte(a)) << a;
+  ChannelEdit fresh = fixed.Load(image, 9);
+  ChannelDefaults d = InitialChannelDefaults(fixed.context());
+  d.wide = d.highPower = true;
+  fixed.SetEnabled(fresh, true, d);
+  EXPECT_FALSE(fresh.wide || fresh.highPower);
+  EXPECT_TRUE(fresh.fixedByEdition);
   ChannelEdit plain = ChannelEditor(Context()).Load(image, 1);
   EXPECT_TRUE(plain.highPower);
   EXPECT_TRUE(plain.wide);

@@ -71,7 +71,8 @@ ChannelEdit ChannelEditor::Load(const RadioImage& image, int n) const {
   e.highPower = c->highPower();
   e.rxStep = c->rxStep & 1;
   e.txStep = c->txStep & 1;
-  ApplyLocks(e);
+  // A stored channel shows and keeps what it holds, also a switch the edition fixes: that rule governs only
+  // the values a channel takes when it is switched on.
   return e;
 }
 
@@ -102,7 +103,10 @@ void ChannelEditor::CommitRx(ChannelEdit& e, const std::string& text, const Chan
     e.txStep = e.rxStep;
     e.txEnabled = true;
   }
-  if (wasEmpty) TakeSwitches(e, defaults);
+  if (wasEmpty) {
+    TakeSwitches(e, defaults);
+    ApplyLocks(e);
+  }
   ApplyRules(e);
 }
 
@@ -123,6 +127,7 @@ void ChannelEditor::SetEnabled(ChannelEdit& e, bool on, const ChannelDefaults& d
     e.enabled = true;
     e.txEnabled = defaults.tx.has_value();
     if (e.txEnabled) e.tx = ClampAndSnap(*defaults.tx, e.txStep);
+    ApplyLocks(e);
   } else {
     e.enabled = e.txEnabled = false;
   }
@@ -151,11 +156,11 @@ void ChannelEditor::ApplyRules(ChannelEdit& e) const {
     return;
   }
   if (!e.txEnabled) e.txTone = ctx_.offText;
-  ApplyLocks(e);
 }
 
 void ChannelEditor::ApplyLocks(ChannelEdit& e) const {
   ChannelEditLocks locks = ChannelEditLocksFor(ctx_.edition, ctx_.modelCode, ctx_.generation);
+  e.fixedByEdition = (locks.wide && e.wide) || (locks.power && e.highPower);
   if (locks.wide) e.wide = false;
   if (locks.power) e.highPower = false;
 }
@@ -194,7 +199,7 @@ void ApplyChannelDependencies(RadioImage& image, int generation) {
   int power = PowerSummary(image);
   if (Options o = GetOptions(image); power >= 0 && o.power != 2 && o.power != power) {
     o.power = power;
-    SetOptions(image, o);
+    UpdateOptions(image, o);
   }
 }
 
@@ -227,7 +232,7 @@ std::vector<int> MoveChannels(RadioImage& image, int generation, std::vector<int
       options.priorityChannel = options.priorityChannel == n ? m : n;
     n = m;
   }
-  if (options.priorityChannel != GetOptions(image).priorityChannel) SetOptions(image, options);
+  if (options.priorityChannel != GetOptions(image).priorityChannel) UpdateOptions(image, options);
   ApplyChannelDependencies(image, generation);
   std::sort(channels.begin(), channels.end());
   return channels;

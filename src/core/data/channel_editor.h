@@ -54,6 +54,8 @@ struct ChannelEdit {
   std::string rxTone, txTone;
   bool busyLockout = false, beatShift = false, scan = false, wide = true, highPower = true;
   int rxStep = 0, txStep = 0;
+  // Set when switching the channel on: the edition's fixed switches changed a value it took (say so).
+  bool fixedByEdition = false;
 };
 
 class ChannelEditor {
@@ -61,8 +63,8 @@ class ChannelEditor {
   explicit ChannelEditor(ChannelContext ctx) : ctx_(std::move(ctx)) {}
   const ChannelContext& context() const { return ctx_; }
 
-  // Reads channel n from the image as the dialog shows it: an empty channel has every switch off, and a
-  // switch the edition fixes shows the value the channel will be written with.
+  // Reads channel n from the image as the dialog shows it: an empty channel has every switch off; a stored
+  // channel keeps every switch it holds, also one the edition fixes (an edit elsewhere never changes it).
   ChannelEdit Load(const RadioImage& image, int n) const;
   // Clamps a frequency to the band and snaps it to the channel step.
   Frequency ClampAndSnap(Frequency f, int& flag) const;
@@ -74,7 +76,8 @@ class ChannelEditor {
   void SetEnabled(ChannelEdit& e, bool on, const ChannelDefaults& defaults) const;
   // "Transmit on" clicked.
   void SetTxEnabled(ChannelEdit& e, bool on, const ChannelDefaults& defaults) const;
-  // Re-applies the rules after any change (band clamping, emptiness, edition locks).
+  // Re-applies the rules after any change (band clamping, emptiness). The edition's fixed switches apply
+  // when a channel is switched on (SetEnabled, CommitRx on an empty channel), never to a stored one.
   void ApplyRules(ChannelEdit& e) const;
   // The channel of an enabled state.
   Channel AsChannel(const ChannelEdit& e) const;

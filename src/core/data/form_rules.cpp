@@ -103,7 +103,7 @@ void DeleteAllChannelsAndScanSettings(RadioImage& image, int generation) {
   o.revertCode = RevertCode(0, generation, false);
   o.txPause = o.dwell = 5;
   o.lookBack = 0;
-  SetOptions(image, o);
+  UpdateOptions(image, o);
 }
 
 bool ScanPossible(const RadioImage& image) { return ScanCount(image) >= 2; }
@@ -124,7 +124,7 @@ void ApplyScanDependencies(RadioImage& image, int generation) {
     o.revertCode = RevertCode(0, generation, false);
     changed = true;
   }
-  if (changed) SetOptions(image, o);
+  if (changed) UpdateOptions(image, o);
 }
 
 std::vector<ComboEntry> RevertEntries(int generation, bool prioritySet) {

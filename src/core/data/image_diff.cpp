@@ -1,110 +1,251 @@
 #include "core/data/image_diff.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "core/data/codecs.h"
+#include "core/data/form_rules.h"
 #include "core/data/memory_map.h"
 #include "core/data/option_lists.h"
+#include "core/data/steps.h"
 #include "core/data/tones.h"
+#include "core/messages.h"
+#include "core/service/adjust_items.h"
 #include "core/service/test_channels.h"
 
 namespace qtr {
 
 namespace {
 
-using Fields = std::vector<std::pair<std::string, std::string>>;
+using Fields = std::vector<ImageField>;
+using Bits = std::vector<std::pair<int, int>>;
 
-const char* OnOff(bool on) { return on ? "on" : "off"; }
+constexpr int kTextOn = 90003, kTextOff = 90004;
 
-std::string Seconds(NumberedOption option, int code) {
-  std::string t = OptionValueText(option, code);
-  return t.empty() ? "off" : t + " s";
+// Fills %1, %2 of a text.
+std::string Fill(std::string text, const std::vector<std::string>& args) {
+  for (size_t i = args.size(); i-- > 0;) {
+    std::string mark = "%" + std::to_string(i + 1);
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + args[i].size()))
+      text.replace(at, mark.size(), args[i]);
+  }
+  return text;
 }
 
-void AddChannel(Fields& out, const RadioImage& image, int n) {
-  std::string prefix = "channel " + std::to_string(n) + " ";
-  auto c = GetChannel(image, n);
-  auto add = [&](const char* name, const std::string& value) { out.emplace_back(prefix + name, c ? value : "-"); };
-  Channel ch = c.value_or(Channel{});
-  add("receive", ch.rx.Text());
-  add("transmit", ch.tx ? ch.tx->Text() : "off");
-  add("receive tone", DecodeTone(ch.rxToneWord, "off"));
-  add("transmit tone", ch.tx ? DecodeTone(ch.txToneWord, "off") : "off");
-  add("busy lockout", OnOff(ch.busyLockout()));
-  add("beat shift", OnOff(ch.beatShift()));
-  add("scan", OnOff(GetScan(image, n)));
-  add("bandwidth", ch.wide() ? "wide" : "narrow");
-  add("power", ch.highPower() ? "high" : "low");
-  add("receive step flag", std::to_string(ch.rxStep));
-  add("transmit step flag", std::to_string(ch.txStep));
-}
+class Describer {
+ public:
+  Describer(const DiffWords& words, int generation) : words_(words), generation_(generation) {}
+
+  std::string T(int n) const { return words_.text ? words_.text(n) : std::to_string(n); }
+  std::string OnOff(bool on) const { return T(on ? kTextOn : kTextOff); }
+  std::string Entry(const std::vector<ComboEntry>& entries, int index) const {
+    if (index < 0 || index >= static_cast<int>(entries.size())) return std::to_string(index);
+    const ComboEntry& e = entries[static_cast<size_t>(index)];
+    return e.textNumber ? T(e.textNumber) : e.text;
+  }
+  std::string Numbered(NumberedOption option, int code) const {
+    std::string t = OptionValueText(option, code);
+    return t.empty() ? T(kTextOff) : t;
+  }
+  std::string Step(int flag) const {
+    StepGrids grids = StepGridsFor(generation_);
+    long long units = ((flag & 1) ? grids.coarse : grids.fine).units();  // 10 Hz units
+    std::string khz = std::to_string(units / 100) + "." + std::to_string(100 + units % 100).substr(1);
+    while (khz.back() == '0') khz.pop_back();
+    if (khz.back() == '.') khz.pop_back();
+    return Fill(T(kMsgDiffKhz), {khz});
+  }
+
+  void Add(Fields& out, std::string key, int nameText, std::string value, Bits bits) const {
+    out.push_back({std::move(key), T(nameText), std::move(value), std::move(bits)});
+  }
+
+  void AddChannel(Fields& out, const RadioImage& image, int n) const {
+    auto c = GetChannel(image, n);
+    Channel ch = c.value_or(Channel{});
+    int at = ChannelAddr(n);
+    auto add = [&](const char* key, int nameText, const std::string& value, Bits bits) {
+      out.push_back({"channel " + std::to_string(n) + " " + key,
+                     Fill(T(kMsgDiffChannel), {std::to_string(n), T(nameText)}), c ? value : "-", std::move(bits)});
+    };
+    auto span = [&](int offset, int bytes) {
+      Bits bits;
+      for (int i = 0; i < bytes; ++i) bits.push_back({at + offset + i, 0xFF});
+      return bits;
+    };
+    std::string off = T(kTextOff);
+    add("rx", 4101, ch.rx.Text(), span(kRecordRxOffset, 4));
+    add("tx", 4102, ch.tx ? ch.tx->Text() : off, span(kRecordTxOffset, 4));
+    add("rx tone", 4103, DecodeTone(ch.rxToneWord, off), span(kRecordRxToneOffset, 2));
+    add("tx tone", 4104, ch.tx ? DecodeTone(ch.txToneWord, off) : off, span(kRecordTxToneOffset, 2));
+    int flags = at + kRecordFlagsOffset;
+    add("busy lockout", 4105, OnOff(ch.busyLockout()), {{flags, 1 << kFlagBusyLockoutOffBit}});
+    add("beat shift", 4106, OnOff(ch.beatShift()), {{flags, 1 << kFlagBeatShiftOffBit}});
+    // The scan byte means something for an empty channel too: it is shown whatever the record holds.
+    out.push_back({"channel " + std::to_string(n) + " scan",
+                   Fill(T(kMsgDiffChannel), {std::to_string(n), T(4026)}),
+                   OnOff(GetScan(image, n)),
+                   {{kScanListAddr + n - 1, 0xFF}}});
+    add("bandwidth", 4011, T(ch.wide() ? 4047 : 4048), {{flags, 1 << kFlagNarrowBit}});
+    add("power", 4012, T(ch.highPower() ? 4049 : 4050), {{flags, 1 << kFlagHighPowerBit}});
+    add("rx step", kMsgDiffRxStep, Step(ch.rxStep), span(kRecordRxStepOffset, 1));
+    add("tx step", kMsgDiffTxStep, Step(ch.txStep), span(kRecordTxStepOffset, 1));
+  }
+
+  Fields Describe(const RadioImage& image) const {
+    Fields out;
+    std::string model = ToUpper(image.Span(kModelCodeAddr, 1));
+    Add(out, "model code", kMsgDiffModelCode, model, {{kModelCodeAddr, 0xFF}});
+    Add(out, "generation", kMsgDiffGeneration, std::to_string(generation_), {});
+    BandDescriptor d = GetBandDescriptor(image);
+    Bits band;
+    for (int i = 0; i < 8; ++i) band.push_back({kBandLowAddr + i, 0xFF});
+    Add(out, "band", kMsgDiffBand, d.set ? d.low.Text() + " - " + d.high.Text() : "-", band);
+    Add(out, "first if", kMsgDiffFirstIf, d.set ? d.firstIf.Text() : "-",
+        {{kFirstIfAddr, 0xFF}, {kFirstIfAddr + 1, 0xFF}});
+    Add(out, "oscillator side", kMsgDiffOscillator, T(d.highSide ? kMsgDiffAbove : kMsgDiffBelow),
+        {{kOscillatorSideAddr, 0xFF}});
+    for (int n = 1; n <= kChannelCount; ++n) AddChannel(out, image, n);
+    auto tests = GetTestChannels(image);
+    for (int k = 0; k < kChannelCount; ++k) {
+      int at = kTestChannelTableAddr + k * kRecordBytes;
+      auto add = [&](const char* key, int nameText, const std::optional<Frequency>& f, int offset) {
+        Bits bits;
+        for (int i = 0; i < 4; ++i) bits.push_back({at + offset + i, 0xFF});
+        out.push_back({"test channel " + std::to_string(k + 1) + " " + key,
+                       Fill(T(kMsgDiffTestChannel), {std::to_string(k + 1), T(nameText)}), f ? f->Text() : "-", bits});
+      };
+      add("rx", 4101, tests[k].rx, kRecordRxOffset);
+      add("tx", 4102, tests[k].tx, kRecordTxOffset);
+    }
+    AddOptions(out, image, model);
+    std::vector<int> values = GetCalibration(image, generation_);
+    for (int item = 0; item < static_cast<int>(values.size()); ++item) {
+      int text = CalibrationItemText(item, generation_);
+      out.push_back({"calibration " + std::to_string(text),
+                     Fill(T(kMsgDiffCalibration), {T(text)}),
+                     std::to_string(values[static_cast<size_t>(item)]),
+                     {{CalibrationAddr(item, generation_), 0xFF}}});
+    }
+    return out;
+  }
+
+  void AddOptions(Fields& out, const RadioImage& image, const std::string& model) const {
+    Options o = GetOptions(image);
+    auto byte = [](int addr) { return Bits{{addr, 0xFF}}; };
+    Add(out, "monitor key", 4003, Entry(ChoiceEntries(ChoiceOption::MonitorKey), o.monitorKey), byte(kMonitorKeyAddr));
+    std::string bandKey = BandKeyOf(image, model);
+    auto voice = [&](const std::vector<ComboEntry>& entries, int code) {
+      int index = EntryForCode(entries, code, -1);
+      return index >= 0 ? Entry(entries, index) : IntToHex(code, 1);
+    };
+    Add(out, "voice language", kMsgDiffVoiceLanguage,
+        voice(VoiceLanguageEntries(words_.edition, model, bandKey), o.voiceLanguage), byte(kVoiceLanguageAddr));
+    Add(out, "voice type", kMsgDiffVoiceType, voice(VoiceTypeEntries(words_.edition, model, bandKey), o.voiceType),
+        byte(kVoiceTypeAddr));
+    Add(out, "time-out", 4006, Numbered(NumberedOption::TimeOut, o.timeOut), byte(kTimeOutAddr));
+    Add(out, "pre-alert", 4007, Numbered(NumberedOption::PreAlert, o.totPreAlert), byte(kPreAlertAddr));
+    Add(out, "rekey", 4008, Numbered(NumberedOption::Rekey, o.totRekey), byte(kRekeyAddr));
+    Add(out, "reset", 4009, Numbered(NumberedOption::Reset, o.totReset), byte(kResetAddr));
+    Add(out, "squelch", 4010, std::to_string(o.squelch), byte(kSquelchAddr));
+    Add(out, "beep", 4030, OnOff(o.beep), {{kFeatureAAddr, 0x01}});
+    Add(out, "battery save", 4029, OnOff(o.batterySave), {{kFeatureAAddr, 0x02}});
+    Add(out, "battery save ratio", 4079, Entry(ChoiceEntries(ChoiceOption::BatterySaveRatio), o.batterySaveRatio),
+        {{kFeatureAAddr, 0x10}});
+    Add(out, "emergency alarm", 4077, OnOff(o.emergencyAlarm), {{kFeatureAAddr, 0x20}});
+    Add(out, "tail elimination", 4078, Entry(TailEntries(words_.edition), o.tailElimination), {{kFeatureAAddr, 0xC0}});
+    Add(out, "power", 4012, Entry(ChoiceEntries(ChoiceOption::Power), o.power), {{kOptionByteAddr, 0x05}});
+    Add(out, "disable power switching", 4028, OnOff(o.disablePowerSwitch), {{kOptionByteAddr, 0x02}});
+    Add(out, "wired clone", 4054, OnOff(o.wiredClone), {{kOptionByteAddr, 0x08}});
+    Add(out, "manual adjust", 4053, OnOff(o.manualAdjust), {{kOptionByteAddr, 0x10}});
+    Add(out, "scan mode", 4014, Entry(ChoiceEntries(ChoiceOption::ScanFunction), o.scanFunction),
+        byte(kScanFunctionAddr));
+    Add(out, "priority channel", 4015, o.priorityChannel ? std::to_string(o.priorityChannel) : T(4098),
+        byte(kPriorityAddr));
+    bool prioritySet = o.priorityChannel != 0;
+    Add(out, "revert channel", 4016,
+        Entry(RevertEntries(generation_, prioritySet), RevertEntry(o.revertCode, generation_, prioritySet)),
+        byte(kRevertAddr));
+    Add(out, "tx pause", 4017, Numbered(NumberedOption::TxPause, o.txPause), byte(kTxPauseAddr));
+    Add(out, "dwell", 4018, Numbered(NumberedOption::Dwell, o.dwell), byte(kDwellAddr));
+    Add(out, "look back", 4055, Numbered(NumberedOption::LookBack, o.lookBack), byte(kLookBackAddr));
+  }
+
+ private:
+  const DiffWords& words_;
+  int generation_;
+};
 
 }  // namespace
 
-Fields DescribeImage(const RadioImage& image, int generation) {
-  Fields out;
-  out.emplace_back("model code", ToUpper(image.Span(kModelCodeAddr, 1)));
-  out.emplace_back("generation", std::to_string(generation));
-  BandDescriptor d = GetBandDescriptor(image);
-  out.emplace_back("band", d.set ? d.low.Text() + " - " + d.high.Text() : "-");
-  out.emplace_back("first IF", d.set ? d.firstIf.Text() : "-");
-  out.emplace_back("oscillator side", d.highSide ? "high" : "low");
-  for (int n = 1; n <= kChannelCount; ++n) AddChannel(out, image, n);
-  auto tests = GetTestChannels(image);
-  for (int k = 0; k < kChannelCount; ++k) {
-    std::string prefix = "test channel " + std::to_string(k + 1) + " ";
-    out.emplace_back(prefix + "receive", tests[k].rx ? tests[k].rx->Text() : "-");
-    out.emplace_back(prefix + "transmit", tests[k].tx ? tests[k].tx->Text() : "-");
-  }
-  Options o = GetOptions(image);
-  const char* const monitor[] = {"off", "momentary monitor", "triggered monitor", "squelch off"};
-  const char* const tails[] = {"120", "180", "120+180"};
-  const char* const power[] = {"all high", "all low", "per channel"};
-  const char* const scanModes[] = {"off", "time", "carrier"};
-  out.emplace_back("monitor key", monitor[o.monitorKey]);
-  out.emplace_back("voice language", std::to_string(o.voiceLanguage));
-  out.emplace_back("voice notification type", std::to_string(o.voiceType));
-  out.emplace_back("time-out timer", Seconds(NumberedOption::TimeOut, o.timeOut));
-  out.emplace_back("time-out pre-alert", Seconds(NumberedOption::PreAlert, o.totPreAlert));
-  out.emplace_back("time-out rekey time", Seconds(NumberedOption::Rekey, o.totRekey));
-  out.emplace_back("time-out reset time", Seconds(NumberedOption::Reset, o.totReset));
-  out.emplace_back("squelch level", std::to_string(o.squelch));
-  out.emplace_back("beep", OnOff(o.beep));
-  out.emplace_back("battery save", OnOff(o.batterySave));
-  out.emplace_back("battery save ratio", o.batterySaveRatio ? "1:4" : "1:2");
-  out.emplace_back("emergency alarm", OnOff(o.emergencyAlarm));
-  out.emplace_back("tail elimination", tails[o.tailElimination]);
-  out.emplace_back("power", power[o.power]);
-  out.emplace_back("disable power switching", OnOff(o.disablePowerSwitch));
-  out.emplace_back("wired clone mode", OnOff(o.wiredClone));
-  out.emplace_back("manual adjust mode", OnOff(o.manualAdjust));
-  out.emplace_back("scan mode", scanModes[o.scanFunction]);
-  out.emplace_back("priority channel", o.priorityChannel ? std::to_string(o.priorityChannel) : "none");
-  out.emplace_back("revert channel", std::to_string(RevertEntry(o.revertCode, generation, o.priorityChannel != 0)));
-  out.emplace_back("transmit pause time", Seconds(NumberedOption::TxPause, o.txPause));
-  out.emplace_back("scan dwell time", Seconds(NumberedOption::Dwell, o.dwell));
-  out.emplace_back("look back period", Seconds(NumberedOption::LookBack, o.lookBack));
-  std::vector<int> calibration = GetCalibration(image, generation);
-  for (size_t i = 0; i < calibration.size(); ++i)
-    out.emplace_back("calibration item " + std::to_string(i + 1), std::to_string(calibration[i]));
+std::vector<ImageField> DescribeImage(const RadioImage& image, int generation, const DiffWords& words) {
+  return Describer(words, generation).Describe(image);
+}
+
+std::vector<CalibrationEntry> DescribeCalibration(const RadioImage& image, int generation, const DiffWords& words) {
+  Describer describer(words, generation);
+  std::vector<CalibrationEntry> out;
+  std::vector<int> values = GetCalibration(image, generation);
+  for (int item = 0; item < static_cast<int>(values.size()); ++item)
+    out.push_back({item + 1, describer.T(CalibrationItemText(item, generation)), CalibrationAddr(item, generation),
+                   values[static_cast<size_t>(item)]});
   return out;
 }
 
-std::vector<FieldChange> DiffImages(const RadioImage& a, int generationA, const RadioImage& b, int generationB) {
-  Fields fa = DescribeImage(a, generationA), fb = DescribeImage(b, generationB);
-  auto find = [](const Fields& fields, const std::string& name) {
-    return std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == name; });
-  };
-  auto valueIn = [&](const Fields& fields, const std::string& name) {
-    auto it = find(fields, name);
-    return it == fields.end() ? std::string("-") : it->second;
+std::vector<FieldChange> DiffImages(const RadioImage& a, int generationA, const RadioImage& b, int generationB,
+                                    const DiffWords& words) {
+  Fields fa = DescribeImage(a, generationA, words), fb = DescribeImage(b, generationB, words);
+  auto find = [](const Fields& fields, const std::string& key) {
+    return std::find_if(fields.begin(), fields.end(), [&](const ImageField& f) { return f.key == key; });
   };
   std::vector<FieldChange> out;
-  for (const auto& [name, value] : fa)
-    if (std::string other = valueIn(fb, name); other != value) out.push_back({name, value, other});
-  // Fields only b has (a calibration item of generation 2).
-  for (const auto& [name, value] : fb)
-    if (find(fa, name) == fa.end()) out.push_back({name, "-", value});
+  // The bits each byte's differing fields account for.
+  std::map<int, int> explained;
+  auto explain = [&](const Bits& bits) {
+    for (auto [addr, mask] : bits) explained[addr] |= mask;
+  };
+  for (const ImageField& f : fa) {
+    auto other = find(fb, f.key);
+    std::string to = other == fb.end() ? "-" : other->value;
+    if (to == f.value) continue;
+    out.push_back({f.name, f.value, to});
+    explain(f.bits);
+    if (other != fb.end()) explain(other->bits);
+  }
+  for (const ImageField& f : fb)
+    if (find(fa, f.key) == fa.end()) {
+      out.push_back({f.name, "-", f.value});
+      explain(f.bits);
+    }
+  // Every other changed bit, by address: runs of neighbouring bytes make one line.
+  Describer describer(words, generationA);
+  auto hex = [](const RadioImage& image, int addr) {
+    int v = image.Byte(addr);
+    return v < 0 ? std::string("--") : IntToHex(v, 1);
+  };
+  for (int addr = 0; addr < kImageBytes;) {
+    auto differs = [&](int at) {
+      int x = a.Byte(at), y = b.Byte(at);
+      if (x < 0 || y < 0) return x != y;
+      auto it = explained.find(at);
+      return ((x ^ y) & ~(it == explained.end() ? 0 : it->second)) != 0;
+    };
+    if (!differs(addr)) {
+      ++addr;
+      continue;
+    }
+    int end = addr;
+    while (end + 1 < kImageBytes && differs(end + 1)) ++end;
+    std::string where = IntToHex(addr, 2) + (end > addr ? "-" + IntToHex(end, 2) : "");
+    std::string from, to;
+    for (int at = addr; at <= end; ++at) {
+      from += (at > addr ? " " : "") + hex(a, at);
+      to += (at > addr ? " " : "") + hex(b, at);
+    }
+    out.push_back({Fill(describer.T(kMsgDiffBytes), {where}), from, to, addr});
+    addr = end + 1;
+  }
   return out;
 }
 

@@ -213,6 +213,73 @@ bool SetOptions(RadioImage& image, const Options& o) {
   return true;
 }
 
+namespace {
+
+// Where each option field lives: its byte and the bits of it the field owns.
+struct OptionField {
+  int Options::*value;
+  int addr;
+  int mask;
+};
+struct OptionFlag {
+  bool Options::*value;
+  int addr;
+  int mask;
+};
+constexpr OptionField kOptionFields[] = {
+    {&Options::scanFunction, kScanFunctionAddr, 0xFF},
+    {&Options::priorityChannel, kPriorityAddr, 0xFF},
+    {&Options::revertCode, kRevertAddr, 0xFF},
+    {&Options::txPause, kTxPauseAddr, 0xFF},
+    {&Options::dwell, kDwellAddr, 0xFF},
+    {&Options::lookBack, kLookBackAddr, 0xFF},
+    {&Options::squelch, kSquelchAddr, 0xFF},
+    {&Options::monitorKey, kMonitorKeyAddr, 0xFF},
+    {&Options::timeOut, kTimeOutAddr, 0xFF},
+    {&Options::totPreAlert, kPreAlertAddr, 0xFF},
+    {&Options::totRekey, kRekeyAddr, 0xFF},
+    {&Options::totReset, kResetAddr, 0xFF},
+    {&Options::voiceType, kVoiceTypeAddr, 0xFF},
+    {&Options::voiceLanguage, kVoiceLanguageAddr, 0xFF},
+    {&Options::batterySaveRatio, kFeatureAAddr, 0x10},
+    {&Options::tailElimination, kFeatureAAddr, 0xC0},
+    {&Options::power, kOptionByteAddr, 0x05},
+};
+constexpr OptionFlag kOptionFlags[] = {
+    {&Options::beep, kFeatureAAddr, 0x01},           {&Options::batterySave, kFeatureAAddr, 0x02},
+    {&Options::emergencyAlarm, kFeatureAAddr, 0x20}, {&Options::disablePowerSwitch, kOptionByteAddr, 0x02},
+    {&Options::wiredClone, kOptionByteAddr, 0x08},   {&Options::manualAdjust, kOptionByteAddr, 0x10},
+};
+
+void CopyBits(RadioImage& image, const RadioImage& from, int addr, int mask) {
+  int now = image.Byte(addr), wanted = from.Byte(addr);
+  if (now < 0 || wanted < 0) return;
+  image.SetByte(addr, (now & ~mask) | (wanted & mask));
+}
+
+}  // namespace
+
+bool UpdateOptions(RadioImage& image, const Options& o, const Options& from) {
+  if (!image.IsWhole()) return false;
+  RadioImage stored = image;
+  SetOptions(stored, o);
+  for (const OptionField& f : kOptionFields)
+    if (o.*f.value != from.*f.value) CopyBits(image, stored, f.addr, f.mask);
+  for (const OptionFlag& f : kOptionFlags)
+    if (o.*f.value != from.*f.value) CopyBits(image, stored, f.addr, f.mask);
+  return true;
+}
+
+std::optional<int> UnlistedOptionByte(const RadioImage& image, int addr, int mask) {
+  RadioImage stored = image;
+  if (!SetOptions(stored, GetOptions(image))) return std::nullopt;
+  int held = image.Byte(addr);
+  if (held < 0 || (held & mask) == (stored.Byte(addr) & mask)) return std::nullopt;
+  return held;
+}
+
+bool UpdateOptions(RadioImage& image, const Options& o) { return UpdateOptions(image, o, GetOptions(image)); }
+
 int RevertEntry(int code, int generation, bool prioritySet) {
   auto entries = RevertEntries(generation, prioritySet);
   // A byte no entry stores shows entry 0 in generation 1 and "off", the last entry, in generation 2.

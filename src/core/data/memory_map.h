@@ -161,11 +161,21 @@ struct Options {
   bool disablePowerSwitch = false;
   bool wiredClone = false;
   bool manualAdjust = false;
+  bool operator==(const Options&) const = default;
 };
 
 Options GetOptions(const RadioImage& image);
 // Writes every option field; bits of feature bytes A and B that no field owns keep their values.
 bool SetOptions(RadioImage& image, const Options& options);
+
+// Writes only the fields whose value differs from `from` (by default what the image holds now), so that a
+// byte no list offers stays as it is until its own field is changed.
+bool UpdateOptions(RadioImage& image, const Options& options, const Options& from);
+bool UpdateOptions(RadioImage& image, const Options& options);
+
+// The byte at addr when its bits in mask hold a value that no entry of its option stores (storing the
+// decoded options would change them); nothing when the byte is one an entry stores.
+std::optional<int> UnlistedOptionByte(const RadioImage& image, int addr, int mask = 0xFF);
 
 // Revert channel byte to the entry of the revert box, by generation and priority state.
 int RevertEntry(int code, int generation, bool prioritySet);

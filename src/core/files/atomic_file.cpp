@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <filesystem>
+#include <utility>
 
 #include "core/messages.h"
 
@@ -17,6 +18,15 @@ namespace qtr {
 namespace fs = std::filesystem;
 
 namespace {
+
+long SystemRead(int fd, void* buffer, unsigned long size) { return ::read(fd, buffer, size); }
+int SystemFsync(int fd) { return ::fsync(fd); }
+int SystemRename(const char* from, const char* to) { return ::rename(from, to); }
+
+FileCalls& Calls() {
+  static FileCalls calls = SystemFileCalls();
+  return calls;
+}
 
 constexpr int kMaxLinks = 40;  // as the kernel's own limit on a chain of symbolic links
 constexpr int kNameTries = 100;
@@ -102,6 +112,10 @@ int CreateTemporary(const fs::path& dir, const fs::path& target, mode_t mode, fs
 
 }  // namespace
 
+FileCalls SystemFileCalls() { return {SystemRead, SystemFsync, SystemRename}; }
+
+FileCalls SetFileCalls(FileCalls calls) { return std::exchange(Calls(), calls); }
+
 FileResult FileFailure(int e) {
   switch (e) {
     case 0: return {};
@@ -134,7 +148,7 @@ FileResult ReadRegularFile(const std::string& path, long long maxBytes, std::str
     result = {FileError::TooLarge, 0};
   char buffer[65536];
   while (result) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    long n = Calls().read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) result = FileFailure(errno);
     if (n <= 0) break;
@@ -173,11 +187,11 @@ FileResult WriteFileAtomically(const std::string& path, const std::string& data)
     [[maybe_unused]] int owned = ::fchown(fd, st.st_uid, st.st_gid);
     if (::fchmod(fd, mode) != 0) e = errno;
   }
-  if (!e && ::fsync(fd) != 0) e = errno;
+  if (!e && Calls().fsync(fd) != 0) e = errno;
   if (::close(fd) != 0 && !e) e = errno;
   if (!e) {
     SyncFolder(dir);
-    if (::rename(tmp.c_str(), target.c_str()) != 0) e = errno;
+    if (Calls().rename(tmp.c_str(), target.c_str()) != 0) e = errno;
   }
   if (e) {
     ::unlink(tmp.c_str());

@@ -28,6 +28,18 @@ FileResult ReadRegularFile(const std::string& path, long long maxBytes, std::str
 // keeps its permissions. Stale temporary files of earlier saves that were killed are removed.
 FileResult WriteFileAtomically(const std::string& path, const std::string& data);
 
+// The system calls whose late failures a read or save must report (a disk that fails on read, fills up on
+// fsync, a folder gone before the rename). Tests put in calls that fail; everything else uses the system's.
+struct FileCalls {
+  long (*read)(int fd, void* buffer, unsigned long size);
+  int (*fsync)(int fd);
+  int (*rename)(const char* from, const char* to);
+};
+// The system's own calls.
+FileCalls SystemFileCalls();
+// Puts calls in place for the whole program and returns the ones they replace.
+FileCalls SetFileCalls(FileCalls calls);
+
 // The text number of a short reason for a failed write (for messages that name it).
 int FileErrorReason(const FileResult& result);
 

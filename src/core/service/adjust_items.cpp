@@ -34,6 +34,11 @@ bool IsGrey(int item, int generation, const std::string& edition, const std::str
 
 }  // namespace
 
+int CalibrationItemText(int item, int generation) {
+  if (item < 0 || item >= CalibrationItemCount(generation)) return 0;
+  return generation == 1 ? kItemTexts[item].gen1 : kItemTexts[item].gen2;
+}
+
 const std::vector<std::string> kEnterTestFrames = {"4B1601", "4B1602", "4B1601"};
 const std::vector<std::string> kLeaveFrames = {"4B1301", "4B1701", "4B1302", "4B1702"};
 

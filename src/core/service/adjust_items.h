@@ -29,6 +29,9 @@ struct AdjustItem {
   int address = 0;           // its service byte
 };
 
+// Text number of the name the test mode gives calibration item (0-based) of a generation; 0 for none.
+int CalibrationItemText(int item, int generation);
+
 // The items of a generation (16 or 17); which are grey depends on edition and model code.
 std::vector<AdjustItem> AdjustItems(int generation, const std::string& edition, const std::string& modelCode);
 

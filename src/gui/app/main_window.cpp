@@ -478,7 +478,8 @@ void MainWindow::OnCompareWithRadio() {
 
 void MainWindow::ShowComparison(const QString& heading, const RadioImage& other, int otherGeneration) {
   QStringList lines;
-  for (const FieldChange& change : DiffImages(state_.image, state_.generation, other, otherGeneration))
+  DiffWords words{[this](int n) { return state_.LoadText(n); }, state_.edition};
+  for (const FieldChange& change : DiffImages(state_.image, state_.generation, other, otherGeneration, words))
     lines << QString::fromStdString(change.Text());
   LinesDialog dialog(Text(state_, 8452), heading,
                      lines.isEmpty() ? Text(state_, 8455) : Text(state_, 8456).arg(lines.size()), lines, this);
@@ -520,6 +521,7 @@ void MainWindow::OpenChildView(Command command) {
     view = keys;
   } else if (command == Command::TestFrequency) {
     auto* frequencies = new TestFrequencyView(state_);
+    connect(this, &MainWindow::imageChanged, frequencies, &TestFrequencyView::RefreshFromImage);
     connect(frequencies, &TestFrequencyView::imageChanged, this, [this] {
       RecordEdit(Text(state_, 8309));
       RefreshViews();

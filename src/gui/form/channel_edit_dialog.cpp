@@ -296,6 +296,16 @@ void ChannelEditDialog::FromSwitches() {
 
 void ChannelEditDialog::Store() {
   editor_.ApplyRules(edit_);
+  if (edit_.fixedByEdition) {
+    // The channel did not take what its defaults said: the status bar says what the edition fixed.
+    ChannelEditLocks locks = ChannelEditLocksFor(state_.edition, state_.modelCode, state_.generation);
+    QStringList fixed;
+    if (locks.wide) fixed << Text(4048);
+    if (locks.power) fixed << Text(4050);
+    emit notice(
+        TextWith(state_, kMsgFixedByEdition, {QString::number(edit_.number), fixed.join(QStringLiteral(", "))}));
+    edit_.fixedByEdition = false;
+  }
   emit channelEdited(edit_);
   Show();
 }

@@ -31,6 +31,9 @@ namespace qtr::gui {
 
 namespace {
 
+// Marks the entry that shows a byte no list offers.
+constexpr int kUnlistedRole = Qt::UserRole + 1;
+
 // A box with its label; the label is made first, then the box.
 struct Labelled {
   QComboBox** box;
@@ -307,6 +310,10 @@ void MainForm::RefreshLanguage() {
 
 void MainForm::RefreshFromImage() {
   filling_ = true;
+  for (const Unlisted& u : unlisted_)
+    for (int i = u.box->count() - 1; i >= 0; --i)
+      if (u.box->itemData(i, kUnlistedRole).toBool()) u.box->removeItem(i);
+  unlisted_.clear();
   state_.RefreshModel();
   const RadioImage& image = state_.image;
   Options o = GetOptions(image);
@@ -343,9 +350,42 @@ void MainForm::RefreshFromImage() {
   txPauseBox_->setCurrentIndex(o.txPause);
   dwellBox_->setCurrentIndex(o.dwell);
   lookBackBox_->setCurrentIndex(o.lookBack);
+  ShowUnlistedValues();
   UpdateScanControls();
   UpdateTimeOutControls();
+  for (Unlisted& u : unlisted_) u.shownIndex = u.box->currentIndex();
+  shown_ = ControlValues();
   filling_ = false;
+}
+
+void MainForm::ShowUnlistedValues() {
+  const RadioImage& image = state_.image;
+  Options o = GetOptions(image);
+  auto add = [&](QComboBox* box, int addr, int mask, int byte, int code) {
+    box->addItem(TextWith(state_, kMsgUnlistedValue, {QString::fromStdString(IntToHex(byte, 1))}), code);
+    int index = box->count() - 1;
+    box->setItemData(index, true, kUnlistedRole);
+    box->setCurrentIndex(index);
+    unlisted_.push_back({box, index, addr, mask, byte, index});
+  };
+  const std::tuple<QComboBox*, int, int> bytes[] = {
+      {monitorKeyBox_, kMonitorKeyAddr, 0xFF}, {timeOutBox_, kTimeOutAddr, 0xFF},
+      {preAlertBox_, kPreAlertAddr, 0xFF},     {rekeyBox_, kRekeyAddr, 0xFF},
+      {resetBox_, kResetAddr, 0xFF},           {squelchBox_, kSquelchAddr, 0xFF},
+      {tailBox_, kFeatureAAddr, 0xC0},         {scanFunctionBox_, kScanFunctionAddr, 0xFF},
+      {txPauseBox_, kTxPauseAddr, 0xFF},       {dwellBox_, kDwellAddr, 0xFF},
+      {lookBackBox_, kLookBackAddr, 0xFF},     {priorityBox_, kPriorityAddr, 0xFF}};
+  for (auto [box, addr, mask] : bytes)
+    if (std::optional<int> byte = UnlistedOptionByte(image, addr, mask)) add(box, addr, mask, *byte, -1);
+  // Boxes that store their entry's code: a code the list lacks is shown by its own entry, which stores it.
+  std::vector<std::tuple<QComboBox*, int, int>> codes = {{priorityBox_, kPriorityAddr, o.priorityChannel}};
+  if (state_.generation != 1) {
+    codes.emplace_back(voiceLanguageBox_, kVoiceLanguageAddr, o.voiceLanguage);
+    codes.emplace_back(voiceTypeBox_, kVoiceTypeAddr, o.voiceType);
+  }
+  for (auto [box, addr, code] : codes)
+    if (box->findData(code) < 0 && !box->itemData(box->currentIndex(), kUnlistedRole).toBool())
+      add(box, addr, 0xFF, code, code);
 }
 
 void MainForm::UpdateScanControls() {
@@ -392,9 +432,8 @@ void MainForm::OnBandwidthChanged() {
   }
 }
 
-void MainForm::Store() {
-  RadioImage& image = state_.image;
-  Options o = GetOptions(image);
+Options MainForm::ControlValues() const {
+  Options o = GetOptions(state_.image);
   o.monitorKey = monitorKeyBox_->currentIndex();
   // A generation-1 radio has no voice; its FF FF there is what marks a saved file as generation 1.
   if (state_.generation != 1) {
@@ -421,8 +460,21 @@ void MainForm::Store() {
   o.txPause = txPauseBox_->currentIndex();
   o.dwell = dwellBox_->currentIndex();
   o.lookBack = lookBackBox_->currentIndex();
-  SetOptions(image, o);
-  if (!state_.modelCode.empty()) image.SetSpan(kIdentityAddr, IdentityBlock(state_.modelCode));
+  return o;
+}
+
+void MainForm::Store() {
+  RadioImage& image = state_.image;
+  Options now = ControlValues();
+  UpdateOptions(image, now, shown_);
+  // An entry that shows an unlisted byte, picked again: that byte goes back.
+  for (Unlisted& u : unlisted_) {
+    int held = image.Byte(u.addr);
+    if (u.box->currentIndex() == u.index && u.shownIndex != u.index && held >= 0)
+      image.SetByte(u.addr, (held & ~u.mask) | (u.byte & u.mask));
+    u.shownIndex = u.box->currentIndex();
+  }
+  shown_ = now;
 }
 
 void MainForm::Edited() {
@@ -516,7 +568,7 @@ void MainForm::EditChannel(int row) {
   connect(&dialog, &ChannelEditDialog::notice, this, &MainFormView::notice);
   connect(&dialog, &ChannelEditDialog::channelEdited, this, [this, &editor](const ChannelEdit& edit) {
     editor.Store(state_.image, edit);
-    ChannelEdited(Text(8304).arg(edit.number));
+    ChannelEdited(Text(kMsgChannelEditStep).arg(edit.number));
   });
   connect(&dialog, &ChannelEditDialog::deleteAllConfirmed, this, [this] {
     DeleteAllChannelsAndScanSettings(state_.image, state_.generation);
@@ -622,10 +674,10 @@ void MainForm::ResetDefaults() {
 }
 
 void MainForm::ChannelEdited(const QString& what) {
+  // The channel rules already wrote what depends on the channels; the options stay as they are.
   int opened = grid_->openedRow();
   RefreshFromImage();
   grid_->SetOpenedRow(opened);
-  Store();
   emit imageEdited(what);
 }
 

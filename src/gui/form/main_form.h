@@ -31,7 +31,8 @@ class MainForm : public MainFormView {
 
   void RefreshFromImage() override;
   void RefreshLanguage() override;
-  // Writes every control into the image, each field through its accessor.
+  // Writes the fields whose control the user changed since the form last showed the image; every other
+  // byte, also one that no list offers, stays as it is.
   void Store();
 
   ChannelGrid* grid() const { return grid_; }
@@ -84,6 +85,10 @@ class MainForm : public MainFormView {
   void FillStaticLists();
   void SelectCode(QComboBox* box, int code, int fallback);
   int CodeOf(QComboBox* box) const;
+  // The option set the controls show; fields without a control come from the image.
+  Options ControlValues() const;
+  // Boxes whose byte holds a value no entry stores get an entry of their own that shows it.
+  void ShowUnlistedValues();
   void FillModelList();
   void FillVoiceLists();
   void FillPriorityAndRevert(int priorityCode, int revertCode);
@@ -145,6 +150,18 @@ class MainForm : public MainFormView {
   QLabel* voiceLanguageLabel_ = nullptr;
   ChannelGrid* grid_ = nullptr;
   ChannelDefaults defaults_;
+  // What the controls showed when the image was last shown or stored.
+  Options shown_;
+  // An entry added for a byte no list offers: picking it again puts that byte back.
+  struct Unlisted {
+    QComboBox* box;
+    int index;
+    int addr;
+    int mask;
+    int byte;
+    int shownIndex;
+  };
+  std::vector<Unlisted> unlisted_;
   // Save as default was used: a model change carries the defaults over instead of starting afresh.
   bool defaultsSaved_ = false;
   int modelRow_ = -1;

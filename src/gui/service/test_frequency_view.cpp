@@ -9,6 +9,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/data/memory_map.h"
+#include "core/messages.h"
 #include "gui/app/edition_texts.h"
 #include "gui/views/form_view.h"
 
@@ -27,7 +29,12 @@ const QColor kFixedCells(0xC0, 0xC0, 0xC0);
 }  // namespace
 
 TestFrequencyView::TestFrequencyView(AppState& state, QWidget* parent)
-    : QWidget(parent), state_(state), table_(state.image, state.generation, state.band) {
+    : QWidget(parent),
+      state_(state),
+      base_(state.image),
+      generation_(state.generation),
+      band_(state.band),
+      table_(state.image, state.generation, state.band) {
   setObjectName(QStringLiteral("TestFrequencyView"));
   setWindowTitle(Text(state_, 6853));
 
@@ -150,9 +157,30 @@ void TestFrequencyView::ShowOpenCell() {
   editor_->setFocus();
 }
 
+void TestFrequencyView::RefreshFromImage() {
+  // Only the test channels, the generation and the band make the table; a channel edit elsewhere keeps it.
+  auto tests = [](const RadioImage& image) { return image.Span(kTestChannelTableAddr, kChannelCount * kRecordBytes); };
+  if (tests(state_.image) == tests(base_) && state_.generation == generation_ && state_.band.low == band_.low &&
+      state_.band.high == band_.high)
+    return;
+  RadioImage edited = base_;
+  table_.Store(edited, editor_->isVisible() ? editor_->text().toStdString() : std::string());
+  bool hadEdits = edited != base_;
+  base_ = state_.image;
+  generation_ = state_.generation;
+  band_ = state_.band;
+  table_ = TestFrequencyTable(state_.image, state_.generation, state_.band);
+  editor_->clear();
+  editor_->hide();
+  ShowCells();
+  status_->setText(hadEdits ? Text(state_, kMsgTestFrequenciesReplaced) : QString());
+  grid_->setFocus();
+}
+
 void TestFrequencyView::OnOk() {
   RadioImage before = state_.image;
   table_.Store(state_.image, editor_->text().toStdString());
+  base_ = state_.image;
   if (state_.image != before) emit imageChanged();
   CloseChildFrame(this);
 }

@@ -28,6 +28,9 @@ class TestFrequencyView : public QWidget {
   // Text and colour of a cell as shown, row 1..16, column 1 (receive) or 2 (transmit).
   QString CellText(int row, int column) const;
   QColor CellColour(int row, int column) const;
+  // The image changed under the view (a read, an opened file): the view shows the new test channels; edits
+  // typed for the old ones are dropped and the status line says so.
+  void RefreshFromImage();
 
  signals:
   // OK changed the working image.
@@ -47,6 +50,10 @@ class TestFrequencyView : public QWidget {
   void PlaceEditor();
 
   AppState& state_;
+  // The image the table was taken from: what OK would store into, and what an edit is measured against.
+  RadioImage base_;
+  int generation_;
+  BandLimits band_;
   TestFrequencyTable table_;
   QTableWidget* grid_;
   QLineEdit* editor_;

@@ -52,7 +52,7 @@ void KeyAssignView::OnOk() {
   // Only a real change is written, so OK on an untouched view leaves the image as it was.
   if (value >= 0 && value != options.monitorKey) {
     options.monitorKey = value;
-    if (SetOptions(state_.image, options)) emit imageChanged();
+    if (UpdateOptions(state_.image, options)) emit imageChanged();
   }
   CloseChildFrame(this);
 }
