@@ -173,8 +173,10 @@ TEST(ChannelEditor, LoadShowsTheSwitchesAsTheyWillBeWritten) {
   RadioImage stored = image;
   fixed.Store(stored, all);
   EXPECT_TRUE(GetChannel(stored, 1)->highPower() && GetChannel(stored, 1)->wide());
-  for (int a = 0; a < kImageBytes; ++a)
-    if (a != ChannelAddr(1) + kRecordFlagsOffset) EXPECT_EQ(stored.Byte(a), image.Byte(a)) << a;
+  for (int a = 0; a < kImageBytes; ++a) {
+    if (a == ChannelAddr(1) + kRecordFlagsOffset) continue;
+    EXPECT_EQ(stored.Byte(a), image.Byte(a)) << a;
+  }
   ChannelEdit fresh = fixed.Load(image, 9);
   ChannelDefaults d = InitialChannelDefaults(fixed.context());
   d.wide = d.highPower = true;
