@@ -23,7 +23,8 @@ constexpr int kFrameWidth = 790, kFrameHeight = 572;
 void InitResources() { InitQtrResources(); }
 
 DesktopApp::DesktopApp(const StartOptions& options, UiServices& services)
-    : state_(StartUp(options.edition, options.appDir, options.programDir)) {
+    : state_(StartUp(options.edition, options.appDir, options.dataDir.empty() ? options.programDir : options.dataDir)) {
+  state_.appDirIsUsers = options.appDirIsUsers;
   InitResources();
   QApplication::setFont(UiFont(state_.textBase));
   InstallQtTranslator();

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Makes dist/qtrprog_VERSION_amd64.deb from the Linux build of ./test.sh (build/, built again only
+# where it is out of date) and checks it with lintian: no errors.
+# Usage: scripts/build-deb.sh [BUILD_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+for p in lintian dpkg-dev fakeroot; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+    { $SUDO apt-get update -q && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends lintian dpkg-dev fakeroot; break; }
+done
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQTR_BUILD_GUI=ON >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+(cd "$build" && cpack -G DEB -B "$PWD/deb" >/dev/null)
+mkdir -p dist
+deb=$(ls -t "$build"/deb/qtrprog_*_amd64.deb | head -1)
+cp "$deb" dist/
+deb="dist/$(basename "$deb")"
+echo "deb: $deb"
+dpkg-deb -I "$deb" | sed -n 's/^ \(Depends\|Recommends\):/  \1:/p'
+# lintian: errors fail; warnings are shown.
+lintian --fail-on error --no-tag-display-limit "$deb"

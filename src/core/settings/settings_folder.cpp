@@ -1,0 +1,76 @@
+#include "core/settings/settings_folder.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/files/paths.h"
+
+namespace qtr {
+
+namespace fs = std::filesystem;
+
+bool FolderWritable(const std::string& dir) {
+#ifdef _WIN32
+  // Folder rights on Windows show only when a file is made: a probe that goes with its handle.
+  fs::path probe = FsPath(dir) / FsPath(".qtrprog-write-probe-" + std::to_string(::GetCurrentProcessId()));
+  HANDLE h = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  ::CloseHandle(h);
+  return true;
+#else
+  return ::access(dir.c_str(), W_OK | X_OK) == 0;
+#endif
+}
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+std::string UserFolder() {
+#ifdef _WIN32
+  const wchar_t* appData = ::_wgetenv(L"APPDATA");
+  fs::path base = appData && *appData ? fs::path(appData) : fs::temp_directory_path();
+  return PathText(base / L"qtrprog");
+#else
+  std::string base = Env("XDG_CONFIG_HOME");
+  if (base.empty() || base[0] != '/') base = Env("HOME").empty() ? "/tmp" : Env("HOME") + "/.config";
+  return base + "/qtrprog";
+#endif
+}
+
+}  // namespace
+
+SettingsFolder ChooseSettingsFolder(const std::string& programDir, const std::string& workingDir) {
+  SettingsFolder f;
+  f.dataDir = programDir;
+#ifndef _WIN32
+  std::string shared = PathText(FsPath(programDir).parent_path() / "share" / "qtrprog");
+  if (!FileExists(JoinPath(programDir, "language.sys")) && FileExists(JoinPath(shared, "language.sys")))
+    f.dataDir = shared;
+#endif
+  if (!programDir.empty() && FolderWritable(programDir)) {
+    f.portable = true;
+#ifdef _WIN32
+    f.dir = programDir;
+#else
+    f.dir = workingDir;
+#endif
+    return f;
+  }
+  f.dir = UserFolder();
+  std::error_code ec;
+  fs::create_directories(FsPath(f.dir), ec);
+  return f;
+}
+
+}  // namespace qtr
