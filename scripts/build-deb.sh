@@ -5,11 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-for p in lintian dpkg-dev fakeroot; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
-    { $SUDO apt-get update -q && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends lintian dpkg-dev fakeroot; break; }
-done
+# dpkg-dev: dpkg-shlibdeps for the library dependencies; lintian: the package check.
+bash scripts/install-deps.sh dpkg-dev lintian gzip
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQTR_BUILD_GUI=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 (cd "$build" && cpack -G DEB -B "$PWD/deb" >/dev/null)

@@ -47,6 +47,16 @@ while IFS= read -r -d '' f; do
   done < <(x86_64-w64-mingw32-objdump -p "$f" | sed -n 's/^\s*DLL Name: //p')
 done < <(find "$stage" \( -name '*.exe' -o -name '*.dll' \) -print0)
 [ $missing = 0 ] || exit 1
+# The hardening MinGW allows: address-space randomisation with high entropy, no code from data pages,
+# and stack canaries in the programs.
+for exe in "$stage"/*.exe; do
+  head=$(x86_64-w64-mingw32-objdump -p "$exe")
+  for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT; do
+    grep -q "$flag" <<<"$head" || { echo "pack: $(basename "$exe") lacks $flag" >&2; missing=1; }
+  done
+  grep -q "__stack_chk_fail" <<<"$head" || { echo "pack: $(basename "$exe") has no stack protector" >&2; missing=1; }
+done
+[ $missing = 0 ] || exit 1
 mkdir -p dist
 rm -f "dist/$name.zip"
 (cd "$build/zip" && zip -qr -9 "$OLDPWD/dist/$name.zip" "$name")

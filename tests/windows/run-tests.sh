@@ -65,3 +65,19 @@ win write --port COM5 mine.dat --verify --yes
 stop_sim
 diff <("$qtrprog" show --json "$work/mine.dat") <("$qtrprog" show --json "$work/saved.dat")
 echo "windows tests: read, write and verify over COM5 give the exact image ($((SECONDS - t)) s)"
+
+# Ctrl-C: Wine turns SIGINT into the console's Ctrl-C event; the write stops between frames with 130.
+t=$SECONDS
+start_sim --model F8 --pace --image "$work/radio.dat"
+(cd "$work" && exec "$WINE" "$exe" --lang en --dir . write --port COM5 mine.dat --yes >"$work/int.out" 2>"$work/int.err") &
+writer=$!
+sleep 4
+kill -INT "$writer"
+rc=0
+wait "$writer" || rc=$?
+stop_sim
+if [ $rc -ne 130 ] || ! grep -q "\[3031\]" "$work/int.err"; then
+  echo "windows tests: Ctrl-C gave exit $rc: $(cat "$work/int.err")" >&2
+  exit 1
+fi
+echo "windows tests: Ctrl-C stops qtrprog.exe between frames with 130 ($((SECONDS - t)) s)"
