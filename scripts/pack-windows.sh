@@ -38,7 +38,7 @@ cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$stage/translations/"
 sed 's/$/\r/' README.md > "$stage/README.txt"
 # Every DLL a packed program or DLL imports is in the zip or belongs to Windows.
 missing=0
-system_dll='^(kernel32|user32|gdi32|gdiplus|advapi32|shell32|ole32|oleaut32|comdlg32|comctl32|winspool\.drv|ws2_32|netapi32|userenv|version|winmm|imm32|dwmapi|uxtheme|shlwapi|setupapi|mpr|crypt32|secur32|dnsapi|iphlpapi|authz|d3d9|d3d11|d3d12|dxgi|dwrite|d2d1|dcomp|wtsapi32|msvcrt|ntdll|bcrypt|ncrypt|api-ms-win-.*|shcore|opengl32|glu32|dxcore|wininet|rpcrt4|oleacc|powrprof|cfgmgr32|usp10|msimg32|propsys|runtimeobject|synchronization|d3dcompiler_47)\.dll$'
+system_dll='^(kernel32|user32|gdi32|gdiplus|advapi32|shell32|ole32|oleaut32|comdlg32|comctl32|winspool|ws2_32|netapi32|userenv|version|winmm|imm32|dwmapi|uxtheme|shlwapi|setupapi|mpr|crypt32|secur32|dnsapi|iphlpapi|authz|d3d9|d3d11|d3d12|dxgi|dwrite|d2d1|dcomp|wtsapi32|msvcrt|ntdll|bcrypt|ncrypt|api-ms-win-.*|shcore|opengl32|glu32|dxcore|wininet|winhttp|rpcrt4|oleacc|powrprof|cfgmgr32|usp10|msimg32|propsys|runtimeobject|synchronization|d3dcompiler_47)\.(dll|drv)$'
 while IFS= read -r -d '' f; do
   while read -r dll; do
     lower=${dll,,}

@@ -19,7 +19,8 @@ echo "package: $version"
 /usr/bin/qtrprog --lang en new --model F8 -o "$home/new.dat"
 /usr/bin/qtrprog --lang en show "$home/new.dat" | grep -q "F8" || fail "show did not show the model"
 # The installed texts are found in /usr/share/qtrprog: a numbered message comes with its words.
-/usr/bin/qtrprog --lang en show "$home/missing.dat" 2>&1 | grep -q "\[20" || fail "no numbered message"
+missing=$(/usr/bin/qtrprog --lang en show "$home/missing.dat" 2>&1 || true)
+grep -q "\[2011\] The file" <<<"$missing" || fail "the message texts were not found: $missing"
 out=$(/usr/bin/qtr20p --startup-check) || fail "qtr20p --startup-check failed: $out"
 grep -q "started; settings in $home/.config/qtrprog" <<<"$out" || fail "qtr20p: $out"
 echo "package: $out"

@@ -68,10 +68,11 @@ echo "windows tests: read, write and verify over COM5 give the exact image ($((S
 
 # Ctrl-C: Wine turns SIGINT into the console's Ctrl-C event; the write stops between frames with 130.
 t=$SECONDS
-start_sim --model F8 --pace --image "$work/radio.dat"
+start_sim --model F8 --pace -v --image "$work/radio.dat"
 (cd "$work" && exec "$WINE" "$exe" --lang en --dir . write --port COM5 mine.dat --yes >"$work/int.out" 2>"$work/int.err") &
 writer=$!
-sleep 4
+# Once the radio has taken the first written blocks (frames "R:57..." in its log).
+for _ in $(seq 300); do [ "$(grep -c '^R:57' "$work/sim.err" || true)" -ge 3 ] && break; sleep 0.1; done
 kill -INT "$writer"
 rc=0
 wait "$writer" || rc=$?

@@ -31,10 +31,12 @@ bool FolderWritable(const std::string& dir) {
 
 namespace {
 
+#ifndef _WIN32
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
 }
+#endif
 
 std::string UserFolder() {
 #ifdef _WIN32
@@ -61,6 +63,7 @@ SettingsFolder ChooseSettingsFolder(const std::string& programDir, const std::st
   if (!programDir.empty() && FolderWritable(programDir)) {
     f.portable = true;
 #ifdef _WIN32
+    (void)workingDir;  // a Windows program is started from anywhere; its own folder is the portable one
     f.dir = programDir;
 #else
     f.dir = workingDir;
