@@ -14,7 +14,16 @@ for f in "$qtrsim" "$qtrprog" "$win_build/src/cli/qtrprog.exe"; do
   [ -x "$f" ] || { echo "windows tests: $f is missing (run ./test.sh and scripts/build-windows.sh first)" >&2; exit 1; }
 done
 qtr_wine_prefix
+qtr_find_qt
+# The programs of the build tree find the Qt and MinGW DLLs and Qt's plugins through Wine's path.
+gcc_dll_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+export WINEPATH="Z:$QT_MINGW/bin;Z:$gcc_dll_dir;Z:/usr/x86_64-w64-mingw32/lib"
+export QT_PLUGIN_PATH="Z:$QT_MINGW/plugins"
 export QT_QPA_PLATFORM=offscreen
+# Qt's Chinese texts where the build tree's programs look for them (the zip carries its own copy).
+if [ -w "$QT_MINGW" ]; then
+  mkdir -p "$QT_MINGW/translations" && cp -u /usr/share/qt6/translations/qtbase_zh_CN.qm "$QT_MINGW/translations/"
+fi
 work=$(mktemp -d)
 sim_pid=
 stop_sim() {

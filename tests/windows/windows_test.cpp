@@ -120,7 +120,11 @@ TEST(WindowsSerialPort, MissingPortAndPortInUseAreToldApart) {
     GTEST_SKIP() << "QTR_TEST_COM not set: no COM port mapped to a radio (tests/windows/run-tests.sh maps one)";
   qtr::WinSerialPort first(com), second(com);
   ASSERT_TRUE(first.Open({}, report)) << report.detail;
-  EXPECT_FALSE(second.Open({}, report));
+  bool secondOpened = second.Open({}, report);
+  if (secondOpened && ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+    GTEST_SKIP() << "Wine opens a COM port twice (it keeps no exclusive share on devices); Windows refuses the "
+                    "second opening with access denied, which the port reports as in use";
+  EXPECT_FALSE(secondOpened);
   EXPECT_EQ(report.failure, qtr::OpenFailure::InUse) << report.detail;
   first.Close();
   EXPECT_TRUE(second.Open({}, report)) << report.detail;

@@ -31,6 +31,7 @@ check "qtrprog show" "F8" ./qtrprog.exe --lang en show start.dat
 for exe in "$dir"/*.exe; do
   name=$(basename "$exe" .exe)
   [ "$name" = qtrprog ] && continue
-  check "$name --startup-check" "started; settings in" "./$name.exe" --startup-check
+  # Wine passes no QT_* variable on: the offscreen platform of the zip is named on the command line.
+  check "$name --startup-check" "started; settings in" "./$name.exe" --startup-check -platform offscreen
 done
 exit $failed
