@@ -26,15 +26,15 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/qtrprog.1.gz
           ${CMAKE_BINARY_DIR}/qtrprog.1.gz
   DEPENDS qtrprog ${CMAKE_SOURCE_DIR}/scripts/make-manpage.sh)
 string(TIMESTAMP qtr_changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
-file(WRITE ${CMAKE_BINARY_DIR}/changelog.Debian
+file(WRITE ${CMAKE_BINARY_DIR}/changelog
   "qtrprog (${QTR_VERSION}) unstable; urgency=medium\n\n  * Release ${QTR_VERSION}.\n\n"
-  " -- qtrprog developers <qtrprog@localhost>  ${qtr_changelog_date}\n")
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.Debian.gz
-  COMMAND gzip -9n -c ${CMAKE_BINARY_DIR}/changelog.Debian > ${CMAKE_BINARY_DIR}/changelog.Debian.gz
-  DEPENDS ${CMAKE_BINARY_DIR}/changelog.Debian)
-add_custom_target(package_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/qtrprog.1.gz ${CMAKE_BINARY_DIR}/changelog.Debian.gz)
+  " -- qtrprog developers <qtrprog@example.net>  ${qtr_changelog_date}\n")
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
+  COMMAND gzip -9n -c ${CMAKE_BINARY_DIR}/changelog > ${CMAKE_BINARY_DIR}/changelog.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/changelog)
+add_custom_target(package_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/qtrprog.1.gz ${CMAKE_BINARY_DIR}/changelog.gz)
 install(FILES ${CMAKE_BINARY_DIR}/qtrprog.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_BINARY_DIR}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/qtrprog)
+install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/qtrprog)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qtrprog)
@@ -42,14 +42,12 @@ set(CPACK_PACKAGE_VERSION ${QTR_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "programmer for hand-held two-way radios")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "programmer for hand-held two-way radios
- Reads the configuration memory of hand-held two-way radios over a serial
- cable, edits channels, tones, scan options and features, writes and verifies
- it, and keeps configurations as files. Desktop program (qtr20p), command line
- (qtrprog) and a simulated radio on a pseudo-terminal (qtrsim).
- .
- Serial ports belong to the group dialout: add the user to it.")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "qtrprog developers <qtrprog@localhost>")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Reads the configuration memory of hand-held two-way radios over a serial
+cable, edits channels, tones, scan options and features, writes and verifies
+it, and keeps configurations as files. Desktop program (qtr20p), command line
+(qtrprog) and a simulated radio on a pseudo-terminal (qtrsim). Serial ports
+belong to the group dialout: add the user to it.")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "qtrprog developers <qtrprog@example.net>")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -57,5 +55,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Beyond the libraries: the platform plugins, a CJK font and Qt's Chinese texts (README "Packaging").
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-wqy-microhei")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
-set(CPACK_PACKAGE_CONTACT "qtrprog@localhost")
+set(CPACK_PACKAGE_CONTACT "qtrprog@example.net")
 include(CPack)

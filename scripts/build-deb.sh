@@ -17,4 +17,4 @@ deb="dist/$(basename "$deb")"
 echo "deb: $deb"
 dpkg-deb -I "$deb" | sed -n 's/^ \(Depends\|Recommends\):/  \1:/p'
 # lintian: errors fail; warnings are shown.
-lintian --fail-on error --no-tag-display-limit "$deb"
+lintian --fail-on error --tag-display-limit 0 "$deb"

@@ -104,13 +104,13 @@ bool WinSerialPort::Open(const LineSettings& settings, OpenReport& report) {
   return true;
 }
 
-// ReadFile then returns as soon as a byte is there with all that has arrived, or after ms with none.
+// ms > 0: ReadFile waits up to ms for the bytes asked; ms == 0: it returns at once with what is there.
 bool WinSerialPort::SetReadTimeout(int ms) {
   if (ms == readTimeoutMs_) return true;
   COMMTIMEOUTS t{};
-  t.ReadIntervalTimeout = MAXDWORD;
-  t.ReadTotalTimeoutMultiplier = MAXDWORD;
-  t.ReadTotalTimeoutConstant = static_cast<DWORD>(ms > 0 ? ms : 1);
+  t.ReadIntervalTimeout = ms > 0 ? 0 : MAXDWORD;
+  t.ReadTotalTimeoutMultiplier = 0;
+  t.ReadTotalTimeoutConstant = static_cast<DWORD>(ms > 0 ? ms : 0);
   t.WriteTotalTimeoutMultiplier = 0;
   t.WriteTotalTimeoutConstant = kWriteTimeoutMs;
   if (!::SetCommTimeouts(Handle(handle_), &t)) return false;
@@ -141,11 +141,20 @@ bool WinSerialPort::Write(const Bytes& bytes) {
 
 PortStatus WinSerialPort::Read(Bytes& out, int ms) {
   if (!handle_) return PortStatus::Fault;
-  if (!SetReadTimeout(ms)) return PortStatus::Fault;
   std::uint8_t buffer[kQueueBytes];
   DWORD n = 0;
-  // A failing read is an unplugged adapter, not a silent radio.
-  if (!::ReadFile(Handle(handle_), buffer, sizeof buffer, &n, nullptr)) return PortStatus::Fault;
+  // First whatever has arrived; when nothing has, one byte waited for up to ms (a plain total timeout,
+  // which every driver serves), then the rest that came with it. A failing read is an unplugged
+  // adapter, not a silent radio.
+  if (!SetReadTimeout(0) || !::ReadFile(Handle(handle_), buffer, sizeof buffer, &n, nullptr)) return PortStatus::Fault;
+  if (n == 0 && ms > 0) {
+    if (!SetReadTimeout(ms) || !::ReadFile(Handle(handle_), buffer, 1, &n, nullptr)) return PortStatus::Fault;
+    if (n == 0) return PortStatus::TimedOut;
+    DWORD more = 0;
+    if (!SetReadTimeout(0) || !::ReadFile(Handle(handle_), buffer + 1, sizeof buffer - 1, &more, nullptr))
+      return PortStatus::Fault;
+    n += more;
+  }
   if (n == 0) return PortStatus::TimedOut;
   out.insert(out.end(), buffer, buffer + n);
   return PortStatus::Ok;

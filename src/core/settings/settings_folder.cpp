@@ -55,21 +55,24 @@ std::string UserFolder() {
 SettingsFolder ChooseSettingsFolder(const std::string& programDir, const std::string& workingDir) {
   SettingsFolder f;
   f.dataDir = programDir;
-#ifndef _WIN32
-  std::string shared = PathText(FsPath(programDir).parent_path() / "share" / "qtrprog");
-  if (!FileExists(JoinPath(programDir, "language.sys")) && FileExists(JoinPath(shared, "language.sys")))
-    f.dataDir = shared;
-#endif
+#ifdef _WIN32
+  (void)workingDir;  // a Windows program is started from anywhere; its own folder is the portable one
   if (!programDir.empty() && FolderWritable(programDir)) {
     f.portable = true;
-#ifdef _WIN32
-    (void)workingDir;  // a Windows program is started from anywhere; its own folder is the portable one
     f.dir = programDir;
-#else
-    f.dir = workingDir;
-#endif
     return f;
   }
+#else
+  // Installed (its texts in ../share/qtrprog, as the package lays it out): never the program's folder,
+  // which root could write too. A build or an unpacked copy keeps the working folder, as always.
+  std::string shared = PathText(FsPath(programDir).parent_path() / "share" / "qtrprog");
+  if (FileExists(JoinPath(programDir, "language.sys")) || !FileExists(JoinPath(shared, "language.sys"))) {
+    f.portable = true;
+    f.dir = workingDir;
+    return f;
+  }
+  f.dataDir = shared;
+#endif
   f.dir = UserFolder();
   std::error_code ec;
   fs::create_directories(FsPath(f.dir), ec);

@@ -12,11 +12,12 @@ struct SettingsFolder {
   std::string dataDir;    // the folder of the installed language.sys
 };
 
-// A program in a folder it may write (the unpacked zip, a build) keeps its settings there on Windows
-// and, on Linux, in the working folder as it always did; an installed program (its folder not
-// writable, as /usr/bin or Program Files) keeps them in the user's folder: %APPDATA%\qtrprog on
-// Windows, $XDG_CONFIG_HOME/qtrprog (~/.config/qtrprog) on Linux, made when missing. The data
-// folder is programDir, or ../share/qtrprog beside it for a Linux install.
+// Windows: a program in a folder it may write (the unpacked zip) keeps its settings there, else
+// (Program Files) in %APPDATA%\qtrprog. Linux: a build or unpacked copy (language.sys beside it)
+// keeps them in the working folder as it always did; an installed program (language.sys in
+// ../share/qtrprog, the package's layout) in $XDG_CONFIG_HOME/qtrprog (~/.config/qtrprog), so a
+// package never writes below /usr, even as root. The user's folder is made when missing. dataDir is
+// where language.sys is: programDir, or ../share/qtrprog for a Linux install.
 SettingsFolder ChooseSettingsFolder(const std::string& programDir, const std::string& workingDir);
 
 // Whether this user may make files in the folder.
