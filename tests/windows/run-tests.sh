@@ -55,7 +55,8 @@ bash tests/windows/zip-start.sh "$zip"
 # End to end: the exact image through a Wine COM port at the radio's own pace.
 t=$SECONDS
 exe="$win_build/src/cli/qtrprog.exe"
-win() { (cd "$work" && "$WINE" "$exe" --lang en --dir . "$@"); }
+# A hang (a reply the port never hands over) fails the run instead of stalling it.
+win() { (cd "$work" && timeout 300 "$WINE" "$exe" --lang en --dir . "$@"); }
 "$qtrprog" new --model F8 -o "$work/seed.dat"
 # Values no list offers, in the first channel and the options.
 python3 - "$work/seed.dat" "$work/radio.dat" "$work/mine.dat" <<'PY'
@@ -72,7 +73,13 @@ win read --port COM5 -o read.dat
 diff <("$qtrprog" show --json "$work/radio.dat") <("$qtrprog" show --json "$work/read.dat")
 win write --port COM5 mine.dat --verify --yes
 stop_sim
-diff <("$qtrprog" show --json "$work/mine.dat") <("$qtrprog" show --json "$work/saved.dat")
+# A write leaves the radio's own settings as they were: the radio must hold exactly what the Linux
+# qtrprog leaves in the same radio.
+start_sim --model F8 --pace --image "$work/radio.dat" --save "$work/linux.dat"
+"$qtrprog" --lang en --dir "$work" write --port "$(readlink "$WINEPREFIX/dosdevices/com5")" "$work/mine.dat" --verify --yes
+stop_sim
+cmp "$work/saved.dat" "$work/linux.dat"
+! cmp -s "$work/saved.dat" "$work/radio.dat"
 echo "windows tests: read, write and verify over COM5 give the exact image ($((SECONDS - t)) s)"
 
 # Ctrl-C: Wine turns SIGINT into the console's Ctrl-C event; the write stops between frames with 130.
