@@ -6,7 +6,7 @@
 set -euo pipefail
 deb=$(realpath "$1")
 SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "$deb" >/dev/null
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install --reinstall -y -q --no-install-recommends "$deb" >/dev/null
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME="$home" XDG_CONFIG_HOME="" QT_QPA_PLATFORM=offscreen
