@@ -9,6 +9,8 @@ pkgs=(build-essential cmake ninja-build pkg-config
       libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
       fonts-wqy-microhei qt6-translations-l10n poppler-utils locales clang-format
       clang libclang-rt-14-dev llvm binutils)
+# Other scripts name their own packages: scripts/install-deps.sh PACKAGE...
+[ $# -gt 0 ] && pkgs=("$@")
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

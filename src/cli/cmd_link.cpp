@@ -1,7 +1,11 @@
 // Shared pieces of the radio commands.
 #include "cli/cmd_link.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
+#endif
 
 #include <QCoreApplication>
 #include <atomic>
@@ -33,6 +37,15 @@ constexpr const char* kNoPortUsage = "no port: give --port PORT or choose one in
 
 bool NamesAPort(const std::string& name) { return ResolvePortName(name).kind != PortKind::None; }
 
+#ifdef _WIN32
+// A console's Ctrl-C or Ctrl-Break arrives on a thread of its own; the operation stops between frames.
+BOOL WINAPI OnConsoleInterrupt(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  OnInterrupt(0);
+  return TRUE;
+}
+#endif
+
 }  // namespace
 
 // Ctrl-C asks the running operation to stop between frames. A shell that started us in the background
@@ -41,6 +54,9 @@ void WatchInterrupt() {
   static bool watching = false;
   if (watching) return;
   watching = true;
+#ifdef _WIN32
+  ::SetConsoleCtrlHandler(OnConsoleInterrupt, TRUE);
+#else
   struct sigaction current {};
   if (sigaction(SIGINT, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
   struct sigaction action {};
@@ -48,6 +64,7 @@ void WatchInterrupt() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
+#endif
 }
 
 std::string PortArgument(Context& ctx) {

@@ -1,11 +1,16 @@
 // qtrprog read: reads the whole radio into a parameter file.
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 
 #include "cli/cmd_link.h"
 #include "core/files/backups.h"
+#include "core/files/paths.h"
 #include "core/link/read_operation.h"
 
 namespace qtr::cli {
@@ -15,6 +20,19 @@ namespace {
 // Whether the output can take the file: a folder we may create files in, and no existing target that is
 // not a file or that we may not replace. A read takes seconds of the radio's time; a path that cannot take
 // its result is refused before the radio is woken.
+#ifdef _WIN32
+// Windows: the folder must exist and an existing target must be a file without the read-only mark
+// (whether the folder takes new files shows only when the file is made).
+bool OutputWritable(const std::string& path) {
+  std::filesystem::path target = FsPath(path);
+  std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(L".");
+  DWORD attributes = ::GetFileAttributesW(folder.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  attributes = ::GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return true;
+  return !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
+}
+#else
 bool OutputWritable(const std::string& path) {
   namespace fs = std::filesystem;
   struct stat st {};
@@ -31,6 +49,7 @@ bool OutputWritable(const std::string& path) {
   if (stat(target.c_str(), &st) != 0) return true;
   return S_ISREG(st.st_mode) && access(target.c_str(), W_OK) == 0;
 }
+#endif
 
 }  // namespace
 

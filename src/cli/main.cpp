@@ -1,4 +1,10 @@
 // qtrprog: command-line programmer on the same core as the desktop application.
+#ifdef _WIN32
+#include <windows.h>
+// after windows.h
+#include <shellapi.h>
+#endif
+
 #include <QCommandLineParser>
 #include <QStringList>
 #include <filesystem>
@@ -9,6 +15,8 @@
 #include "core/data/codecs.h"
 #include "core/data/editions.h"
 #include "core/files/param_file.h"
+#include "core/files/paths.h"
+#include "core/settings/settings_folder.h"
 
 #ifndef QTR_EDITION
 #define QTR_EDITION "qtr20p"
@@ -156,6 +164,11 @@ std::string FirstValue(const ParsedArgs& args, const std::string& name, const st
 
 std::string ProgramDir(const char* argv0) {
   std::error_code ec;
+#ifdef _WIN32
+  wchar_t module[32768];
+  DWORD n = ::GetModuleFileNameW(nullptr, module, 32768);
+  if (n > 0 && n < 32768) return PathText(std::filesystem::path(std::wstring(module, n)).parent_path());
+#endif
   auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) return self.parent_path().string();
   return std::filesystem::absolute(argv0, ec).parent_path().string();
@@ -210,9 +223,11 @@ int Main(int argc, char** argv) {
   if (!unknown.isEmpty()) global = Parse(args.mid(0, args.indexOf(unknown.front())), kGlobalOptions, true);
   std::string edition = FirstValue(global, "--edition", QTR_EDITION), lang = FirstValue(global, "--lang"),
               dir = FirstValue(global, "--dir");
+  // Without --dir: beside the program or in the working folder, or the user's folder for an installed program.
+  const SettingsFolder place = ChooseSettingsFolder(ProgramDir(argv[0]), ".");
   // The state for texts in the chosen language before the command line is known to be sound.
   auto textState = [&] {
-    AppState s = StartUp(edition, dir.empty() ? "." : dir, ProgramDir(argv[0]));
+    AppState s = StartUp(edition, dir.empty() ? place.dir : dir, place.dataDir);
     if (lang == "en" || lang == "zh") {
       s.textBase = lang == "en" ? kEnglishBase : kChineseBase;
       s.profile.setTextBase(s.textBase);
@@ -236,12 +251,14 @@ int Main(int argc, char** argv) {
   }
   if (asked("--version")) {
     std::cout << "qtrprog " << kVersion << "\n";
+    if (global.flags.count("-v"))
+      std::cout << "settings: " << (dir.empty() ? place.dir : dir) << (place.portable ? "" : " (user folder)") << "\n";
     return kOk;
   }
   if (!global.mistake.empty()) return usage(global.mistake);
   // A mistyped folder would silently read as empty settings.
   std::error_code ec;
-  if (!dir.empty() && !std::filesystem::is_directory(dir, ec)) {
+  if (!dir.empty() && !std::filesystem::is_directory(FsPath(dir), ec)) {
     std::string missing = dir;
     dir.clear();
     return usage(missing, kMsgNoFolder);
@@ -256,11 +273,7 @@ int Main(int argc, char** argv) {
   auto command = std::find_if(table.begin(), table.end(), [&](const CommandSpec& c) { return name == c.name; });
   if (command == table.end()) return usage("unknown command " + name);
 
-  Context ctx{StartUp(edition, dir.empty() ? "." : dir, ProgramDir(argv[0]))};
-  if (!lang.empty()) {
-    ctx.state.textBase = lang == "en" ? kEnglishBase : kChineseBase;
-    ctx.state.profile.setTextBase(ctx.state.textBase);
-  }
+  Context ctx{textState()};
   ctx.verbose = global.flags.count("-v") != 0;
   QStringList own;  // everything after the command is its own
   for (size_t i = 1; i < global.positionals.size(); ++i) own << ToQt(global.positionals[i]);
@@ -274,4 +287,21 @@ int Main(int argc, char** argv) {
 
 }  // namespace qtr::cli
 
+#ifdef _WIN32
+// Windows hands main() its arguments in the local code page: they are taken again as UTF-16 and made
+// UTF-8, and the console shows UTF-8, so Chinese file names and texts pass whole.
+int main() {
+  ::SetConsoleOutputCP(CP_UTF8);
+  int argc = 0;
+  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
+  std::vector<std::string> utf8;
+  for (int i = 0; i < argc; ++i) utf8.push_back(qtr::PathText(std::filesystem::path(wide[i])));
+  ::LocalFree(wide);
+  std::vector<char*> argv;
+  for (auto& a : utf8) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return qtr::cli::Main(argc, argv.data());
+}
+#else
 int main(int argc, char** argv) { return qtr::cli::Main(argc, argv); }
+#endif

@@ -1,7 +1,11 @@
 #include "cli/write_runs.h"
 
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <poll.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <iostream>
@@ -25,6 +29,12 @@ Next AskForNextRadio(const Context& ctx) {
   std::string line;
   for (;;) {
     if (Interrupted()) return Next::Interrupted;
+#ifdef _WIN32
+    // The console handler sets the flag; Ctrl-C also ends the console read, so the check above sees it.
+    char c = 0;
+    int n = ::_read(0, &c, 1);
+    if (Interrupted()) return Next::Interrupted;
+#else
     // Ctrl-C ends the wait with EINTR whatever SA_RESTART says, so the check above sees it.
     pollfd p{STDIN_FILENO, POLLIN, 0};
     if (::poll(&p, 1, -1) < 0) {
@@ -33,6 +43,7 @@ Next AskForNextRadio(const Context& ctx) {
     }
     char c = 0;
     ssize_t n = ::read(STDIN_FILENO, &c, 1);
+#endif
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       std::cerr << '\n';

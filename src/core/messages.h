@@ -19,6 +19,8 @@ constexpr int kMsgReasonOther = 2022;         // reason: the file cannot be read
 constexpr int kMsgNoFolder = 2023;            // %1: the --dir folder that does not exist
 constexpr int kMsgReasonTooLarge = 2024;      // reason: the file is too large
 constexpr int kMsgBandOfModel = 2026;         // %1: a model whose band is fixed (--band is for FF only)
+constexpr int kMsgSettingsBeside = 2040;      // About: %1 = the settings folder beside the program
+constexpr int kMsgSettingsInUser = 2041;      // About: %1 = the settings folder in the user's folder
 constexpr int kMsgNoIdent = 3006;             // no identification, no model code, or a block error
 constexpr int kMsgNoAnswer = 3009;            // three attempts timed out or were answered wrongly
 constexpr int kMsgNotAcked = 3013;            // a written block was not acknowledged

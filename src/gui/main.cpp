@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/settings/settings_folder.h"
 #include "gui/app/application.h"
 #include "gui/app/service_password.h"
 
@@ -35,8 +36,20 @@ int main(int argc, char** argv) {
   qtr::gui::QtUiServices services;
   qtr::gui::StartOptions options;
   options.edition = QTR_EDITION;
-  options.appDir = QDir::currentPath().toStdString();
-  options.programDir = QCoreApplication::applicationDirPath().toStdString();
+  const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
+  const qtr::SettingsFolder place = qtr::ChooseSettingsFolder(programDir, QDir::currentPath().toStdString());
+  options.appDir = place.dir;
+  options.appDirIsUsers = !place.portable;
+  options.programDir = programDir;
+  options.dataDir = place.dataDir;
+  // --startup-check: starts as usual, then says where the settings are and ends (for installers and CI).
+  const bool check = app.arguments().contains(QStringLiteral("--startup-check"));
+  if (check) options.splash = options.show = false;
   qtr::gui::DesktopApp desktop(options, services);
+  if (check) {
+    std::printf("%s %s started; settings in %s\n", QTR_EDITION, desktop.state().version.c_str(),
+                desktop.state().appDir.c_str());
+    return desktop.frame().mainForm() ? 0 : 1;
+  }
   return app.exec();
 }

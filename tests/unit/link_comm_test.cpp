@@ -67,15 +67,21 @@ TEST(LinkHex, ModelCodeIsTheSixthByteFromF0Up) {
   EXPECT_EQ(ModelCodeFromId(""), "");
 }
 
+#ifdef _WIN32
+#define QTR_COM(n, linux) "COM" #n  // Windows opens the COM port by its own name
+#else
+#define QTR_COM(n, linux) linux
+#endif
+
 TEST(LinkPortNames, StoredNamesMapToDevices) {
   struct Case {
     std::string name;
     PortKind kind;
     std::string device;
   } cases[] = {
-      {"com1", PortKind::Device, "/dev/ttyS0"},
-      {"COM3", PortKind::Device, "/dev/ttyS2"},
-      {"com16", PortKind::Device, "/dev/ttyS15"},
+      {"com1", PortKind::Device, QTR_COM(1, "/dev/ttyS0")},
+      {"COM3", PortKind::Device, QTR_COM(3, "/dev/ttyS2")},
+      {"com16", PortKind::Device, QTR_COM(16, "/dev/ttyS15")},
       {"/dev/ttyUSB0", PortKind::Device, "/dev/ttyUSB0"},
       {"/dev/pts/7", PortKind::Device, "/dev/pts/7"},
       {"sim", PortKind::Simulated, ""},
@@ -88,7 +94,11 @@ TEST(LinkPortNames, StoredNamesMapToDevices) {
     EXPECT_EQ(t.kind, c.kind) << c.name;
     EXPECT_EQ(t.device, c.device) << c.name;
   }
+#ifdef _WIN32
+  EXPECT_EQ(ResolvePortName("com3").display, "COM3");
+#else
   EXPECT_EQ(ResolvePortName("com3").display, "COM3 (/dev/ttyS2)");
+#endif
 }
 
 TEST(LinkPortNames, EveryChoiceResolvesToAPort) {

@@ -29,6 +29,7 @@ struct AppState {
   std::string edition;
   std::string version = kVersion;
   std::string appDir;
+  bool appDirIsUsers = false;  // appDir is the user's settings folder (an installed program), not its own
   std::string port;
   int textBase = kChineseBase;
   bool serviceMarker = false;

@@ -1,9 +1,11 @@
 #include "core/files/atomic_file.h"
 
+#ifndef _WIN32  // Windows: atomic_file_win.cpp
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -11,12 +13,14 @@
 #include <filesystem>
 #include <utility>
 
+#include "core/files/temporary_names.h"
 #include "core/messages.h"
 
 namespace qtr {
 
 namespace fs = std::filesystem;
 
+#ifndef _WIN32
 namespace {
 
 long SystemRead(int fd, void* buffer, unsigned long size) { return ::read(fd, buffer, size); }
@@ -53,19 +57,6 @@ bool ProcessAlive(long long pid) {
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-// The process id in a temporary name ".NAME.tmpPID-N", or -1 when the name is not one of ours.
-long long TemporaryOwner(const std::string& name) {
-  size_t at = name.rfind(".tmp");
-  if (name.size() < 2 || name[0] != '.' || at == std::string::npos || at == 0) return -1;
-  std::string rest = name.substr(at + 4);
-  size_t dash = rest.find('-');
-  auto digits = [](const std::string& s) {
-    return !s.empty() && s.size() <= 12 && s.find_first_not_of("0123456789") == std::string::npos;
-  };
-  if (dash == std::string::npos || !digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return -1;
-  return std::stoll(rest.substr(0, dash));
-}
-
 // A save that was killed leaves its temporary file: removed once its process is gone.
 void RemoveStaleTemporaries(const fs::path& dir) {
   std::error_code ec;
@@ -99,8 +90,7 @@ void SyncFolder(const fs::path& dir) {
 int CreateTemporary(const fs::path& dir, const fs::path& target, mode_t mode, fs::path& tmp) {
   static std::atomic<unsigned> counter{0};
   for (int i = 0; i < kNameTries; ++i) {
-    tmp = dir /
-          ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    tmp = dir / TemporaryName(target.filename().string(), ::getpid(), counter++);
     // The target's own mode from the start (the umask can only narrow it): the data is never open to
     // more users than before.
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
@@ -111,6 +101,7 @@ int CreateTemporary(const fs::path& dir, const fs::path& target, mode_t mode, fs
 }
 
 }  // namespace
+#endif
 
 FileCalls SystemFileCalls() { return {SystemRead, SystemFsync, SystemRename}; }
 
@@ -125,12 +116,16 @@ FileResult FileFailure(int e) {
     case EPERM:
     case EROFS: return {FileError::NoPermission, e};
     case ENOSPC:
-    case EDQUOT: return {FileError::NoSpace, e};
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+      return {FileError::NoSpace, e};
     case EISDIR: return {FileError::NotRegular, e};
     default: return {FileError::Other, e};
   }
 }
 
+#ifndef _WIN32
 FileResult ReadRegularFile(const std::string& path, long long maxBytes, std::string& data) {
   data.clear();
   // Only a regular file is opened: opening a FIFO waits for a writer, and a device may act on an open.
@@ -200,6 +195,8 @@ FileResult WriteFileAtomically(const std::string& path, const std::string& data)
   SyncFolder(dir);
   return {};
 }
+
+#endif  // !_WIN32
 
 int FileErrorReason(const FileResult& result) {
   switch (result.error) {

@@ -34,12 +34,12 @@ bool Parse(const fs::path& path, Parsed& p) {
   static const std::regex name(
       R"(^(\d{4})(\d{2})(\d{2})-(\d{2})(\d{2})(\d{2})-(read|write)-([A-Za-z0-9]+)(?:-([1-9]\d{0,5}))?\.dat$)");
   std::smatch m;
-  std::string file = path.filename().string();
+  std::string file = PathText(path.filename());
   if (!std::regex_match(file, m, name)) return false;
   p.entry.time = m.str(1) + "-" + m.str(2) + "-" + m.str(3) + " " + m.str(4) + ":" + m.str(5) + ":" + m.str(6);
   p.entry.kind = m.str(7) == "read" ? BackupKind::Read : BackupKind::Write;
   p.entry.model = m.str(8);
-  p.entry.path = path.string();
+  p.entry.path = PathText(path);
   p.stamp = m.str(1) + m.str(2) + m.str(3) + m.str(4) + m.str(5) + m.str(6);
   p.sequence = m[9].matched ? std::stoi(m.str(9)) : 1;
   return true;
@@ -48,7 +48,7 @@ bool Parse(const fs::path& path, Parsed& p) {
 std::vector<Parsed> Scan(const std::string& dir) {
   std::vector<Parsed> found;
   std::error_code ec;
-  for (fs::directory_iterator it(BackupFolder(dir), ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(FsPath(BackupFolder(dir)), ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code statEc;
     Parsed p;
     // Only plain files count: a link or a folder that happens to match is nothing this program made.
@@ -71,8 +71,8 @@ BackupOutcome KeepBackup(const std::string& dir, BackupKind kind, const std::str
                          std::time_t when, int keep) {
   std::string folder = BackupFolder(dir);
   std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (!fs::is_directory(folder, ec)) return {kMsgBackupFailed, folder};
+  fs::create_directories(FsPath(folder), ec);
+  if (!fs::is_directory(FsPath(folder), ec)) return {kMsgBackupFailed, folder};
 
   std::tm local{};
   localtime_r(&when, &local);
@@ -80,7 +80,7 @@ BackupOutcome KeepBackup(const std::string& dir, BackupKind kind, const std::str
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   std::string base = JoinPath(folder, std::string(stamp) + "-" + KindName(kind) + "-" + NamePart(model));
   std::string path = base + ".dat";
-  for (int n = 2; fs::exists(fs::symlink_status(path, ec)); ++n) path = base + "-" + std::to_string(n) + ".dat";
+  for (int n = 2; fs::exists(fs::symlink_status(FsPath(path), ec)); ++n) path = base + "-" + std::to_string(n) + ".dat";
   if (SaveParameterFile(path, image)) return {kMsgBackupFailed, folder};
 
   // The new backup stays even when a clock set back makes it look older than the rest.
@@ -90,7 +90,7 @@ BackupOutcome KeepBackup(const std::string& dir, BackupKind kind, const std::str
     if (kept < keep)
       ++kept;
     else
-      fs::remove(p.entry.path, ec);
+      fs::remove(FsPath(p.entry.path), ec);
   }
   return {0, path};
 }

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "core/files/paths.h"
+
 namespace qtr {
 
 namespace {
@@ -19,7 +21,11 @@ std::string CsvField(const std::string& text) {
 
 // Opens for appending; a FIFO or device must not block us or take the rows.
 int OpenForAppend(const std::string& path, struct stat& st, FileResult& result) {
+#ifdef _WIN32
+  int fd = ::_wopen(FsPath(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_BINARY, 0644);
+#else
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+#endif
   if (fd < 0) {
     result = FileFailure(errno);
     return -1;

@@ -1,12 +1,14 @@
 #include "gui/app/about_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/data/editions.h"
+#include "core/messages.h"
 #include "gui/app/edition_texts.h"
 
 namespace qtr::gui {
@@ -26,6 +28,11 @@ AboutDialog::AboutDialog(const AppState& state, QWidget* parent) : QDialog(paren
   version_ = make("versionLabel", Text(state, 7204) + QLatin1Char(' ') + QString::fromStdString(state.version));
   date_ = make("dateLabel", Text(state, 7205) + QString::fromStdString(ReleaseDateFor(state.edition, state.textBase)));
   holder_ = make("holderLabel", HolderLine(state));
+  auto* settings =
+      make("settingsLabel", QString::fromStdString(state.profile.MessageText(
+                                state.appDirIsUsers ? kMsgSettingsInUser : kMsgSettingsBeside,
+                                QDir::toNativeSeparators(QString::fromStdString(state.appDir)).toStdString())));
+  settings->setTextInteractionFlags(Qt::TextSelectableByMouse);
   // Editions without model and holder lines hide them; the layout closes the gap, so the
   // version and date lines move up.
   models_->setVisible(!models_->text().isEmpty());
@@ -36,7 +43,7 @@ AboutDialog::AboutDialog(const AppState& state, QWidget* parent) : QDialog(paren
   icon->setPixmap(
       QPixmap(QStringLiteral(":/icons/qtrprog.png")).scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
   auto* texts = new QVBoxLayout;
-  for (QLabel* l : {program_, models_, version_, date_, holder_}) texts->addWidget(l);
+  for (QLabel* l : {program_, models_, version_, date_, holder_, settings}) texts->addWidget(l);
   texts->addStretch();
   auto* row = new QGridLayout;
   row->addWidget(icon, 0, 0, Qt::AlignTop);

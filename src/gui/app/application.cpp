@@ -27,7 +27,8 @@ constexpr int kFrameWidth = 790, kFrameHeight = 572;
 void InitResources() { InitQtrResources(); }
 
 DesktopApp::DesktopApp(const StartOptions& options, UiServices& services)
-    : state_(StartUp(options.edition, options.appDir, options.programDir)) {
+    : state_(StartUp(options.edition, options.appDir, options.dataDir.empty() ? options.programDir : options.dataDir)) {
+  state_.appDirIsUsers = options.appDirIsUsers;
   InitResources();
   // The built-in radio keeps what was written to it beside the settings, across restarts.
   sim::KeepBuiltInRadioIn(sim::BuiltInRadioFile(

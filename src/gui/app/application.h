@@ -15,9 +15,11 @@
 namespace qtr::gui {
 
 struct StartOptions {
-  std::string edition;     // the build's edition code
-  std::string appDir;      // working directory captured at start
-  std::string programDir;  // folder of the executable: language.sys fallback and restart
+  std::string edition;         // the build's edition code
+  std::string appDir;          // settings folder: the working directory, or the one ChooseSettingsFolder gives
+  bool appDirIsUsers = false;  // appDir is the user's folder (About says so)
+  std::string programDir;      // folder of the executable: language.sys fallback and restart
+  std::string dataDir;         // installed language.sys when not beside the program ("" = programDir)
   bool splash = true;
   bool show = true;          // show the main frame (tests may inspect it hidden)
   MainFormFactory mainForm;  // empty: the editing main form (MainForm)
