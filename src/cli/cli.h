@@ -22,8 +22,6 @@ enum ExitCode {
   kInterrupted = 130
 };
 
-// Message numbers of the command line.
-
 // An option as it is typed ("-o", "--port"), and whether a value follows it.
 struct OptionSpec {
   const char* name;

@@ -33,7 +33,7 @@ int RunPrint(Context& ctx) {
   }
   if (int rc = LoadFile(ctx, pos[0])) return rc;
   auto app = EnsureGuiApplication();
-  if (int message = gui::WriteConfigPdf(ctx.state, QString::fromStdString(out))) {
+  if (int message = print::WriteConfigPdf(ctx.state, QString::fromStdString(out))) {
     ctx.Message(message, out);
     return kFileError;
   }

@@ -21,7 +21,7 @@
 #include "core/service/test_channels.h"
 #include "print/ui_font.h"
 
-namespace qtr::gui {
+namespace qtr::print {
 
 namespace {
 
@@ -341,10 +341,6 @@ ConfigPrintout::Layout ConfigPrintout::Paginate(QPagedPaintDevice& device) const
   return L;
 }
 
-int ConfigPrintout::PageCount(QPagedPaintDevice& device) const {
-  return static_cast<int>(Paginate(device).pages.size());
-}
-
 int ConfigPrintout::Print(QPagedPaintDevice& device) const {
   Layout L = Paginate(device);
   Fonts fonts(textBase_);
@@ -400,4 +396,4 @@ int WriteConfigPdf(const AppState& state, const QString& path, const QDateTime& 
   return file.commit() ? 0 : 8058;
 }
 
-}  // namespace qtr::gui
+}  // namespace qtr::print

@@ -12,7 +12,7 @@
 
 class QPagedPaintDevice;
 
-namespace qtr::gui {
+namespace qtr::print {
 
 // One part of the printout, in the language of the state it was built from.
 struct PrintBlock {
@@ -36,8 +36,6 @@ class ConfigPrintout {
   // "第 i 页/共 n 页" or "Page i/Total n".
   QString PageNumberText(int page, int total) const;
 
-  // Number of pages on that device (its page size, margins and resolution).
-  int PageCount(QPagedPaintDevice& device) const;
   // Paints every page on the device, starting on its current page; returns the number of pages.
   int Print(QPagedPaintDevice& device) const;
 
@@ -57,4 +55,4 @@ class ConfigPrintout {
 int WriteConfigPdf(const AppState& state, const QString& path,
                    const QDateTime& printedAt = QDateTime::currentDateTime());
 
-}  // namespace qtr::gui
+}  // namespace qtr::print

@@ -4,7 +4,7 @@
 
 #include "core/settings/language.h"
 
-namespace qtr::gui {
+namespace qtr::print {
 
 namespace {
 
@@ -60,4 +60,4 @@ QFont UiFont(int textBase, double pointSize) {
   return font;
 }
 
-}  // namespace qtr::gui
+}  // namespace qtr::print

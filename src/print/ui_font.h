@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace qtr::gui {
+namespace qtr::print {
 
 // Face for a language: the named face ("宋体" for Chinese, "Tahama" for English) when installed,
 // else the closest installed substitute; a Chinese face always covers simplified Chinese.
@@ -16,4 +16,4 @@ QString ChineseFontFamily();
 // Chinese texts never render as boxes, whatever the language.
 QFont UiFont(int textBase, double pointSize = 9);
 
-}  // namespace qtr::gui
+}  // namespace qtr::print

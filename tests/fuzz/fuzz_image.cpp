@@ -125,7 +125,7 @@ void Uses(const RadioImage& image, int generation) {
   static AppState state = base;
   static const QDateTime printedAt = QDateTime::fromSecsSinceEpoch(1797120000, Qt::UTC);
   state.SetImage(image, generation, "", false);
-  gui::ConfigPrintout printout(state, printedAt);
+  print::ConfigPrintout printout(state, printedAt);
   FUZZ_CHECK(!printout.blocks().empty());
 
   RadioImage prepared = image;

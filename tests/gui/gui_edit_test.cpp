@@ -1172,7 +1172,7 @@ class EditTest : public QObject {
     MainForm form(state_, ui_, nullptr);
     QVERIFY(ShowActive(form));
     QStringList notices;
-    connect(&form, &MainFormView::notice, this, [&notices](const QString& n) { notices << n; });
+    connect(&form, &MainForm::notice, this, [&notices](const QString& n) { notices << n; });
     const QString wide = QString::fromStdString(state_.LoadText(4047)),
                   high = QString::fromStdString(state_.LoadText(4049));
     QCOMPARE(form.grid()->CellText(1, ChannelGrid::kWidth), wide);

@@ -19,6 +19,7 @@
 
 using namespace qtr;
 using namespace qtr::gui;
+using namespace qtr::print;
 using namespace qtr::gui::test;
 
 namespace {

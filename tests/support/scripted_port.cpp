@@ -10,7 +10,7 @@ ScriptedPort::ScriptedPort(Responder responder, std::string name)
 
 bool ScriptedPort::Open(const LineSettings& settings, OpenReport& report) {
   if (failOpen) {
-    report = {openFailure, openError};
+    report = {openFailure, openError, {}};
     return false;
   }
   report = {};

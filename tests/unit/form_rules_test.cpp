@@ -119,7 +119,7 @@ TEST(FormRules, ChannelWideChangesTouchOnlyUsedChannels) {
   EXPECT_TRUE(GetChannel(image, 2)->wide());
   EXPECT_EQ(image.Span(ChannelAddr(3), 16), std::string(32, 'F'));
   EXPECT_EQ(PowerSummary(image), 1);
-  DeleteAllChannels(image);
+  ClearChannelTable(image);
   EXPECT_EQ(ScanCount(image), 0);
   EXPECT_EQ(image.Span(0x0370, 1), "FF");
   EXPECT_EQ(image.Span(0x036F, 1), "00");

@@ -94,10 +94,8 @@ void SetAllChannelsWide(RadioImage& image, bool wide) {
   for (int n = 1; n <= kChannelCount; ++n) SetChannelWide(image, n, wide);
 }
 
-void DeleteAllChannels(RadioImage& image) { ClearChannelTable(image); }
-
 void DeleteAllChannelsAndScanSettings(RadioImage& image, int generation) {
-  DeleteAllChannels(image);
+  ClearChannelTable(image);
   Options o = GetOptions(image);
   o.scanFunction = o.priorityChannel = 0;
   o.revertCode = RevertCode(0, generation, false);

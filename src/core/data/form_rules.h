@@ -54,9 +54,7 @@ ChannelEditLocks ChannelEditLocksFor(const std::string& edition, const std::stri
 // Sets the power or bandwidth bit of every used channel.
 void SetAllChannelsPower(RadioImage& image, bool high);
 void SetAllChannelsWide(RadioImage& image, bool wide);
-// Empties the channel table and writes 00 over the 256 bytes from the scan list.
-void DeleteAllChannels(RadioImage& image);
-// Delete all in the channel dialog: DeleteAllChannels, then scan, priority and revert off, TX pause
+// Delete all in the channel dialog: ClearChannelTable, then scan, priority and revert off, TX pause
 // and dwell back to 3.0 s and no look-back.
 void DeleteAllChannelsAndScanSettings(RadioImage& image, int generation);
 // True while at least two channels are scanned; with fewer the scan function stays off.

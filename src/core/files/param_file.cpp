@@ -42,10 +42,6 @@ long long ReadTextFile(const std::string& path, std::string& text) {
   return static_cast<long long>(text.size());
 }
 
-long long WriteTextFile(const std::string& path, const std::string& text) {
-  return WriteFileAtomically(path, text) ? static_cast<long long>(text.size()) : -1;
-}
-
 bool IsRecordFile(const std::string& hex) { return hex.compare(0, kRecordWord.size(), kRecordWord) == 0; }
 
 RadioImage DecodeRecordFile(const std::string& hex, const RadioImage& base) {

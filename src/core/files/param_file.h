@@ -15,8 +15,6 @@ constexpr long long kMaxParameterFileBytes = 1 << 20;
 long long ReadHexFile(const std::string& path, std::string& hex);
 // The file's characters; the length, or -1 when it cannot be read.
 long long ReadTextFile(const std::string& path, std::string& text);
-// Replaces the file with text, atomically; the length, or -1 when it cannot be written.
-long long WriteTextFile(const std::string& path, const std::string& text);
 // Applies a record file (hex of its bytes, starting with "Voicemeter") to a copy of base;
 // an empty image when a record is invalid.
 RadioImage DecodeRecordFile(const std::string& hex, const RadioImage& base);

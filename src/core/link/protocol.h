@@ -20,8 +20,6 @@ constexpr int kBlockReplyBytes = 12;  // 57 A_hi A_lo 08 and 8 data bytes
 constexpr int kBlockTimeoutMs = 200;
 constexpr const char* kProgrammingSettings = "9600,n,8,2";  // reading and writing; test mode uses 1 stop bit
 
-// Message numbers of the link.
-
 // Progress, frame log and cancel of an operation; every member may be empty.
 struct LinkCallbacks {
   std::function<void(int position, int maximum)> progress;

@@ -72,8 +72,6 @@ struct TestModeResult {
   int generation = 0;    // the radio's generation, once the handshake found it (0 before)
 };
 
-// Message numbers of the test mode.
-
 class TestModeSession {
  public:
   TestModeSession(ISerialPort& port, TestModeSnapshot snapshot, LinkCallbacks callbacks = {});

@@ -33,7 +33,7 @@ DesktopApp::DesktopApp(const StartOptions& options, UiServices& services)
   // The built-in radio keeps what was written to it beside the settings, across restarts.
   sim::KeepBuiltInRadioIn(sim::BuiltInRadioFile(
       QFileInfo(QString::fromStdString(state_.profile.settingsPath())).absolutePath().toStdString()));
-  QApplication::setFont(UiFont(state_.textBase));
+  QApplication::setFont(print::UiFont(state_.textBase));
   InstallQtTranslator();
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qtrprog.png")));
   qApp->installEventFilter(&titleFitter_);
@@ -44,9 +44,7 @@ DesktopApp::DesktopApp(const StartOptions& options, UiServices& services)
   frame_ = std::make_unique<MainWindow>(state_, services);
   frame_->setProgramDir(QString::fromStdString(options.programDir));
   MainWindow& frame = *frame_;
-  MainFormView* form = options.mainForm ? options.mainForm(state_, frame)
-                                        : new MainForm(state_, services, [&frame] { return frame.OnFileSave(); });
-  frame_->SetMainForm(form);
+  frame_->SetMainForm(new MainForm(state_, services, [&frame] { return frame.OnFileSave(); }));
   PlaceFrame();
   if (options.show) {
     frame_->show();

@@ -21,8 +21,7 @@ struct StartOptions {
   std::string programDir;      // folder of the executable: language.sys fallback and restart
   std::string dataDir;         // installed language.sys when not beside the program ("" = programDir)
   bool splash = true;
-  bool show = true;          // show the main frame (tests may inspect it hidden)
-  MainFormFactory mainForm;  // empty: the editing main form (MainForm)
+  bool show = true;  // show the main frame (tests may inspect it hidden)
 };
 
 // Owns the application state and the main frame for the program's lifetime.

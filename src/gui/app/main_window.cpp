@@ -551,7 +551,7 @@ QMdiSubWindow* MainWindow::ChildFrame(Command command) const {
   return it == children_.end() ? nullptr : it->second.data();
 }
 
-void MainWindow::SetMainForm(MainFormView* form) {
+void MainWindow::SetMainForm(MainForm* form) {
   mainForm_ = form;
   ForgetEdits();
   mainChild_ = mdi_->addSubWindow(form);
@@ -561,7 +561,7 @@ void MainWindow::SetMainForm(MainFormView* form) {
   mainChild_->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                              Qt::WindowMaximizeButtonHint);
   mainChild_->installEventFilter(this);
-  connect(form, &MainFormView::imageEdited, this, [this](const QString& what) {
+  connect(form, &MainForm::imageEdited, this, [this](const QString& what) {
     // A notice of an earlier action no longer describes the image; one shown by this same action
     // (what became of a typed value) stays.
     if (!noticeFresh_) statusBar()->clearMessage();
@@ -570,7 +570,7 @@ void MainWindow::SetMainForm(MainFormView* form) {
     RefreshStatus();
     UpdateTitle();
   });
-  connect(form, &MainFormView::notice, this, &MainWindow::ShowNotice);
+  connect(form, &MainForm::notice, this, &MainWindow::ShowNotice);
   mainChild_->showMaximized();
 }
 
@@ -720,7 +720,7 @@ void MainWindow::OnFilePrint() {
   PreparePrinter(printer);
   QPrintDialog dialog(&printer, this);
   if (services_.Exec(dialog) != QDialog::Accepted) return;
-  ConfigPrintout(state_).Print(printer);
+  print::ConfigPrintout(state_).Print(printer);
 }
 
 void MainWindow::OnFilePrintPreview() {
@@ -728,7 +728,7 @@ void MainWindow::OnFilePrintPreview() {
   PreparePrinter(printer);
   QPrintPreviewDialog dialog(&printer, this);
   dialog.setObjectName(QStringLiteral("printPreview"));
-  ConfigPrintout printout(state_);
+  print::ConfigPrintout printout(state_);
   connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&printout](QPrinter* p) { printout.Print(*p); });
   services_.Exec(dialog);
 }
@@ -828,7 +828,7 @@ bool MainWindow::SaveSettingsOnClose() {
                                 UiServices::Buttons::YesNo);
     if (answer == UiServices::Answer::Yes && !OnFileSave()) return false;
   }
-  if (!state_.fromRadio && !state_.filePath.empty()) state_.profile.WriteSetting("file", "file_path", state_.filePath);
+  if (RecordsFilePathOnClose(state_)) state_.profile.WriteSetting("file", "file_path", state_.filePath);
   return true;
 }
 

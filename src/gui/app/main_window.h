@@ -14,7 +14,7 @@
 #include "core/files/backups.h"
 #include "gui/app/path_label.h"
 #include "gui/app/ui_services.h"
-#include "gui/views/main_form_view.h"
+#include "gui/form/main_form.h"
 
 class QLabel;
 class QMdiArea;
@@ -54,8 +54,8 @@ class MainWindow : public QMainWindow {
   // The child window of a view command while it is open.
   QMdiSubWindow* ChildFrame(Command command) const;
   // Puts the main form into the first child window.
-  void SetMainForm(MainFormView* form);
-  MainFormView* mainForm() const { return mainForm_; }
+  void SetMainForm(MainForm* form);
+  MainForm* mainForm() const { return mainForm_; }
   // The child window of the main form.
   QMdiSubWindow* mainFrame() const;
   // The window size at which the main form gets formSize: menu bar, toolbar and status bar added.
@@ -176,7 +176,7 @@ class MainWindow : public QMainWindow {
   QLabel* lockPane_ = nullptr;
   std::map<Command, QPointer<QMdiSubWindow>> children_;
   QPointer<QMdiSubWindow> mainChild_;
-  QPointer<MainFormView> mainForm_;
+  QPointer<MainForm> mainForm_;
   QPointer<HelpWindow> help_;
   UndoHistory history_;
   bool restarting_ = false;

@@ -45,7 +45,7 @@ struct Labelled {
 }  // namespace
 
 MainForm::MainForm(AppState& state, UiServices& services, std::function<bool()> save, QWidget* parent)
-    : MainFormView(parent), state_(state), services_(services), save_(std::move(save)) {
+    : QWidget(parent), state_(state), services_(services), save_(std::move(save)) {
   setObjectName("MainForm");
   BuildControls();
   WireControls();
@@ -565,7 +565,7 @@ void MainForm::EditChannel(int row) {
     defaults_ = d;
     defaultsSaved_ = true;
   });
-  connect(&dialog, &ChannelEditDialog::notice, this, &MainFormView::notice);
+  connect(&dialog, &ChannelEditDialog::notice, this, &MainForm::notice);
   connect(&dialog, &ChannelEditDialog::channelEdited, this, [this, &editor](const ChannelEdit& edit) {
     editor.Store(state_.image, edit);
     ChannelEdited(Text(kMsgChannelEditStep).arg(edit.number));
@@ -692,7 +692,7 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
       default: break;
     }
   }
-  return MainFormView::eventFilter(watched, event);
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace qtr::gui

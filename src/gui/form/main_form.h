@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QWidget>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -11,7 +12,6 @@
 #include "core/data/channel_editor.h"
 #include "core/files/channel_csv.h"
 #include "gui/app/ui_services.h"
-#include "gui/views/main_form_view.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,14 +23,17 @@ namespace qtr::gui {
 
 class ChannelGrid;
 
-class MainForm : public MainFormView {
+// The form that shows and edits the whole image in the main frame's first child window.
+class MainForm : public QWidget {
   Q_OBJECT
  public:
   // save runs the frame's Save command (true when the image was written).
   MainForm(AppState& state, UiServices& services, std::function<bool()> save, QWidget* parent = nullptr);
 
-  void RefreshFromImage() override;
-  void RefreshLanguage() override;
+  // Rebuilds every control from the working image.
+  void RefreshFromImage();
+  // Re-applies the texts and lists of the current language, then refreshes from the image.
+  void RefreshLanguage();
   // Writes the fields whose control the user changed since the form last showed the image; every other
   // byte, also one that no list offers, stays as it is.
   void Store();
@@ -66,8 +69,15 @@ class MainForm : public MainFormView {
   // Opens the channel edit dialog for channel row (1..16) and applies what it changes.
   void EditChannel(int row);
   // The grid's current row (channel 1 when it has none).
-  void EditCurrentChannel() override;
-  void ImportCsv(const QString& text, const QString& source) override;
+  void EditCurrentChannel();
+  // Takes the channel rows of a CSV file's text into the image; source names the file in the notices.
+  void ImportCsv(const QString& text, const QString& source);
+
+ signals:
+  // The form changed the working image; what names the edit for the undo items ("channel 3").
+  void imageEdited(const QString& what);
+  // Something the user should know happened (a typed value was changed): the status bar shows it.
+  void notice(const QString& text);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

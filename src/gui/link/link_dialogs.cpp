@@ -27,8 +27,6 @@
 
 namespace qtr::gui {
 
-namespace {}  // namespace
-
 PortMaker DefaultPortMaker() {
   return [](const std::string& name, const std::string& edition) { return MakePort(name, sim::BuiltInPorts(edition)); };
 }
