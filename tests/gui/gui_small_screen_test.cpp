@@ -65,8 +65,8 @@ void SmallScreenTest::windowAndStatusBarFitAndOnlyTheTableScrolls() {
 int main(int argc, char** argv) {
   QTemporaryDir dir;
   // "WIDTHxHEIGHT@SCALE" of the screen's pixels; the desktop sees them divided by the scale.
-  const QString spec = qEnvironmentVariable("QTR_TEST_SCREEN", QStringLiteral("800x600@1"));
-  const QStringList parts = spec.split(QRegularExpression(QStringLiteral("[x@]")));
+  const QString screen = qEnvironmentVariable("QTR_TEST_SCREEN", QStringLiteral("800x600@1"));
+  const QStringList parts = screen.split(QRegularExpression(QStringLiteral("[x@]")));
   if (parts.size() != 3) return 2;
   if (!UseOffscreenScreen(dir.path(), parts[0].toInt(), parts[1].toInt(), parts[2].toDouble())) return 1;
   QApplication app(argc, argv);
