@@ -8,11 +8,33 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "core/link/qt_serial_port.h"
 
 namespace qtr {
 namespace {
+
+// A binary process id whose low byte happens to be an ASCII digit ('3' = 0x33) is still binary.
+TEST(SerialPort, LockFilesGiveTheirOwnerInEitherForm) {
+  auto binary = [](int32_t pid) { return std::string(reinterpret_cast<const char*>(&pid), 4); };
+  const struct {
+    std::string text;
+    long pid;
+  } cases[] = {
+      {"      4242\n", 4242},
+      {"4242\n", 4242},
+      {"  77\nminicom\nroot\n", 77},
+      {binary(4242), 4242},
+      {binary(0x033433), 0x033433},
+      {binary(0x3233), 0x3233},
+      {"1234", 1234},
+      {"", 0},
+      {"none\n", 0},
+      {binary(-5), 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LockFileOwner(c.text), c.pid) << c.pid;
+}
 
 TEST(SerialPort, EveryCloseWaitsUntilTheWrittenBytesHaveCrossedTheLine) {
   static int argc = 1;

@@ -28,6 +28,20 @@
 
 namespace qtr {
 
+long LockFileOwner(const std::string& text) {
+  // Four bytes that are not all ASCII digits and blanks are a binary int: a process id below 2^24
+  // has a zero byte, while its low byte alone may look like a digit.
+  if (text.size() == 4 && text.find_first_not_of(" \t\n0123456789") != std::string::npos) {
+    int32_t pid = 0;
+    std::memcpy(&pid, text.data(), 4);
+    return pid > 0 ? pid : 0;
+  }
+  size_t at = text.find_first_not_of(" \t");
+  long pid = 0;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && pid < 100000000) pid = pid * 10 + (text[at++] - '0');
+  return pid;
+}
+
 namespace {
 
 constexpr int kWriteWaitMs = 2000;
@@ -81,24 +95,9 @@ constexpr const char* kLockFolders[] = {"/var/lock",  "/run/lock",        "/var/
                                         "/etc/locks", "/var/spool/locks", "/var/spool/uucp",
                                         "/tmp",       "/var/tmp"};
 
-// The process id in a lock file: ASCII digits (padded or not, perhaps followed by more lines), or the
-// four bytes of a binary int as older programs write it; 0 when the file holds neither.
 long LockOwner(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  size_t at = text.find_first_not_of(" \t");
-  if (at != std::string::npos && text[at] >= '0' && text[at] <= '9') {
-    long pid = 0;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && pid < 100000000)
-      pid = pid * 10 + (text[at++] - '0');
-    return pid;
-  }
-  if (text.size() == 4) {
-    int pid = 0;
-    std::memcpy(&pid, text.data(), 4);
-    return pid > 0 ? pid : 0;
-  }
-  return 0;
+  return LockFileOwner(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 }
 
 // Another program's lock on the device: refused while its process lives ("" when the port is free);

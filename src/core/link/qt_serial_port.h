@@ -42,4 +42,8 @@ class QtSerialPort : public ISerialPort {
   void Drain();
 };
 
+// The process id in the text of a lock file: ASCII digits (padded or not, perhaps followed by more
+// lines), or the four bytes of a binary int as older programs write it; 0 when it holds neither.
+long LockFileOwner(const std::string& text);
+
 }  // namespace qtr
