@@ -101,11 +101,11 @@ int CreateTemporary(const fs::path& dir, const fs::path& target, mode_t mode, fs
 }
 
 }  // namespace
-#endif
 
 FileCalls SystemFileCalls() { return {SystemRead, SystemFsync, SystemRename}; }
 
 FileCalls SetFileCalls(FileCalls calls) { return std::exchange(Calls(), calls); }
+#endif
 
 FileResult FileFailure(int e) {
   switch (e) {

@@ -30,6 +30,7 @@ FileResult WriteFileAtomically(const std::string& path, const std::string& data)
 
 // The system calls whose late failures a read or save must report (a disk that fails on read, fills up on
 // fsync, a folder gone before the rename). Tests put in calls that fail; everything else uses the system's.
+// POSIX only: the Windows saves (atomic_file_win.cpp) call the system directly.
 struct FileCalls {
   long (*read)(int fd, void* buffer, unsigned long size);
   int (*fsync)(int fd);
