@@ -7,7 +7,7 @@
 #include "core/data/memory_map.h"
 #include "core/data/option_lists.h"
 #include "core/data/tones.h"
-#include "core/service/test_channels.h"
+#include "core/service/service_channels.h"
 
 namespace qtr::cli {
 

@@ -1,7 +1,7 @@
 // qtrprog testdata: the batch write of test data, the calibration values of a file into a radio.
 #include "cli/cmd_link.h"
 #include "core/app/link_state.h"
-#include "core/link/test_data_operation.h"
+#include "core/link/calibration_data_operation.h"
 
 namespace qtr::cli {
 

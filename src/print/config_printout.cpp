@@ -18,7 +18,7 @@
 #include "core/data/option_lists.h"
 #include "core/data/tones.h"
 #include "core/messages.h"
-#include "core/service/test_channels.h"
+#include "core/service/service_channels.h"
 #include "print/ui_font.h"
 
 namespace qtr::print {

@@ -16,7 +16,7 @@
 #include "core/data/memory_map.h"
 #include "core/files/param_file.h"
 #include "core/link/qt_serial_port.h"
-#include "core/service/test_mode_session.h"
+#include "core/service/service_mode_session.h"
 #include "e2e/link_e2e.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "core/data/codecs.h"
 #include "core/data/memory_map.h"
 #include "core/link/write_operation.h"
-#include "core/service/test_channels.h"
+#include "core/service/service_channels.h"
 #include "fuzz_support.h"
 #include "print/config_printout.h"
 

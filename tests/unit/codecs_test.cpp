@@ -8,7 +8,7 @@
 #include "core/data/models.h"
 #include "core/data/radio_image.h"
 #include "core/data/tones.h"
-#include "core/service/test_channels.h"
+#include "core/service/service_channels.h"
 #include "support/comma_locale.h"
 
 using namespace qtr;

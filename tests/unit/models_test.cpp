@@ -6,7 +6,7 @@
 #include "core/data/form_rules.h"
 #include "core/data/memory_map.h"
 #include "core/data/steps.h"
-#include "core/service/test_channels.h"
+#include "core/service/service_channels.h"
 
 using namespace qtr;
 

@@ -3,8 +3,8 @@
 #include "core/data/codecs.h"
 #include "core/data/models.h"
 #include "core/data/steps.h"
-#include "core/service/test_channels.h"
-#include "core/service/test_frequency_table.h"
+#include "core/service/service_channels.h"
+#include "core/service/service_frequency_table.h"
 
 using namespace qtr;
 

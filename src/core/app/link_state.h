@@ -3,10 +3,10 @@
 #pragma once
 
 #include "core/app/app_state.h"
+#include "core/link/calibration_data_operation.h"
 #include "core/link/read_operation.h"
-#include "core/link/test_data_operation.h"
 #include "core/link/write_operation.h"
-#include "core/service/test_mode_session.h"
+#include "core/service/service_mode_session.h"
 
 namespace qtr {
 

@@ -12,7 +12,7 @@
 #include "core/data/tones.h"
 #include "core/messages.h"
 #include "core/service/adjust_items.h"
-#include "core/service/test_channels.h"
+#include "core/service/service_channels.h"
 
 namespace qtr {
 

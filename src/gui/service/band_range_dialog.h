@@ -5,7 +5,7 @@
 #include <QDialog>
 
 #include "core/app/app_state.h"
-#include "core/service/test_channels.h"
+#include "core/service/service_channels.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "core/service/test_frequency_table.h"
+#include "core/service/service_frequency_table.h"
 
 #include <algorithm>
 #include <regex>

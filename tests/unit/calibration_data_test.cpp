@@ -8,7 +8,7 @@
 #include "core/data/codecs.h"
 #include "core/data/memory_map.h"
 #include "core/data/models.h"
-#include "core/link/test_data_operation.h"
+#include "core/link/calibration_data_operation.h"
 #include "sim/sim_port.h"
 
 namespace qtr {

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "core/app/app_state.h"
-#include "core/service/test_frequency_table.h"
+#include "core/service/service_frequency_table.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "core/link/test_data_operation.h"
+#include "core/link/calibration_data_operation.h"
 
 #include "core/data/codecs.h"
 #include "core/data/editions.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/app/app_state.h"
-#include "core/service/test_mode_session.h"
+#include "core/service/service_mode_session.h"
 #include "gui/app/ui_services.h"
 #include "gui/link/link_dialogs.h"
 

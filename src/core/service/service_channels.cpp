@@ -1,4 +1,4 @@
-#include "core/service/test_channels.h"
+#include "core/service/service_channels.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "gui/service/test_mode_dialog.h"
+#include "gui/service/service_mode_dialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>

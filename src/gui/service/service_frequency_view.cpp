@@ -1,4 +1,4 @@
-#include "gui/service/test_frequency_view.h"
+#include "gui/service/service_frequency_view.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

@@ -3,7 +3,7 @@
 // the write runs on a worker thread with progress, frame log and Cancel.
 #pragma once
 
-#include "core/link/test_data_operation.h"
+#include "core/link/calibration_data_operation.h"
 #include "gui/link/link_dialogs.h"
 
 class QTableWidget;

@@ -10,7 +10,7 @@
 #include "core/data/memory_map.h"
 #include "core/data/models.h"
 #include "core/service/adjust_items.h"
-#include "core/service/test_mode_session.h"
+#include "core/service/service_mode_session.h"
 #include "sim/sim_port.h"
 
 namespace qtr {

@@ -1,4 +1,4 @@
-#include "gui/service/test_data_dialog.h"
+#include "gui/service/calibration_data_dialog.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

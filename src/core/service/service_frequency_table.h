@@ -9,7 +9,7 @@
 #include "core/data/models.h"
 #include "core/data/radio_image.h"
 #include "core/messages.h"
-#include "core/service/test_channels.h"
+#include "core/service/service_channels.h"
 
 namespace qtr {
 

@@ -1,11 +1,11 @@
-#include "core/service/test_mode_session.h"
+#include "core/service/service_mode_session.h"
 
 #include <exception>
 
 #include "core/data/codecs.h"
 #include "core/data/editions.h"
 #include "core/data/memory_map.h"
-#include "core/service/test_channels.h"
+#include "core/service/service_channels.h"
 
 namespace qtr {
 
