@@ -212,14 +212,13 @@ void DeskTest::refusedWriteKeepsNoBackupAndSaysNothingWasWritten() {
   Workspace ws;
   ws.setSetting("language", "language", "200000");
   ws.touch(kAllEditionMarker);  // an edition that asks before writing to another model
-  // A radio of another model: the write asks whether to go on.
-  qtr::test::SimProcess other = qtr::test::StartSim({"--model", "F3"});
-  QVERIFY(!other.device.empty());
-  ws.setSetting("computer", "com", other.device);
+  // An image of another model than the built-in radio's: the write asks whether to go on.
+  ws.setSetting("computer", "com", "sim");
   FakeServices services;
   auto app = StartActive("qtr20p", ws, services);
   QVERIFY(app);
   MainWindow& frame = app->frame();
+  app->state().SetImage(DefaultImage("F3"), 2, "", false);
   services.answers = {UiServices::Answer::No};
   QString doneLine, action;
   services.onDialog = [&](QDialog& dialog) {
@@ -239,11 +238,10 @@ void DeskTest::refusedWriteKeepsNoBackupAndSaysNothingWasWritten() {
   QCOMPARE(StatusNotice(frame), doneLine);
   QVERIFY(services.messages.empty());
   for (const BackupEntry& b : ListBackups(ws.dir())) QVERIFY2(b.kind != BackupKind::Write, b.path.c_str());
-  qtr::test::StopSim(other);
 
   // A write that goes out keeps its backup; after a failed radio of a batch the button offers that radio
   // again.
-  app->state().port = "sim";
+  app->state().SetImage(DefaultImage("F8"), 2, "", false);
   services.onDialog = [&](QDialog& dialog) {
     auto& link = dynamic_cast<LinkDialog&>(dialog);
     QTimer::singleShot(0, &link, [&] {

@@ -710,7 +710,9 @@ class EditTest : public QObject {
       read.WaitForOperation();
       QCOMPARE(state_.image, DefaultImage("F3"));
       if (blocked) {
-        QString told = QString::fromStdString(state_.profile.MessageText(3050, ws_.file("backups").toStdString()));
+        // The folder as Windows users read it: native separators.
+        QString told = QString::fromStdString(
+            state_.profile.MessageText(3050, QDir::toNativeSeparators(ws_.file("backups")).toStdString()));
         QCOMPARE(ui_.messageTexts(), (QStringList{told, told}));
         QVERIFY(QFile::remove(ws_.file("backups")));
         state_.SetImage(written, 2, "", false);

@@ -280,11 +280,13 @@ void LayoutTest::filePaneKeepsTheFileName() {
   QTest::keyClick(&frame, Qt::Key_O);
   QCOMPARE(QString::fromStdString(app->state().filePath), path);
   PathLabel* pane = frame.filePane();
-  QTRY_VERIFY(pane->text().endsWith("/harbour-team-2024.dat"));
+  // Windows users read native separators.
+  const QString shown = QDir::toNativeSeparators(path);
+  QTRY_VERIFY(pane->text().endsWith(QDir::toNativeSeparators("/harbour-team-2024.dat")));
   QVERIFY(pane->text().startsWith(ShippedText(2013, kChineseBase) + ": "));
   QVERIFY(pane->text().contains(QChar(0x2026)));
   QVERIFY(pane->fontMetrics().horizontalAdvance(pane->text()) <= pane->contentsRect().width());
-  QCOMPARE(pane->toolTip(), ShippedText(2013, kChineseBase) + ": " + path);
+  QCOMPARE(pane->toolTip(), ShippedText(2013, kChineseBase) + ": " + shown);
   // The pane never widens the window.
   QCOMPARE(frame.size(), frame.size().boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size()));
 }
@@ -317,8 +319,9 @@ void LayoutTest::windowsAreAsWideAsTheirTitles() {
 }
 
 int main(int argc, char** argv) {
-  QTemporaryDir dir;
-  if (!UseOffscreenScreen(dir.path())) return 1;
+  // On the current drive, which a Windows path in the platform's arguments must be on.
+  QTemporaryDir dir(QDir::current().filePath(QStringLiteral("screen-XXXXXX")));
+  if (!UseOffscreenScreen(argc, argv, dir.path())) return 1;
   QApplication app(argc, argv);
   // On a display of its own the test runs on that screen, if it is not smaller.
   QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();

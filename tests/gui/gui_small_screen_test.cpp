@@ -2,6 +2,7 @@
 // screen, its status bar (file, lock, notices) shows whole, and in either language only the channel
 // table scrolls sideways, never the whole form. The screen comes from QTR_TEST_SCREEN ("800x600@1").
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QMdiArea>
 #include <QRegularExpression>
@@ -10,6 +11,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 
 #include "gui/form/channel_grid.h"
 #include "gui/form/main_form.h"
@@ -63,13 +65,21 @@ void SmallScreenTest::windowAndStatusBarFitAndOnlyTheTableScrolls() {
 }
 
 int main(int argc, char** argv) {
-  QTemporaryDir dir;
+  // On the current drive, which a Windows path in the platform's arguments must be on.
+  QTemporaryDir dir(QDir::current().filePath(QStringLiteral("screen-XXXXXX")));
   // "WIDTHxHEIGHT@SCALE" of the screen's pixels; the desktop sees them divided by the scale.
   const QString screen = qEnvironmentVariable("QTR_TEST_SCREEN", QStringLiteral("800x600@1"));
   const QStringList parts = screen.split(QRegularExpression(QStringLiteral("[x@]")));
   if (parts.size() != 3) return 2;
-  if (!UseOffscreenScreen(dir.path(), parts[0].toInt(), parts[1].toInt(), parts[2].toDouble())) return 1;
+  if (!UseOffscreenScreen(argc, argv, dir.path(), parts[0].toInt(), parts[1].toInt(), parts[2].toDouble())) return 1;
   QApplication app(argc, argv);
+  // The checks mean nothing on another screen than the one asked for (the platform's default is 800 x 600).
+  const QSize asked(qRound(parts[0].toInt() / parts[2].toDouble()), qRound(parts[1].toInt() / parts[2].toDouble()));
+  if (QGuiApplication::primaryScreen()->size() != asked) {
+    std::fprintf(stderr, "the screen is %dx%d, not %s\n", QGuiApplication::primaryScreen()->size().width(),
+                 QGuiApplication::primaryScreen()->size().height(), qPrintable(screen));
+    return 1;
+  }
   SmallScreenTest test;
   return QTest::qExec(&test, argc, argv);
 }

@@ -240,11 +240,6 @@ void StartupTest::splashLinesFollowEdition_data() {
 }
 
 void StartupTest::splashLinesFollowEdition() {
-#ifdef Q_OS_WIN
-  // The line boxes follow the font's metrics; the offscreen platform of Qt for Windows has no fonts
-  // under Wine (it looks for Qt's own lib/fonts), so the boxes are placed by a stand-in font.
-  QSKIP("splash line boxes depend on font metrics, which differ without fonts under Wine");
-#endif
   QFETCH(QString, edition);
   QFETCH(QString, first);
   QFETCH(QString, second);

@@ -24,6 +24,14 @@ export QT_QPA_PLATFORM=offscreen
 if [ -w "$QT_MINGW" ]; then
   mkdir -p "$QT_MINGW/translations" && cp -u /usr/share/qt6/translations/qtbase_zh_CN.qm "$QT_MINGW/translations/"
 fi
+# The offscreen platform reads its fonts from Qt's lib/fonts (Wine drops QT_QPA_FONTDIR with every QT_
+# variable); the desktop tests measure their texts against the same fonts as on Linux.
+if [ -w "$QT_MINGW/lib" ]; then
+  mkdir -p "$QT_MINGW/lib/fonts"
+  ln -sf /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$QT_MINGW/lib/fonts/"
+else
+  echo "windows tests: $QT_MINGW/lib is read-only: no fonts for the desktop tests under Wine" >&2
+fi
 work=$(mktemp -d)
 sim_pid=
 stop_sim() {
