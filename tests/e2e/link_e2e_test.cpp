@@ -501,7 +501,7 @@ class BatchE2E : public LinkE2E {
   }
 };
 
-TEST_F(BatchE2E, TwoRadiosAtLineRateOneFailingVerifyWithAReport) {
+TEST_F(BatchE2E, RadiosAtLineRateOneFailingVerifyWithAReport) {
   qtr::RadioImage image = Distinct("F8");
   ASSERT_EQ(qtr::SaveParameterFile(Path("mine.dat"), image), 0);
   StartSim({"--pace", "--save", Path("first.dat")});
@@ -512,12 +512,16 @@ TEST_F(BatchE2E, TwoRadiosAtLineRateOneFailingVerifyWithAReport) {
   StartSim({"--pace", "--fault", "corrupt:write:60", "--save", Path("second.dat")});
   Answer("\n");
   ASSERT_TRUE(WaitForPrompt(2)) << Slurp(Path("stderr.txt"));
+  // The terminal asks for the next radio after a failed one too: what follows is a radio of its own.
+  Answer("\n");
+  ASSERT_TRUE(WaitForPrompt(3)) << Slurp(Path("stderr.txt"));
   Answer("q\n");
   Outcome o = Finish();
   StopSim();
 
   EXPECT_EQ(o.code, 1) << o.err;
-  EXPECT_EQ(o.out, "Radio 1: verified\nRadio 2: failed\nRadios written: 1, verified: 1, failed: 1\n");
+  EXPECT_EQ(o.out,
+            "Radio 1: verified\nRadio 2: failed\nRadio 3: verified\nRadios written: 2, verified: 2, failed: 1\n");
   EXPECT_NE(o.err.find("qtrprog: [3051] "), std::string::npos) << o.err;
   EXPECT_EQ(qtr::RadioImage(Slurp(Path("first.dat"))).Span(qtr::kChannelTableAddr, 256),
             image.Span(qtr::kChannelTableAddr, 256));
@@ -525,11 +529,12 @@ TEST_F(BatchE2E, TwoRadiosAtLineRateOneFailingVerifyWithAReport) {
   std::vector<std::string> rows;
   std::istringstream report(Slurp(Path("report.csv")));
   for (std::string l; std::getline(report, l);) rows.push_back(l);
-  ASSERT_EQ(rows.size(), 3u) << Slurp(Path("report.csv"));
+  ASSERT_EQ(rows.size(), 4u) << Slurp(Path("report.csv"));
   EXPECT_EQ(rows[0], "time,port,model,generation,result,message\r");
   EXPECT_EQ(rows[1].substr(19), "," + Radio() + ",F8,2,verified,\r");
   std::string failed = "," + Radio() + ",F8,2,failed,\"[3051] Verification failed";
   EXPECT_EQ(rows[2].substr(19, failed.size()), failed);
+  EXPECT_EQ(rows[3].substr(19), "," + Radio() + ",F8,2,verified,\r");
   // One backup of the image for the whole batch.
   EXPECT_EQ(std::distance(fs::directory_iterator(Path("backups")), fs::directory_iterator()), 1);
 }

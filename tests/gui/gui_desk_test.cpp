@@ -83,6 +83,7 @@ class DeskTest : public QObject {
   void noticesGiveWayToTheNextAction();
   void linkDialogsCloseByEscapeAndCloseOnceDone();
   void refusedWriteKeepsNoBackupAndSaysNothingWasWritten();
+  void aRadioWrittenAgainKeepsItsNumber();
   void backupsAreListedFirstAndNamedWhenOpened();
   void fileDialogsStartWhereTheWorkIs();
   void defaultLocaleFollowsTheInterfaceLanguage_data() { AddLanguageRows(); }
@@ -260,6 +261,39 @@ void DeskTest::refusedWriteKeepsNoBackupAndSaysNothingWasWritten() {
   int writes = 0;
   for (const BackupEntry& b : ListBackups(ws.dir())) writes += b.kind == BackupKind::Write;
   QCOMPARE(writes, 1);
+}
+
+// Radio after radio in one Write dialog: the radio whose write failed is written again under its own
+// number, and the one after it is the next number.
+void DeskTest::aRadioWrittenAgainKeepsItsNumber() {
+  Workspace ws;
+  ws.setSetting("language", "language", "200000");
+  // One radio at the line rate stands for all; the second write's seventh block (the 130th served) is
+  // stored otherwise, so that radio fails its verification once.
+  qtr::test::SimProcess radio = qtr::test::StartSim({"--pace", "--fault", "corrupt:write:130"});
+  QVERIFY(!radio.device.empty());
+  ws.setSetting("computer", "com", radio.device);
+  FakeServices services;
+  auto app = StartActive("qtr20p", ws, services);
+  QVERIFY(app);
+  QStringList lines, buttons;
+  services.onDialog = [&](QDialog& dialog) {
+    auto& link = dynamic_cast<LinkDialog&>(dialog);
+    QTimer::singleShot(0, &link, [&] {
+      for (int write = 0; write < 3; ++write) {
+        QTest::mouseClick(link.actionButton(), Qt::LeftButton);
+        link.WaitForOperation();
+        lines << link.progress()->text();
+        buttons << link.actionButton()->text();
+      }
+      QTest::mouseClick(link.closeButton(), Qt::LeftButton);
+    });
+    return link.exec();
+  };
+  QVERIFY(ChooseMenuItem(app->frame(), Command::Write));
+  QCOMPARE(lines, QStringList({"Radio 1: verified", "Radio 2: failed", "Radio 2: verified"}));
+  QCOMPARE(buttons, QStringList({"Write next radio (2)", "&Write this radio again", "Write next radio (3)"}));
+  qtr::test::StopSim(radio);
 }
 
 void DeskTest::backupsAreListedFirstAndNamedWhenOpened() {

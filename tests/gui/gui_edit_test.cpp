@@ -670,15 +670,16 @@ class EditTest : public QObject {
     WriteDialog write(state_, ui_, RadioWith(DefaultImage("F8"), "F8", 2, nullptr, "corrupt:write:130"));
     QCOMPARE(write.actionButton()->text(), QString::fromStdString(state_.LoadText(3005)));
     const QString results[] = {"verified", "failed", "verified"};
+    const int numbers[] = {1, 2, 2};  // the failed radio written again keeps its number
     for (int radio = 1; radio <= 3; ++radio) {
       ui_.messages.clear();
       QTest::mouseClick(write.actionButton(), Qt::LeftButton);
       write.WaitForOperation();
       QCOMPARE(ui_.messageTexts().size(), radio == 2 ? 1 : 0);
-      QCOMPARE(write.progress()->text(), QString("Radio %1: %2").arg(radio).arg(results[radio - 1]));
+      QCOMPARE(write.progress()->text(), QString("Radio %1: %2").arg(numbers[radio - 1]).arg(results[radio - 1]));
       // After the failed radio the button offers that radio again, not the next one.
-      QCOMPARE(write.actionButton()->text(),
-               radio == 2 ? QString("&Write this radio again") : QString("Write next radio (%1)").arg(radio + 1));
+      QCOMPARE(write.actionButton()->text(), radio == 2 ? QString("&Write this radio again")
+                                                        : QString("Write next radio (%1)").arg(numbers[radio - 1] + 1));
     }
     QFile file(report);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,29 +39,6 @@ namespace {
 // The widget's rectangle in the coordinates of ancestor.
 QRect RectIn(const QWidget* widget, const QWidget* ancestor) {
   return QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
-}
-
-// Texts of the form that do not show whole: a box entry wider than the box's text field, a label
-// or check box narrower than its text, a group narrower than its title.
-QStringList CutTexts(const QWidget* form) {
-  QStringList cut;
-  for (const QComboBox* box : form->findChildren<QComboBox*>()) {
-    if (!box->isVisibleTo(form)) continue;
-    QStyleOptionComboBox option;
-    option.initFrom(box);
-    option.editable = box->isEditable();
-    int field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
-    for (int i = 0; i < box->count(); ++i)
-      if (box->fontMetrics().horizontalAdvance(box->itemText(i)) > field)
-        cut << box->objectName() + ": " + box->itemText(i);
-  }
-  for (const QLabel* label : form->findChildren<QLabel*>())
-    if (label->isVisibleTo(form) && label->width() < label->sizeHint().width()) cut << label->text();
-  for (const QCheckBox* check : form->findChildren<QCheckBox*>())
-    if (check->isVisibleTo(form) && check->width() < check->sizeHint().width()) cut << check->text();
-  for (const QGroupBox* group : form->findChildren<QGroupBox*>())
-    if (group->width() < group->fontMetrics().horizontalAdvance(group->title()) + 8) cut << group->title();
-  return cut;
 }
 
 // The cell of row and column lies whole inside the table's visible area.

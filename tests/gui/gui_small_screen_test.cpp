@@ -1,6 +1,7 @@
 // Small screens: on 800 x 600, and on 1366 x 768 at scale 1.5, the window with its title bar fits the
 // screen, its status bar (file, lock, notices) shows whole, and in either language only the channel
-// table scrolls sideways, never the whole form. The screen comes from QTR_TEST_SCREEN ("800x600@1").
+// table scrolls sideways, never the whole form, and no closed option box cuts an entry. The screen comes
+// from QTR_TEST_SCREEN ("800x600@1").
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
@@ -60,6 +61,9 @@ void SmallScreenTest::windowAndStatusBarFitAndOnlyTheTableScrolls() {
   QVERIFY(!frame.mdiArea()->horizontalScrollBar()->isVisible());
   for (QGroupBox* group : form->findChildren<QGroupBox*>())
     QVERIFY2(form->rect().contains(QRect(group->mapTo(form, QPoint(0, 0)), group->size())), qPrintable(group->title()));
+  // Every closed option box shows its longest entry, and no label is cut.
+  const QStringList cut = CutTexts(form);
+  QVERIFY2(cut.isEmpty(), qPrintable(cut.join(" | ")));
   ChannelGrid* grid = form->grid();
   QVERIFY(grid->horizontalScrollBar()->isVisible() || grid->viewport()->width() >= grid->sizeHint().width() - 4);
 }

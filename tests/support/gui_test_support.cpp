@@ -2,11 +2,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QTest>
 
@@ -170,6 +175,34 @@ bool ClickButton(QAbstractButton* button) {
   if (!button->isEnabled()) return false;
   QTest::mouseClick(button, Qt::LeftButton);
   return true;
+}
+
+QStringList CutTexts(const QWidget* form) {
+  // As a person sees the form: every group laid out anew at its present size.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QStringList cut;
+  for (const QComboBox* box : form->findChildren<QComboBox*>()) {
+    if (!box->isVisibleTo(form)) continue;
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    int field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
+    // The closed box draws its text a pixel inside the field on either side, and clips it there.
+    for (int i = 0; i < box->count(); ++i)
+      if (box->fontMetrics().horizontalAdvance(box->itemText(i)) > field - 2)
+        cut << box->objectName() + ": " + box->itemText(i);
+  }
+  for (const QLabel* label : form->findChildren<QLabel*>()) {
+    if (!label->isVisibleTo(form)) continue;
+    if (label->wordWrap() ? label->height() < label->heightForWidth(label->width())
+                          : label->width() < label->sizeHint().width())
+      cut << label->text();
+  }
+  for (const QCheckBox* check : form->findChildren<QCheckBox*>())
+    if (check->isVisibleTo(form) && check->width() < check->sizeHint().width()) cut << check->text();
+  for (const QGroupBox* group : form->findChildren<QGroupBox*>())
+    if (group->width() < group->fontMetrics().horizontalAdvance(group->title()) + 8) cut << group->title();
+  return cut;
 }
 
 }  // namespace qtr::gui::test

@@ -122,4 +122,9 @@ void ClickIndicator(QAbstractButton* button);
 // Clicks a button as a person would; false when it is disabled.
 bool ClickButton(QAbstractButton* button);
 
+// Texts of a form that do not show whole: an entry of a closed option box wider than the box's text
+// field (measured with the box's own font and style), a label or check box narrower than its text, a
+// group narrower than its title.
+QStringList CutTexts(const QWidget* form);
+
 }  // namespace qtr::gui::test

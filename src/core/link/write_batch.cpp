@@ -4,9 +4,12 @@
 
 namespace qtr {
 
-WriteBatchLog::WriteBatchLog(const Profile& texts, std::string report) : texts_(texts), report_(std::move(report)) {}
+WriteBatchLog::WriteBatchLog(const Profile& texts, std::string report, AfterFailure afterFailure)
+    : texts_(texts), report_(std::move(report)), afterFailure_(afterFailure) {}
 
 std::string WriteBatchLog::Record(const WriteResult& result, const std::string& port, std::time_t when) {
+  if (!(lastFailed_ && afterFailure_ == AfterFailure::SameRadio)) ++number_;
+  lastFailed_ = !result.ok();
   const char* word = tally_.Count(result.ok(), result.verified);
   int wordText = !result.ok() ? kMsgFailedWord : result.verified ? kMsgVerified : kMsgWrittenWord;
   reportFailed_ = false;
@@ -24,7 +27,7 @@ std::string WriteBatchLog::Record(const WriteResult& result, const std::string& 
     reportFailed_ = !AppendBatchReport(report_, row);
   }
   return texts_.MessageText(kMsgRadioLine,
-                            std::vector<std::string>{std::to_string(radios()), texts_.LoadText(wordText)});
+                            std::vector<std::string>{std::to_string(number_), texts_.LoadText(wordText)});
 }
 
 std::string WriteBatchLog::Summary() const {

@@ -51,13 +51,42 @@ MainForm::MainForm(AppState& state, UiServices& services, std::function<bool()> 
   WireControls();
   defaults_ = InitialChannelDefaults(channelContext());
   RefreshLanguage();
-  // On a screen too narrow for the options at their natural width (800 px in English, or a scaled
-  // desktop) their boxes may give way, so that the form fits beside nothing and only the table scrolls;
-  // an open list still shows its entries whole.
   QScreen* screen = this->screen();
-  if (screen && screen->availableGeometry().width() < layout()->sizeHint().width() + 60)
-    for (QComboBox* box : findChildren<QComboBox*>())
-      box->setMinimumWidth(std::min(box->sizeHint().width(), box->fontMetrics().averageCharWidth() * 6 + 30));
+  if (screen && screen->availableGeometry().width() < layout()->sizeHint().width() + 60) FitNarrowScreen();
+}
+
+// On a screen too narrow for the options at their natural width (800 px in English, or a scaled desktop)
+// the options close up instead of their boxes giving way: slimmer margins and gaps, Wide/Narrow beside
+// Power, and feature labels that may wrap. Every closed box keeps its longest entry in view, the form fits
+// beside nothing and only the table scrolls.
+void MainForm::FitNarrowScreen() {
+  for (QGroupBox* group : findChildren<QGroupBox*>()) {
+    QMargins margins = group->layout()->contentsMargins();
+    group->layout()->setContentsMargins(3, margins.top(), 3, margins.bottom());
+  }
+  static_cast<QGridLayout*>(layout()->itemAt(0)->layout())->setHorizontalSpacing(2);
+  auto* features = static_cast<QGridLayout*>(findChild<QGroupBox*>("featuresGroup")->layout());
+  features->setHorizontalSpacing(3);
+  std::vector<QWidget*> placed;
+  for (int i = 0; i < features->count(); ++i) placed.push_back(features->itemAt(i)->widget());
+  for (QWidget* w : placed) features->removeWidget(w);
+  auto labelled = [this, features](const char* name, int row, int column) {
+    auto* label = findChild<QLabel*>(QLatin1String(name) + "Label");
+    label->setWordWrap(true);
+    features->addWidget(label, row, column);
+    features->addWidget(findChild<QComboBox*>(QLatin1String(name) + "Box"), row, column + 1);
+  };
+  int row = 0;
+  for (const char* name : {"timeOut", "preAlert", "rekey", "reset", "squelch"}) labelled(name, row++, 0);
+  features->addWidget(batterySaveBox_, row++, 0, 1, 2);
+  labelled("ratio", row, 0);
+  row = 0;
+  labelled("power", row++, 2);
+  features->addWidget(disablePowerSwitchBox_, row++, 2, 1, 2);
+  labelled("bandwidth", row++, 2);
+  labelled("tail", row++, 2);
+  for (QCheckBox* box : {beepBox_, wiredCloneBox_, emergencyBox_, manualAdjustBox_})
+    features->addWidget(box, row++, 2, 1, 2);
 }
 
 QString MainForm::Text(int n) const { return QString::fromStdString(state_.LoadText(n)); }

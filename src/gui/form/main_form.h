@@ -86,6 +86,8 @@ class MainForm : public QWidget {
   void BuildControls();
   QVBoxLayout* BuildLeftColumn();
   QGroupBox* BuildFeatures();
+  // The options closed up for a screen too narrow for their natural width.
+  void FitNarrowScreen();
   QGroupBox* BuildScanOptions();
   QGroupBox* NewGroup(const char* name, int text);
   QComboBox* NewBox(const char* name);

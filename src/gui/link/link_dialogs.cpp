@@ -266,7 +266,8 @@ void ReadDialog::ReadForComparison() {
 
 WriteDialog::WriteDialog(AppState& state, UiServices& services, PortMaker ports, QWidget* parent)
     : LinkDialog(state, services, std::move(ports), parent),
-      batch_(state.profile, state.profile.ReadSetting("option", "batch_report")) {
+      batch_(state.profile, state.profile.ReadSetting("option", "batch_report"),
+             WriteBatchLog::AfterFailure::SameRadio) {
   setObjectName("WriteDialog");
   setWindowTitle(Text(3018));
   action_->setText(Text(3005));

@@ -154,8 +154,9 @@ class WriteDialog : public LinkDialog {
   QPushButton* testButton() const { return test_; }
   // Verify after writing: stored in system.ini, on unless switched off there.
   QCheckBox* verifyBox() const { return verify_; }
-  // Radio after radio: after a success the action button says "Write next radio (N)"; every write of this
-  // dialog is counted, and with [option] batch_report in system.ini it gets a row in that report.
+  // Radio after radio: after a success the action button says "Write next radio (N)", after a failure it
+  // writes the same radio again under its number; every write of this dialog is counted, and with [option] batch_report
+  // in system.ini it gets a row in that report.
   const WriteBatchLog& batch() const { return batch_; }
   // The Test button: the frames of a write, logged with the reply 06; no port is touched.
   void DryRun();

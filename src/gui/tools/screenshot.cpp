@@ -3,9 +3,11 @@
 //     the main window at its start size (on that screen), with menu N open
 //   qtr_screenshot --lang zh|en [--edition CODE] --manual FOLDER
 //     the manual's pictures: a read from the built-in simulated radio and the main window after
-//     it, the port view, the channel dialog and a write, each taken the way a user gets there
+//     it, the port view, the channel dialog, a write, the report of a CSV import, a comparison with
+//     a file and the list of backups, each taken the way a user gets there
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,7 +17,10 @@
 #include <QTimer>
 #include <cstdio>
 #include <string>
+#include <utility>
 
+#include "core/app/app_state.h"
+#include "core/files/param_file.h"
 #include "core/settings/ini_file.h"
 #include "gui/app/application.h"
 #include "gui/form/main_form.h"
@@ -40,17 +45,24 @@ bool Save(const QPixmap& picture, const QString& path) {
 class PictureServices : public qtr::gui::QtUiServices {
  public:
   QString folder;
+  QString openFile;  // the answer of the next file dialog
   bool ok = true;
 
   void Message(QWidget*, const QString&, const QString&) override {}
+  QString OpenFileName(QWidget*, const QString&, const QString&) override { return std::exchange(openFile, {}); }
   Answer Ask(QWidget*, const QString&, const QString&, Buttons, QMessageBox::Icon) override { return Answer::No; }
   int Exec(QDialog& dialog) override {
     if (folder.isEmpty()) return QDialog::Rejected;
     dialog.show();
     QApplication::processEvents();
-    QString name = dialog.objectName() == QLatin1String("ReadDialog")    ? QStringLiteral("read.png")
-                   : dialog.objectName() == QLatin1String("WriteDialog") ? QStringLiteral("write.png")
-                                                                         : QStringLiteral("channel.png");
+    const std::pair<const char*, const char*> names[] = {{"ReadDialog", "read.png"},
+                                                         {"WriteDialog", "write.png"},
+                                                         {"csvReport", "csv-report.png"},
+                                                         {"compareDialog", "compare.png"},
+                                                         {"backupsDialog", "backups.png"}};
+    QString name = QStringLiteral("channel.png");
+    for (auto [object, file] : names)
+      if (dialog.objectName() == QLatin1String(object)) name = QLatin1String(file);
     if (auto* link = qobject_cast<qtr::gui::LinkDialog*>(&dialog)) {
       link->actionButton()->click();
       link->WaitForOperation();
@@ -77,7 +89,8 @@ QPixmap FrameWithMenu(qtr::gui::MainWindow& frame, int menu) {
 }
 
 // The manual's pictures, each reached as a user reaches it.
-bool ManualPictures(qtr::gui::MainWindow& frame, PictureServices& services, const QString& folder) {
+bool ManualPictures(qtr::gui::MainWindow& frame, const qtr::AppState& state, PictureServices& services,
+                    const QString& folder, const QString& work) {
   services.folder = folder;
   QDir().mkpath(folder);
   frame.RunCommand(qtr::Command::Read);
@@ -92,6 +105,26 @@ bool ManualPictures(qtr::gui::MainWindow& frame, PictureServices& services, cons
   }
   if (auto* form = qobject_cast<qtr::gui::MainForm*>(frame.mainForm())) form->EditChannel(2);
   frame.RunCommand(qtr::Command::Write);
+  // A published channel list with rows the radio cannot take whole, imported after the written image
+  // was kept as a file; then that file compared with the imported channels, and the backups listed.
+  const QString written = QDir(work).filePath(QStringLiteral("written.dat"));
+  ok = qtr::SaveParameterFile(written.toStdString(), state.image) == 0 && ok;
+  QFile csv(QDir(work).filePath(QStringLiteral("published.csv")));
+  ok = csv.open(QIODevice::WriteOnly) &&
+       csv.write(
+           "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,Mode,TStep,"
+           "Skip,Power\r\n"
+           "0,Gate,410.000000,,0.000000,,88.5,88.5,023,NN,FM,12.50,,4.0W\r\n"
+           "1,Far,462.562500,,0.000000,,88.5,88.5,023,NN,FM,12.50,,5.0W\r\n"
+           "2,Air,411.000000,,0.000000,,88.5,88.5,023,NN,AM,12.50,,5.0W\r\n"
+           "3,Yard,412.000000,,0.000000,Tone,100.0,88.5,023,NN,NFM,12.50,S,1.0W\r\n") > 0 &&
+       ok;
+  csv.close();
+  services.openFile = csv.fileName();
+  frame.RunCommand(qtr::Command::FileImportCsv);
+  services.openFile = written;
+  frame.RunCommand(qtr::Command::FileCompareFile);
+  frame.RunCommand(qtr::Command::FileBackups);
   return ok && services.ok;
 }
 
@@ -138,7 +171,8 @@ int main(int argc, char** argv) {
   qtr::gui::MainWindow& frame = desktop.frame();
   int menu = value(QStringLiteral("--menu"), QStringLiteral("-1")).toInt();
   QTimer::singleShot(200, &app, [&] {
-    bool saved = manual.isEmpty() ? Save(FrameWithMenu(frame, menu), out) : ManualPictures(frame, services, manual);
+    bool saved = manual.isEmpty() ? Save(FrameWithMenu(frame, menu), out)
+                                  : ManualPictures(frame, desktop.state(), services, manual, dir.path());
     app.exit(saved ? 0 : 1);
   });
   return app.exec();
