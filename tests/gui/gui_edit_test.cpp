@@ -40,8 +40,7 @@
 
 using namespace qtr;
 using namespace qtr::gui;
-using qtr::gui::test::FakeServices;
-using qtr::gui::test::Workspace;
+using namespace qtr::gui::test;
 
 namespace {
 
@@ -58,35 +57,6 @@ class RealQuestions : public FakeServices {
  private:
   QtUiServices real_;
 };
-
-// Answers every message box that comes up with Enter, as a hurried user does, and keeps their texts.
-struct EnterOnEveryBox {
-  QStringList texts;
-  QTimer timer;
-  EnterOnEveryBox() {
-    QObject::connect(&timer, &QTimer::timeout, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        texts << box->text();
-        QTest::keyClick(box, Qt::Key_Return);
-      }
-    });
-    timer.start(20);
-  }
-};
-
-// A radio whose memory holds the given image, reached through the in-process port.
-PortMaker RadioWith(const RadioImage& memory, const std::string& model = "F8", int generation = 2,
-                    std::shared_ptr<sim::SharedRadio>* keep = nullptr, const std::string& fault = "") {
-  sim::RadioConfig config;
-  std::string error;
-  if (!fault.empty()) config.faults.Add(fault, error);
-  config.model = model;
-  config.generation = generation;
-  config.memory = memory;
-  auto radio = std::make_shared<sim::SharedRadio>(config);
-  if (keep) *keep = radio;
-  return [radio](const std::string&, const std::string&) { return std::make_unique<sim::SimPort>(radio); };
-}
 
 // Holds the frame of one write block until the test opens the gate, so that the test acts while the
 // write is surely in the middle of its blocks.
@@ -121,110 +91,10 @@ PortMaker GatedRadio(std::shared_ptr<sim::SharedRadio> radio, std::shared_ptr<Ga
   return [radio, gate](const std::string&, const std::string&) { return std::make_unique<GatedPort>(radio, gate); };
 }
 
-// Types text over the contents of an edit and presses Enter, as a person does.
-void TypeAndEnter(QLineEdit* edit, const QString& text) {
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClicks(edit, text);
-  QTest::keyClick(edit, Qt::Key_Return);
-}
-
-// Clicks a check box on its indicator.
-void ClickIndicator(QAbstractButton* button) {
-  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
-
-// Shows a window and waits until it is the active one, so that no late activation takes the focus
-// from a dialog opened next.
-bool ShowActive(QWidget& window) {
-  window.show();
-  window.activateWindow();
-  return QTest::qWaitForWindowActive(&window);
-}
-
-// Chooses a row of a combo box as a person does with the keyboard: F4 opens its list, the arrows walk
-// to the row and Enter takes it. The box reports the choice even when the row is the one shown.
-void ChooseRow(QComboBox* box, int row) {
-  QTest::keyClick(box, Qt::Key_F4);
-  QVERIFY(box->view()->isVisible());
-  QTest::keyClick(box->view(), Qt::Key_Home);
-  for (int i = 0; i < row; ++i) QTest::keyClick(box->view(), Qt::Key_Down);
-  QTest::keyClick(box->view(), Qt::Key_Return);
-  QTRY_VERIFY(!box->view()->isVisible());
-}
-
-// Replaces the text of an editable combo box as a person does: a click into it, Ctrl+A, the keys.
-void TypeIntoBox(QComboBox* box, const QString& text) {
-  QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
-  QVERIFY(box->hasFocus());
-  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-  if (text.isEmpty())
-    QTest::keyClick(box, Qt::Key_Delete);
-  else
-    QTest::keyClicks(box, text);
-}
-
-// Runs f on the channel edit dialog the form opens for channel n, shown and active; rejects it after.
-void EditChannelWith(MainForm& form, FakeServices& ui, int n, const std::function<void(ChannelEditDialog&)>& f) {
-  ui.onDialog = [&f](QDialog& d) {
-    auto* dialog = qobject_cast<ChannelEditDialog*>(&d);
-    if (!dialog) return int(QDialog::Rejected);
-    d.show();
-    d.activateWindow();
-    // A dialog counts as active while its parent is; the keys must reach the dialog itself.
-    if (QTest::qWaitFor([&d] { return QApplication::activeWindow() == &d; }))
-      f(*dialog);
-    else
-      QTest::qFail("the channel dialog never became the active window", __FILE__, __LINE__);
-    return int(QDialog::Rejected);
-  };
-  form.EditChannel(n);
-  ui.onDialog = nullptr;
-}
-
-RadioImage FullTable() {
-  RadioImage image = DefaultImage("F8");
-  for (int n = 1; n <= kChannelCount; ++n) {
-    Channel c;
-    c.rx = Frequency::Units(40001250) + Frequency::MHz(n);
-    c.tx = c.rx;
-    c.rxToneWord = "7006";
-    c.flags = 0xFB;
-    c.rxStep = c.txStep = 1;  // 6.25 kHz steps
-    SetChannel(image, n, c);
-    SetScan(image, n, n % 2 == 1);
-  }
-  return image;
-}
-
 }  // namespace
 
-class EditTest : public QObject {
+class EditTest : public FormFixture {
   Q_OBJECT
-
- private:
-  Workspace ws_;
-  AppState state_;
-  FakeServices ui_;
-
-  // option: lines of the [option] section of system.ini.
-  void Reset(const std::string& edition = "qtr20p", bool english = true, const std::string& option = "") {
-    QFile::remove(ws_.file("system.ini"));
-    std::ofstream(ws_.file("system.ini").toStdString())
-        << "[language]\nlanguage=" << (english ? "200000" : "100000") << "\n[computer]\ncom=sim\n[option]\n"
-        << option << "\n";
-    state_ = StartUp(edition, ws_.dir());
-    ui_ = FakeServices();
-  }
-
-  // The desktop program in the test's folder, hidden and without splash.
-  StartOptions Options() {
-    StartOptions options;
-    options.edition = "qtr20p";
-    options.appDir = ws_.dir();
-    options.splash = options.show = false;
-    return options;
-  }
 
  private slots:
   void readFillsFormAndGrid() {
@@ -796,7 +666,7 @@ class EditTest : public QObject {
     QVERIFY(app.frame().RunCommand(Command::FileOpen));
     QCOMPARE(s.image, FullTable());
     QVERIFY(ui_.questions.empty());
-    auto* form = qobject_cast<MainForm*>(app.frame().mainForm());
+    MainForm* form = app.frame().mainForm();
     QVERIFY(form);
     QCOMPARE(form->grid()->CellText(16, ChannelGrid::kRx), QString("416.01250"));
   }
@@ -813,7 +683,7 @@ class EditTest : public QObject {
     DesktopApp app(Options(), ui_);
     AppState& s = app.state();
     MainWindow& frame = app.frame();
-    auto* form = qobject_cast<MainForm*>(frame.mainForm());
+    MainForm* form = frame.mainForm();
     QVERIFY(form);
     // The frame's dialogs reach the built-in radio ("sim"); they are driven through the buttons a user presses.
     ui_.onDialog = [&](QDialog& d) {

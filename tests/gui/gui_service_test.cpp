@@ -692,34 +692,29 @@ void ServiceTest::testModeRefusesARadioThatAnswersAsTheOtherGeneration() {
 }
 
 // The Read dialog as a person uses it: Read, the read to its end, the dialog closed.
-static int PressRead(QDialog& dialog) {
-  auto& read = dynamic_cast<ReadDialog&>(dialog);
+static int PressRead(ReadDialog& read) {
   QTest::mouseClick(read.actionButton(), Qt::LeftButton);
   read.WaitForOperation();
   return int(QDialog::Accepted);
 }
 
 void ServiceTest::mainWindowReachesTheServiceWindows() {
-  Workspace ws;
-  ws.touch("qmwrtplk57.txt");
-  ws.setSetting("computer", "com", "sim");
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services);
-  MainWindow& frame = app->frame();
-  frame.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&frame));
-  AppState& state = app->state();
+  Desk desk;
+  desk.ws.touch("qmwrtplk57.txt");
+  desk.ws.setSetting("computer", "com", "sim");
+  QVERIFY(desk.StartActive("qtr20p"));
+  MainWindow& frame = desk.frame();
+  AppState& state = desk.state();
   auto builtIn = sim::BuiltInRadio(state.edition);
 
   // A read from the built-in radio makes the image one the service commands accept.
-  services.onDialog = PressRead;
+  desk.services.OnDialogOf<ReadDialog>(PressRead);
   QTest::keyClick(&frame, Qt::Key_R);
   QVERIFY(state.fromRadio);
   QVERIFY(!state.IsModified());
 
   // M: the test mode; item 0 tuned to 201 and stored, then Esc. The image takes the value over.
-  services.onDialog = [](QDialog& dialog) {
-    auto& d = dynamic_cast<TestModeDialog&>(dialog);
+  desk.services.OnDialogOf<TestModeDialog>([](TestModeDialog& d) {
     if (!Open(d)) return int(QDialog::Rejected);
     StartAdjusting(d, 0);
     QTest::keyClick(d.valueBox(), Qt::Key_A, Qt::ControlModifier);
@@ -728,9 +723,9 @@ void ServiceTest::mainWindowReachesTheServiceWindows() {
     Press(&d, Qt::Key_Escape);
     d.WaitIdle();
     return d.result();
-  };
+  });
   QTest::keyClick(&frame, Qt::Key_M);
-  QVERIFY2(services.messages.empty(), qPrintable(services.lastMessage()));
+  QVERIFY2(desk.services.messages.empty(), qPrintable(desk.services.lastMessage()));
   QCOMPARE(GetCalibration(state.image, state.generation)[0], 201);
   QVERIFY(state.IsModified());
   QVERIFY(frame.isWindowModified());
@@ -741,14 +736,13 @@ void ServiceTest::mainWindowReachesTheServiceWindows() {
   std::vector<int> values = GetCalibration(state.image, state.generation);
   values[0] = 150;
   SetCalibration(state.image, state.generation, values);
-  services.onDialog = [](QDialog& dialog) {
-    auto& d = dynamic_cast<TestDataDialog&>(dialog);
+  desk.services.OnDialogOf<TestDataDialog>([](TestDataDialog& d) {
     QTest::mouseClick(d.actionButton(), Qt::LeftButton);
     d.WaitForOperation();
     return d.result();
-  };
+  });
   QTest::keyClick(&frame, Qt::Key_T);
-  QCOMPARE(services.lastMessage(), ShippedText(6845, kChineseBase));
+  QCOMPARE(desk.services.lastMessage(), ShippedText(6845, kChineseBase));
   {
     std::lock_guard guard(builtIn->mutex);
     QCOMPARE(GetCalibration(builtIn->radio.memory(), state.generation), values);
@@ -766,17 +760,13 @@ void ServiceTest::mainWindowReachesTheServiceWindows() {
 // A test-frequency view left open across a read shows the radio's test channels, says that what was typed
 // there is dropped, and its OK then keeps them (it used to put the old table back over channels 8 and 16).
 void ServiceTest::frequencyViewFollowsARead() {
-  Workspace ws;
-  ws.touch("qmwrtplk57.txt");
-  ws.setSetting("computer", "com", "sim");
-  ws.setSetting("language", "language", "200000");
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services);
-  MainWindow& frame = app->frame();
-  frame.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&frame));
-  AppState& state = app->state();
-  services.onDialog = PressRead;
+  Desk desk;
+  desk.ws.touch("qmwrtplk57.txt");
+  desk.ws.setSetting("computer", "com", "sim");
+  QVERIFY(desk.StartActive("qtr20p", "200000"));
+  MainWindow& frame = desk.frame();
+  AppState& state = desk.state();
+  desk.services.OnDialogOf<ReadDialog>(PressRead);
   QTest::keyClick(&frame, Qt::Key_R);
   QVERIFY(state.fromRadio);
   const RadioImage radio = state.image;
@@ -789,7 +779,7 @@ void ServiceTest::frequencyViewFollowsARead() {
   SetTestChannelRecord(other, 16, record);
   state.SetImage(other, state.generation, "", true);
   QVERIFY(frame.RunCommand(qtr::Command::TestFrequency));
-  auto* view = qobject_cast<TestFrequencyView*>(frame.ChildFrame(qtr::Command::TestFrequency)->widget());
+  auto* view = desk.view<TestFrequencyView>(qtr::Command::TestFrequency);
   QVERIFY(view);
   QCOMPARE(view->CellText(8, 1).trimmed(), QStringLiteral("433.00000"));
   // A change typed into the view: Enter opens the first cell, the text, Enter takes it.
@@ -800,9 +790,9 @@ void ServiceTest::frequencyViewFollowsARead() {
   QTest::keyClick(view->cellEditor(), Qt::Key_Return);
 
   // Tools > Read from Radio while the view stays open (No to saving the data read before).
-  services.answers = {UiServices::Answer::No};
+  desk.services.answers = {UiServices::Answer::No};
   QVERIFY(ChooseMenuItem(frame, qtr::Command::Read));
-  QVERIFY2(services.messages.empty(), qPrintable(services.lastMessage()));
+  QVERIFY2(desk.services.messages.empty(), qPrintable(desk.services.lastMessage()));
   QCOMPARE(state.image, radio);
   TestFrequencyTable shown(radio, state.generation, state.band);
   for (int row : {1, 8, 16}) QCOMPARE(view->CellText(row, 1), QString::fromStdString(shown.Cell(row, 1)));
