@@ -1228,44 +1228,10 @@ class EditTest : public FormFixture {
   }
 };
 
-// Pictures of the form and the channel dialog for the README, made when QTR_SCREENSHOT_DIR is set.
-class Screenshots : public QObject {
-  Q_OBJECT
- private slots:
-  void grab() {
-    QString out = qEnvironmentVariable("QTR_SCREENSHOT_DIR");
-    if (out.isEmpty()) QSKIP("QTR_SCREENSHOT_DIR not set");
-    Workspace ws;
-    for (const char* lang : {"zh", "en"}) {
-      std::ofstream(ws.file("system.ini").toStdString())
-          << "[language]\nlanguage=" << (std::string(lang) == "en" ? "200000" : "100000") << "\n";
-      AppState state = StartUp("qtr20p", ws.dir());
-      state.SetImage(FullTable(), 2, "", true);
-      FakeServices ui;
-      MainForm form(state, ui, nullptr);
-      form.resize(1000, 640);
-      form.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&form));
-      form.grab().save(QString("%1/main-form-%2.png").arg(out, lang));
-      bool saved = false;
-      ui.onDialog = [&](QDialog& dialog) {
-        dialog.show();
-        saved = QTest::qWaitForWindowExposed(&dialog) &&
-                dialog.grab().save(QString("%1/channel-dialog-%2.png").arg(out, lang));
-        return int(QDialog::Rejected);
-      };
-      form.EditChannel(3);
-      QVERIFY(saved);
-    }
-  }
-};
-
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
-  Screenshots shots;
-  if (qEnvironmentVariableIsSet("QTR_SCREENSHOT_DIR")) return QTest::qExec(&shots, argc, argv);
   EditTest edit;
-  return QTest::qExec(&edit, argc, argv) + QTest::qExec(&shots, argc, argv);
+  return QTest::qExec(&edit, argc, argv);
 }
 #include "gui_edit_test.moc"
