@@ -28,6 +28,7 @@
 #include "core/files/backups.h"
 #include "core/files/param_file.h"
 #include "core/link/write_operation.h"
+#include "core/messages.h"
 #include "gui/app/application.h"
 #include "gui/form/channel_edit_dialog.h"
 #include "gui/form/channel_grid.h"
@@ -129,7 +130,7 @@ class ChannelDialogTest : public FormFixture {
       QVERIFY(dialog.rxEdit()->text().isEmpty());
     });
     // The question says what will happen, and Enter would answer it with Cancel.
-    QCOMPARE(ui_.questionTexts(), QStringList(2, QString::fromStdString(state_.LoadText(8101))));
+    QCOMPARE(ui_.questionTexts(), QStringList(2, QString::fromStdString(state_.LoadText(kMsgAskDeleteAll))));
     QCOMPARE(ui_.buttons, QList<UiServices::Buttons>(2, UiServices::Buttons::OkCancelDefaultCancel));
     for (int n = 1; n <= kChannelCount; ++n) QVERIFY(!GetChannel(state_.image, n));
     QCOMPARE(ScanCount(state_.image), 0);
@@ -267,11 +268,11 @@ class ChannelDialogTest : public FormFixture {
       QTest::mouseClick(dialog.deleteAllButton(), Qt::LeftButton);
       QVERIFY(dialog.channelOnBox()->isChecked());
     });
-    QCOMPARE(boxes, QStringList{QString::fromStdString(state_.LoadText(8101))});
+    QCOMPARE(boxes, QStringList{QString::fromStdString(state_.LoadText(kMsgAskDeleteAll))});
     QCOMPARE(state_.image, full);
     ChooseRow(form.modelBox(), 1);
     QCOMPARE(boxes.size(), 2);
-    QCOMPARE(boxes[1], QString::fromStdString(state_.LoadText(4051)));
+    QCOMPARE(boxes[1], QString::fromStdString(state_.LoadText(kMsgAskModelChange)));
     QCOMPARE(form.modelBox()->currentIndex(), 0);
     QCOMPARE(state_.image, full);
     std::shared_ptr<sim::SharedRadio> radio;
@@ -279,7 +280,7 @@ class ChannelDialogTest : public FormFixture {
     QTest::mouseClick(write.actionButton(), Qt::LeftButton);
     write.WaitForOperation();
     QCOMPARE(boxes.size(), 3);
-    QCOMPARE(boxes[2], QString::fromStdString(state_.LoadText(3019)));
+    QCOMPARE(boxes[2], QString::fromStdString(state_.LoadText(kMsgAskMismatch)));
     std::lock_guard lock(radio->mutex);
     QCOMPARE(radio->radio.blockWrites(), 0);
   }

@@ -28,6 +28,7 @@
 #include "core/files/backups.h"
 #include "core/files/param_file.h"
 #include "core/link/write_operation.h"
+#include "core/messages.h"
 #include "gui/app/application.h"
 #include "gui/form/channel_edit_dialog.h"
 #include "gui/form/channel_grid.h"
@@ -83,7 +84,7 @@ class FileCommandsTest : public FormFixture {
     };
     QVERIFY(app.frame().RunCommand(Command(command)));
     QCOMPARE(ui_.questionTexts().size(), 1);
-    QVERIFY(ui_.questionTexts()[0].endsWith(QString::fromStdString(s.LoadText(2004))));
+    QVERIFY(ui_.questionTexts()[0].endsWith(QString::fromStdString(s.LoadText(kMsgAskSaveFile))));
     bool cancelled = UiServices::Answer(answer) == UiServices::Answer::Cancel;
     QCOMPARE(QFile::exists(target), UiServices::Answer(answer) == UiServices::Answer::Yes);
     QCOMPARE(readRan, Command(command) == Command::Read && !cancelled);

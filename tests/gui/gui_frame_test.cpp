@@ -27,6 +27,7 @@
 #include "core/data/form_rules.h"
 #include "core/data/memory_map.h"
 #include "core/files/param_file.h"
+#include "core/messages.h"
 #include "gui/app/about_dialog.h"
 #include "gui/app/service_password.h"
 #include "gui/form/main_form.h"
@@ -158,7 +159,7 @@ void FrameTest::passwordGateOpensAndClosesServiceItems() {
   QVERIFY(!ServiceItemsEnabled(frame));
   QVERIFY(!desk.state().serviceUnlocked);
   QCOMPARE(desk.services.messages.size(), size_t(1));
-  QCOMPARE(desk.services.lastMessage(), ShippedText(5202, kChineseBase));
+  QCOMPARE(desk.services.lastMessage(), ShippedText(kMsgPasswordWrong, kChineseBase));
   QCOMPARE(desk.services.messages.back().caption, QStringLiteral("QTR20P"));
   QVERIFY(!desk.services.lastMessage().contains("QMWRTPLK57", Qt::CaseInsensitive));
   // The gate changes nothing in system.ini.
@@ -185,10 +186,10 @@ void FrameTest::guardedServiceCommandsNeedImageFromRadio() {
   MainWindow& frame = desk.frame();
   Activate(frame);
   QVERIFY(frame.RunCommand(Command::TestMode));
-  QCOMPARE(desk.services.lastMessage(), ShippedText(6801, kChineseBase));
+  QCOMPARE(desk.services.lastMessage(), ShippedText(kMsgServiceNeedsRead, kChineseBase));
   QTest::keyClick(&frame, Qt::Key_T);  // batch write of test data
   QCOMPARE(desk.services.messages.size(), size_t(2));
-  QCOMPARE(desk.services.lastMessage(), ShippedText(6801, kChineseBase));
+  QCOMPARE(desk.services.lastMessage(), ShippedText(kMsgServiceNeedsRead, kChineseBase));
 
   desk.state().fromRadio = true;
   QStringList dialogs;
@@ -369,11 +370,12 @@ void FrameTest::closeOffersToSaveAndRecordsFilePath_data() {
   QTest::addColumn<QString>("recorded");  // file/file_path afterwards, "" for none
   const int yes = int(Answer::Yes), no = int(Answer::No);
   QTest::newRow("unchanged file") << false << false << "a.dat" << no << "" << 0 << true << "a.dat";
-  QTest::newRow("changed, No") << true << false << "a.dat" << no << "" << 2004 << true << "a.dat";
-  QTest::newRow("changed, Yes saves") << true << false << "a.dat" << yes << "" << 2004 << true << "a.dat";
-  QTest::newRow("untitled, Yes, saved as") << true << false << "" << yes << "b" << 2004 << true << "b.dat";
-  QTest::newRow("untitled, Yes, dialog cancelled") << true << false << "" << yes << "" << 2004 << false << "";
-  QTest::newRow("read from radio, No") << false << true << "" << no << "" << 2002 << true << "";
+  QTest::newRow("changed, No") << true << false << "a.dat" << no << "" << kMsgAskSaveFile << true << "a.dat";
+  QTest::newRow("changed, Yes saves") << true << false << "a.dat" << yes << "" << kMsgAskSaveFile << true << "a.dat";
+  QTest::newRow("untitled, Yes, saved as") << true << false << "" << yes << "b" << kMsgAskSaveFile << true << "b.dat";
+  QTest::newRow("untitled, Yes, dialog cancelled")
+      << true << false << "" << yes << "" << kMsgAskSaveFile << false << "";
+  QTest::newRow("read from radio, No") << false << true << "" << no << "" << kMsgAskSaveRead << true << "";
   QTest::newRow("untitled, unchanged") << false << false << "" << no << "" << 0 << true << "";
 }
 
@@ -399,9 +401,10 @@ void FrameTest::closeOffersToSaveAndRecordsFilePath() {
   frame.close();
   QCOMPARE(desk.services.questions.size(), size_t(question ? 1 : 0));
   if (question) {
-    QString text = question == 2002 ? ShippedText(2002, kChineseBase)
-                                    : (path.isEmpty() ? ShippedText(90026, kChineseBase) : desk.ws.file(path)) + " " +
-                                          ShippedText(2004, kChineseBase);
+    QString text = question == kMsgAskSaveRead
+                       ? ShippedText(kMsgAskSaveRead, kChineseBase)
+                       : (path.isEmpty() ? ShippedText(90026, kChineseBase) : desk.ws.file(path)) + " " +
+                             ShippedText(kMsgAskSaveFile, kChineseBase);
     QCOMPARE(desk.services.questions[0].text, text);
     QCOMPARE(desk.services.questions[0].caption, ShippedText(90005, kChineseBase));
   }
@@ -537,8 +540,8 @@ void FrameTest::aboutBoxShowsEditionTexts() {
 void FrameTest::failedSettingsWritesAreToldAndStopTheLanguageSwitch_data() {
   QTest::addColumn<bool>("readOnlyFolder");  // else system.ini is a folder
   QTest::addColumn<int>("reason");
-  QTest::newRow("system.ini is a folder") << false << 2021;
-  QTest::newRow("read-only working folder") << true << 2019;
+  QTest::newRow("system.ini is a folder") << false << kMsgReasonNotRegular;
+  QTest::newRow("read-only working folder") << true << kMsgReasonNoPermission;
 }
 
 void FrameTest::failedSettingsWritesAreToldAndStopTheLanguageSwitch() {
@@ -557,7 +560,7 @@ void FrameTest::failedSettingsWritesAreToldAndStopTheLanguageSwitch() {
   });
   desk.Start("qtr20p");
   MainWindow& frame = desk.frame();
-  const QString told = ShippedText(2018, kChineseBase)
+  const QString told = ShippedText(kMsgSettingsNotSaved, kChineseBase)
                            .replace(QStringLiteral("%1"), QDir::toNativeSeparators(desk.ws.file("system.ini")))
                            .replace(QStringLiteral("%2"), ShippedText(reason, kChineseBase));
 

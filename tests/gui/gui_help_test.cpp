@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include "core/data/codecs.h"
+#include "core/messages.h"
 #include "gui/form/channel_edit_dialog.h"
 #include "gui/form/channel_grid.h"
 #include "gui/form/main_form.h"
@@ -132,7 +133,7 @@ void HelpTest::helpOpensTheManualInTheEditionsLanguage() {
   }
   if (manual.isEmpty()) {
     QVERIFY(!frame.helpWindow());
-    QCOMPARE(desk.services.lastMessage(), ShippedText(8020, desk.state().textBase));
+    QCOMPARE(desk.services.lastMessage(), ShippedText(kMsgNoHelp, desk.state().textBase));
     return;
   }
   QVERIFY(desk.services.messages.empty());

@@ -28,6 +28,7 @@
 #include "core/files/backups.h"
 #include "core/files/param_file.h"
 #include "core/link/write_operation.h"
+#include "core/messages.h"
 #include "gui/app/application.h"
 #include "gui/form/channel_edit_dialog.h"
 #include "gui/form/channel_grid.h"
@@ -111,7 +112,8 @@ class LinkDialogsTest : public FormFixture {
     QTest::mouseClick(bad.actionButton(), Qt::LeftButton);
     bad.WaitForOperation();
     QCOMPARE(ui_.messageTexts().size(), 1);
-    QCOMPARE(ui_.messageTexts()[0], QString::fromStdString(state_.LoadText(3036)).replace("%1", "/dev/qtr-none"));
+    QCOMPARE(ui_.messageTexts()[0],
+             QString::fromStdString(state_.LoadText(kMsgPortMissing)).replace("%1", "/dev/qtr-none"));
     QVERIFY(bad.log()->toPlainText().startsWith("# /dev/qtr-none: cannot open: "));  // the system's words
     // No port chosen at all: a message saying so, not a silent radio.
     state_.port.clear();
@@ -119,13 +121,13 @@ class LinkDialogsTest : public FormFixture {
     QTest::mouseClick(none.actionButton(), Qt::LeftButton);
     QVERIFY(!none.running());
     QCOMPARE(ui_.messageTexts().size(), 2);
-    QCOMPARE(ui_.messageTexts()[1], QString::fromStdString(state_.LoadText(3035)));
+    QCOMPARE(ui_.messageTexts()[1], QString::fromStdString(state_.LoadText(kMsgNoPort)));
     // A blank name is no name either.
     state_.port = " \t";
     QTest::mouseClick(none.actionButton(), Qt::LeftButton);
     QVERIFY(!none.running());
     QCOMPARE(ui_.messageTexts().size(), 3);
-    QCOMPARE(ui_.messageTexts()[2], QString::fromStdString(state_.LoadText(3035)));
+    QCOMPARE(ui_.messageTexts()[2], QString::fromStdString(state_.LoadText(kMsgNoPort)));
     ui_.messages.clear();
     state_.port = "sim";
     // A read cancelled while the radio keeps silent.
@@ -134,7 +136,7 @@ class LinkDialogsTest : public FormFixture {
     QTest::mouseClick(read.cancelButton(), Qt::LeftButton);
     read.WaitForOperation();
     QCOMPARE(ui_.messageTexts().size(), 1);
-    QCOMPARE(ui_.messageTexts()[0], QString::fromStdString(state_.LoadText(3031)));
+    QCOMPARE(ui_.messageTexts()[0], QString::fromStdString(state_.LoadText(kMsgCancelled)));
     // A read whose acknowledge after block 4 goes unanswered fails, and lets the radio go all the same.
     std::shared_ptr<sim::SharedRadio> radio;
     ReadDialog lost(state_, ui_, RadioWith(garbage, "F8", 2, &radio));
@@ -143,7 +145,7 @@ class LinkDialogsTest : public FormFixture {
     QTest::mouseClick(lost.actionButton(), Qt::LeftButton);
     lost.WaitForOperation();
     QCOMPARE(ui_.messageTexts().size(), 2);
-    QCOMPARE(ui_.messageTexts()[1], QString::fromStdString(state_.LoadText(3009)));
+    QCOMPARE(ui_.messageTexts()[1], QString::fromStdString(state_.LoadText(kMsgNoAnswer)));
     {
       std::lock_guard lock(radio->mutex);
       QCOMPARE(radio->radio.state(), sim::RadioEmulator::State::Idle);
@@ -174,8 +176,8 @@ class LinkDialogsTest : public FormFixture {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<int>("message");  // 0: the write goes through
     QTest::newRow("cancel, answered No") << int(UiServices::Answer::No) << "" << 0;
-    QTest::newRow("cancel, answered Yes") << int(UiServices::Answer::Yes) << "" << 3031;
-    QTest::newRow("block refused") << -1 << "nak:write:30" << 3013;
+    QTest::newRow("cancel, answered Yes") << int(UiServices::Answer::Yes) << "" << kMsgCancelled;
+    QTest::newRow("block refused") << -1 << "nak:write:30" << kMsgNotAcked;
   }
   void stoppedWritesLeaveTheImageAlone() {
     QFETCH(int, answer);
@@ -202,7 +204,7 @@ class LinkDialogsTest : public FormFixture {
     if (answer >= 0) {
       ui_.answers = {UiServices::Answer(answer)};
       QTest::mouseClick(write.cancelButton(), Qt::LeftButton);
-      QCOMPARE(ui_.questionTexts(), QStringList{QString::fromStdString(state_.LoadText(3041))});
+      QCOMPARE(ui_.questionTexts(), QStringList{QString::fromStdString(state_.LoadText(kMsgAskStopWrite))});
     }
     gate->open = true;
     write.WaitForOperation();
@@ -218,8 +220,8 @@ class LinkDialogsTest : public FormFixture {
     }
     QCOMPARE(radio->radio.blockWrites(), 30);
     // The message names the last block the radio took: not the refused one.
-    QString lastTaken = message == 3013 ? "29" : "30";
-    QString partly = QString::fromStdString(state_.LoadText(3040)).replace("%1", lastTaken);
+    QString lastTaken = message == kMsgNotAcked ? "29" : "30";
+    QString partly = QString::fromStdString(state_.LoadText(kMsgPartlyWritten)).replace("%1", lastTaken);
     QCOMPARE(ui_.messageTexts(), QStringList{QString::fromStdString(state_.LoadText(message)) + "\n\n" + partly});
     QCOMPARE(state_.image, image);
     QVERIFY(!state_.IsModified());
@@ -241,7 +243,7 @@ class LinkDialogsTest : public FormFixture {
     QTest::mouseClick(write.cancelButton(), Qt::LeftButton);
     gate->open = true;
     write.WaitForOperation();
-    QCOMPARE(boxes, QStringList{QString::fromStdString(state_.LoadText(3041))});
+    QCOMPARE(boxes, QStringList{QString::fromStdString(state_.LoadText(kMsgAskStopWrite))});
     std::lock_guard lock(radio->mutex);
     QCOMPARE(radio->radio.blockWrites(), kWriteBlocks);
   }
@@ -284,7 +286,7 @@ class LinkDialogsTest : public FormFixture {
     } steps[] = {
         {"", true, "", "Radio 1: verified"},
         {"corrupt:write:40", true,
-         QString::fromStdString(state_.profile.MessageText(3051, std::vector<std::string>{"0138", "1"})),
+         QString::fromStdString(state_.profile.MessageText(kMsgVerifyFailed, std::vector<std::string>{"0138", "1"})),
          "Radio 1: failed"},
         {"corrupt:write:40", false, "", "Radio 1: written"},
     };
@@ -357,7 +359,8 @@ class LinkDialogsTest : public FormFixture {
       read.WaitForOperation();
       QCOMPARE(state_.image, DefaultImage("F3"));
       if (blocked) {
-        QString told = QString::fromStdString(state_.profile.MessageText(3050, ws_.file("backups").toStdString()));
+        QString told =
+            QString::fromStdString(state_.profile.MessageText(kMsgBackupFailed, ws_.file("backups").toStdString()));
         QCOMPARE(ui_.messageTexts(), (QStringList{told, told}));
         QVERIFY(QFile::remove(ws_.file("backups")));
         state_.SetImage(written, 2, "", false);

@@ -28,6 +28,7 @@
 #include "core/files/backups.h"
 #include "core/files/param_file.h"
 #include "core/link/write_operation.h"
+#include "core/messages.h"
 #include "gui/app/application.h"
 #include "gui/form/channel_edit_dialog.h"
 #include "gui/form/channel_grid.h"
@@ -87,7 +88,7 @@ class MainFormTest : public FormFixture {
     QCOMPARE(model->currentIndex(), 0);
     QCOMPARE(state_.image, before);
     // The question replaces the data: Enter must not answer it with Yes.
-    QCOMPARE(ui_.questionTexts(), QStringList{QString::fromStdString(state_.LoadText(4051))});
+    QCOMPARE(ui_.questionTexts(), QStringList{QString::fromStdString(state_.LoadText(kMsgAskModelChange))});
     QCOMPARE(ui_.buttons, QList{UiServices::Buttons::YesNoDefaultNo});
     ui_.answers = {UiServices::Answer::Yes};
     ChooseRow(model, 15);

@@ -353,7 +353,7 @@ void ServiceTest::generationOneMeasuresGreysAndShowsTheTestTransmitFrequency() {
   QTest::mouseClick(d.itemList()->viewport(), Qt::LeftButton, Qt::ControlModifier, row.center());
   QVERIFY(d.itemList()->selectedItems().isEmpty());
   QTest::mouseClick(d.adjustButton(), Qt::LeftButton);
-  QCOMPARE(Messages(), QStringList{T(6825)});
+  QCOMPARE(Messages(), QStringList{T(kMsgSelectItem)});
   QVERIFY(d.isVisible());
 
   // Item 3 shows its own transmit frequency near the band's upper edge while it is adjusted.
@@ -410,9 +410,9 @@ void ServiceTest::failedFrameEndsTheDialogWithoutValues_data() {
   QTest::addColumn<int>("message");
   // Frame 19 is the first live value after adjusting item 0; 3 is 4B1602 of the start-up.
   QTest::newRow("live value refused three times")
-      << QStringList{"nak:service:19", "nak:service:20", "nak:service:21"} << 3009;
+      << QStringList{"nak:service:19", "nak:service:20", "nak:service:21"} << kMsgNoAnswer;
   QTest::newRow("start-up frame unanswered")
-      << QStringList{"drop:service:3", "drop:service:4", "drop:service:5"} << 3009;
+      << QStringList{"drop:service:3", "drop:service:4", "drop:service:5"} << kMsgNoAnswer;
 }
 
 void ServiceTest::failedFrameEndsTheDialogWithoutValues() {
@@ -505,9 +505,9 @@ void ServiceTest::frequencyViewEnterWalkCommitsSnapsAndCopies() {
     const char* stored;
     int note;  // status-line message, 0 for none
   } steps[] = {
-      {"410.004", 1, 1, "410.00000", 6851},  // the tie goes to the 10 kHz step
+      {"410.004", 1, 1, "410.00000", kMsgSnappedToStep},  // the tie goes to the 10 kHz step
       {"410.01", 1, 2, "410.01000", 0},
-      {"abc", 2, 1, "  0.00000", 6850},
+      {"abc", 2, 1, "  0.00000", kMsgNotANumber},
       {"", 2, 2, "", 0},
   };
   for (const Step& s : steps) {
@@ -597,7 +597,7 @@ void ServiceTest::batchWriteTakesTheGridIntoTheRadio() {
   QTest::mouseClick(d.actionButton(), Qt::LeftButton);
   QVERIFY(d.running());
   d.WaitForOperation();
-  QCOMPARE(Messages(), QStringList{T(6845)});
+  QCOMPARE(Messages(), QStringList{T(kMsgCalibrationWritten)});
   QCOMPARE(d.result(), int(QDialog::Accepted));
   QVERIFY(d.log()->toPlainText().contains(generation == 1 ? "S:5703E808" : "S:4D4F5256414E45"));
   std::vector<int> expected = GetCalibration(state_.image, generation);
@@ -613,7 +613,7 @@ void ServiceTest::batchWriteRefusesTheOtherGenerationAndCancelCloses() {
   QVERIFY(QTest::qWaitForWindowExposed(&d));
   QTest::mouseClick(d.actionButton(), Qt::LeftButton);
   d.WaitForOperation();
-  QCOMPARE(Messages(), QStringList{QString::fromStdString(state_.profile.MessageText(3042, "1"))});
+  QCOMPARE(Messages(), QStringList{QString::fromStdString(state_.profile.MessageText(kMsgOtherGeneration, "1"))});
   QCOMPARE(radio.Calibration(), untouched);
   QVERIFY(!radio.Heard().contains("4D4F5256414E45"));
   QVERIFY(d.isVisible());
@@ -633,9 +633,9 @@ void ServiceTest::batchWriteStoppedPartWaySaysSoAndLetsTheRadioGo() {
   QVERIFY(QTest::qWaitForWindowExposed(&d));
   QTest::mouseClick(d.actionButton(), Qt::LeftButton);
   d.WaitForOperation();
-  QCOMPARE(Messages(),
-           QStringList{QString::fromStdString(state_.profile.MessageText(3009)) + "\n\n" +
-                       QString::fromStdString(state_.profile.MessageText(3071, std::vector<std::string>{"4", "17"}))});
+  QCOMPARE(Messages(), QStringList{QString::fromStdString(state_.profile.MessageText(kMsgNoAnswer)) + "\n\n" +
+                                   QString::fromStdString(state_.profile.MessageText(
+                                       kMsgCalibrationPartly, std::vector<std::string>{"4", "17"}))});
   Frames heard = radio.Heard();
   QVERIFY(heard.size() > 2);
   QCOMPARE(heard.mid(heard.size() - 2), (Frames{"06", "45"}));
@@ -668,10 +668,12 @@ void ServiceTest::batchWriteAsksBeforeAnotherModel() {
   QTest::mouseClick(d.actionButton(), Qt::LeftButton);
   d.WaitForOperation();
   QCOMPARE(services_.questions.size(), size_t(asked ? 1 : 0));
-  if (asked) QCOMPARE(services_.questions[0].text, T(3019));
+  if (asked) QCOMPARE(services_.questions[0].text, T(kMsgAskMismatch));
   QCOMPARE(radio.Calibration() == GetCalibration(state_.image, 2), written);
   if (!written) QCOMPARE(radio.Calibration(), untouched);
-  QCOMPARE(Messages(), written ? QStringList{T(6845)} : asked ? QStringList{} : QStringList{T(3022)});
+  QCOMPARE(Messages(), written ? QStringList{T(kMsgCalibrationWritten)}
+                       : asked ? QStringList{}
+                               : QStringList{T(kMsgMismatch)});
 }
 
 void ServiceTest::testModeRefusesARadioThatAnswersAsTheOtherGeneration() {
@@ -683,7 +685,8 @@ void ServiceTest::testModeRefusesARadioThatAnswersAsTheOtherGeneration() {
   d.show();
   d.WaitIdle();
   QVERIFY(!d.isVisible());
-  QCOMPARE(Messages(), QStringList{QString::fromStdString(state_.profile.MessageText(3070, "2"))});
+  QCOMPARE(Messages(),
+           QStringList{QString::fromStdString(state_.profile.MessageText(kMsgTestModeOtherGeneration, "2"))});
   QVERIFY(!d.sessionResult().applied);
   QCOMPARE(radio.Calibration(), untouched);
   Frames heard = radio.Heard();
@@ -742,7 +745,7 @@ void ServiceTest::mainWindowReachesTheServiceWindows() {
     return d.result();
   });
   QTest::keyClick(&frame, Qt::Key_T);
-  QCOMPARE(desk.services.lastMessage(), ShippedText(6845, kChineseBase));
+  QCOMPARE(desk.services.lastMessage(), ShippedText(kMsgCalibrationWritten, kChineseBase));
   {
     std::lock_guard guard(builtIn->mutex);
     QCOMPARE(GetCalibration(builtIn->radio.memory(), state.generation), values);

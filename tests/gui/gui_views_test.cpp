@@ -18,6 +18,7 @@
 #include "core/data/memory_map.h"
 #include "core/data/models.h"
 #include "core/files/param_file.h"
+#include "core/messages.h"
 #include "gui/link/port_view.h"
 #include "gui/views/key_assign_view.h"
 #include "gui/views/optional_features_view.h"
@@ -275,12 +276,12 @@ void ViewsTest::findRadioAsksEachPortAndChoosesOne() {
       QStringLiteral("radio F8 answers: %1, generation 2")
           .arg(QString::fromStdString(RowText(ModelRowsFor("qtr20p", 2)[0], [&](int n) { return s.LoadText(n); })));
   QCOMPARE(view.results()->item(0, 0)->text(), QStringLiteral("/dev/qtr-none - serial port"));
-  QCOMPARE(AnswerAt(view, 0), QString::fromStdString(s.profile.MessageText(3036, "/dev/qtr-none")));
+  QCOMPARE(AnswerAt(view, 0), QString::fromStdString(s.profile.MessageText(kMsgPortMissing, "/dev/qtr-none")));
   QCOMPARE(AnswerAt(view, 1), answer);
   QCOMPARE(view.results()->item(2, 0)->text(), QStringLiteral("Built-in simulated radio (sim)"));
   QCOMPARE(AnswerAt(view, 2), answer);
   QCOMPARE(view.results()->item(3, 0)->text(), QStringLiteral("/dev/qtr-typed"));
-  QCOMPARE(AnswerAt(view, 3), QString::fromStdString(s.profile.MessageText(3036, "/dev/qtr-typed")));
+  QCOMPARE(AnswerAt(view, 3), QString::fromStdString(s.profile.MessageText(kMsgPortMissing, "/dev/qtr-typed")));
   QCOMPARE(view.searchLine()->text(), QStringLiteral("2 of 4 ports answer."));
   QCOMPARE(view.findButton()->text(), QStringLiteral("Fin&d radio"));
   for (int row : {0, 3}) QVERIFY(!view.results()->cellWidget(row, 2));

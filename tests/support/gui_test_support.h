@@ -1,5 +1,6 @@
 // Test doubles and fixtures for the desktop tests: scripted answers, recorded messages and
-// programs, and a temporary working directory with language.sys, system.ini and markers.
+// programs, a temporary working directory with language.sys, system.ini and markers, the desktop
+// program started in it (Desk), and the form and dialogs built by a test (FormFixture).
 #pragma once
 
 #include <QAbstractButton>
