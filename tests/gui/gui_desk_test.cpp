@@ -355,7 +355,6 @@ void DeskTest::gridMarksTheCurrentCellAndKeepsRedOnSelectedRows() {
 void DeskTest::channelDialogOpensBesideItsRowAndLeavesOneRowHighlighted() {
   Desk desk;
   QVERIFY(desk.StartEnglishSim());
-  MainWindow& frame = desk.frame();
   ChannelGrid* grid = desk.form()->grid();
   QRect dialogPlace, row;
   std::vector<int> selected;
