@@ -2,7 +2,7 @@
 # Pictures made without a display, in each language: the main window of the README
 # (docs/screenshot-zh.png, docs/screenshot-en.png, and on small screens docs/screenshot-800x600-*.png
 # and docs/screenshot-scale150-*.png), the user manual's pictures (docs/help/*/img)
-# and the README's main form and channel dialog.
+# and the README's windows: the main form, the channel dialog and the three service windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BUILD_DIR:-build}"
@@ -11,7 +11,7 @@ if [ -f "$build/CMakeCache.txt" ]; then
 else
   cmake -S . -B "$build" -G Ninja >/dev/null
 fi
-cmake --build "$build" --target qtr_screenshot gui_edit_test gui_service_test --parallel 2
+cmake --build "$build" --target qtr_screenshot --parallel 2
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
@@ -29,9 +29,7 @@ for lang in zh en; do
 done
 shot --lang zh --manual docs/help/zh/img
 shot --lang en --manual docs/help/en/img
-# The main form with a full channel table and the channel edit dialog, in both languages.
-QTR_SCREENSHOT_DIR="$PWD/docs" "$build/tests/gui/gui_edit_test" 2> >(grep -v 'This plugin does not support' >&2) >/dev/null
-echo "wrote docs/main-form-*.png and docs/channel-dialog-*.png"
-# The three service windows: test mode, test frequencies, batch write of test data.
-QTR_SCREENSHOT_DIR="$PWD/docs" "$build/tests/gui/gui_service_test" 2> >(grep -v 'This plugin does not support' >&2) >/dev/null
-echo "wrote docs/test-mode-*.png, docs/test-frequencies-*.png and docs/test-data-*.png"
+# The main form with a full channel table and the channel edit dialog; the three service windows: test
+# mode, test frequencies, batch write of test data.
+shot --lang zh --windows docs
+shot --lang en --windows docs

@@ -57,6 +57,7 @@ constexpr int kMsgPasswordWrong = 5202;            // the service password is wr
 constexpr int kMsgServiceNeedsRead = 6801;         // the service tools need an image read from a radio
 constexpr int kMsgSelectItem = 6825;               // adjust with no item chosen
 constexpr int kMsgNoTestChannel = 6835;            // the image holds no set test channel
+constexpr int kMsgCalibrationWritten = 6845;       // the test data have been written to the radio
 constexpr int kMsgNotANumber = 6850;               // not a number: read as far as it is one (0 when not at all)
 constexpr int kMsgSnappedToStep = 6851;            // moved onto the channel step
 constexpr int kMsgFrequencyLimited = 6852;         // outside 0..999 MHz: limited

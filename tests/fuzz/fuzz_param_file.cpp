@@ -5,6 +5,7 @@
 
 #include "core/data/models.h"
 #include "core/files/param_file.h"
+#include "core/messages.h"
 #include "fuzz_support.h"
 
 using namespace qtr;
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   static const RadioImage base = DefaultImage("F8");
   std::string path = fuzz::PutFile("in.dat", std::string(reinterpret_cast<const char*>(data), size));
   LoadedFile loaded = LoadParameterFile(path, base);
-  FUZZ_CHECK(loaded.message == 0 || loaded.message == 2011 || loaded.message == 2015);
+  FUZZ_CHECK(loaded.message == 0 || loaded.message == kMsgFileInvalid || loaded.message == kMsgRecordOutside);
   if (loaded.message != 0) return 0;
   FUZZ_CHECK(loaded.image.IsWhole());
   FUZZ_CHECK(loaded.generation == 1 || loaded.generation == 2);

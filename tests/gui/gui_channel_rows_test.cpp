@@ -29,14 +29,11 @@ using namespace qtr::gui::test;
 
 namespace {
 
-// The English desktop in ws with channels 1..4 on 401..404 MHz (channel 2 not scanned, channel 4 with no
-// transmit), opened from a file so that the history starts there.
-std::unique_ptr<DesktopApp> StartWithChannels(const Workspace& ws, FakeServices& ui,
-                                              const std::function<void(RadioImage&)>& tweak = {}) {
-  ws.setSetting("language", "language", "200000");
-  auto app = StartActive("qtr20p", ws, ui);
-  if (!app) return app;
-  RadioImage image = app->state().image;
+// The English desktop with channels 1..4 on 401..404 MHz (channel 2 not scanned, channel 4 with no transmit),
+// opened from a file so that the history starts there; false when it did not start so.
+bool StartWithChannels(Desk& desk, const std::function<void(RadioImage&)>& tweak = {}) {
+  if (!desk.StartActive("qtr20p", QStringLiteral("200000"))) return false;
+  RadioImage image = desk.state().image;
   ClearChannelTable(image);
   for (int n = 1; n <= 4; ++n) {
     Channel c;
@@ -46,21 +43,16 @@ std::unique_ptr<DesktopApp> StartWithChannels(const Workspace& ws, FakeServices&
     SetScan(image, n, n != 2);
   }
   if (tweak) tweak(image);
-  std::string path = ws.dir() + "/rows.dat";
-  if (SaveParameterFile(path, image)) return nullptr;
-  ui.openFileName = QString::fromStdString(path);
-  if (!app->frame().RunCommand(Command::FileOpen) || app->state().image != image) return nullptr;
-  return app;
+  std::string path = desk.ws.dir() + "/rows.dat";
+  if (SaveParameterFile(path, image)) return false;
+  desk.services.openFileName = QString::fromStdString(path);
+  return desk.frame().RunCommand(Command::FileOpen) && desk.state().image == image;
 }
 
-// The desktop of StartWithChannels with the parts every test here uses.
-struct Desk {
-  Workspace ws;
-  FakeServices ui;
-  std::unique_ptr<DesktopApp> app = StartWithChannels(ws, ui);
-  MainWindow& frame() { return app->frame(); }
-  AppState& state() { return app->state(); }
-  ChannelGrid* grid() { return qobject_cast<MainForm*>(frame().mainForm())->grid(); }
+// The desktop of StartWithChannels.
+struct ChannelDesk : Desk {
+  bool started = StartWithChannels(*this);
+  ChannelGrid* grid() { return form()->grid(); }
 };
 
 // Rows selected by keys: Ctrl+Home to the top (Ctrl moves without selecting), Down and Up to select channel
@@ -109,8 +101,8 @@ class ChannelRowsTest : public QObject {
 };
 
 void ChannelRowsTest::copyPasteDeleteAndMoveAreEditsThatUndo() {
-  Desk desk;
-  QVERIFY(desk.app);
+  ChannelDesk desk;
+  QVERIFY(desk.started);
   MainWindow& frame = desk.frame();
   AppState& s = desk.state();
   ChannelGrid* grid = desk.grid();
@@ -188,16 +180,15 @@ void ChannelRowsTest::copyPasteDeleteAndMoveAreEditsThatUndo() {
 }
 
 void ChannelRowsTest::pastedRowsAreReportedAndBadRowsChangeNothing() {
-  Desk desk;
-  QVERIFY(desk.app);
-  FakeServices& ui = desk.ui;
+  ChannelDesk desk;
+  QVERIFY(desk.started);
   MainWindow& frame = desk.frame();
   AppState& s = desk.state();
   ChannelGrid* grid = desk.grid();
   QAction* undo = frame.CommandAction(Command::EditUndo);
   const RadioImage start = s.image;
   Report report;
-  ui.onDialog = CaptureReport(report);
+  desk.services.onDialog = CaptureReport(report);
 
   // Rows from a spreadsheet without the header, one off the channel step, three rows onto channel 15:
   // the step change is reported and the row that has no channel left is counted.
@@ -241,19 +232,17 @@ void ChannelRowsTest::pastedRowsAreReportedAndBadRowsChangeNothing() {
 }
 
 void ChannelRowsTest::exportAndImportThroughTheFileMenu() {
-  Desk desk;
-  QVERIFY(desk.app);
-  FakeServices& ui = desk.ui;
-  const Workspace& ws = desk.ws;
+  ChannelDesk desk;
+  QVERIFY(desk.started);
   MainWindow& frame = desk.frame();
   AppState& s = desk.state();
   ChannelGrid* grid = desk.grid();
   const RadioImage start = s.image;
 
   // Export: the file form with its CR LF line ends; the name gets .csv when it has no extension.
-  ui.saveFileName = ws.file("channels");
+  desk.services.saveFileName = desk.ws.file("channels");
   QVERIFY(ChooseMenuItem(frame, Command::FileExportCsv));
-  QFile file(ws.file("channels.csv"));
+  QFile file(desk.ws.file("channels.csv"));
   QVERIFY(file.open(QIODevice::ReadOnly));
   QCOMPARE(file.readAll().toStdString(), ExportChannelsCsv(start, ChannelContextOf(s)));
   QVERIFY(frame.statusBar()->currentMessage().startsWith(QStringLiteral("Exported 4 channel(s) to ")));
@@ -262,7 +251,7 @@ void ChannelRowsTest::exportAndImportThroughTheFileMenu() {
   SelectRows(grid, 1, 2);
   QTest::keyClick(grid, Qt::Key_Delete);
   QVERIFY(!GetChannel(s.image, 1));
-  ui.openFileName = ws.file("channels.csv");
+  desk.services.openFileName = desk.ws.file("channels.csv");
   QVERIFY(ChooseMenuItem(frame, Command::FileImportCsv));
   QCOMPARE(s.image, start);
   QCOMPARE(frame.statusBar()->currentMessage(),
@@ -270,25 +259,25 @@ void ChannelRowsTest::exportAndImportThroughTheFileMenu() {
   QCOMPARE(frame.CommandAction(Command::EditUndo)->text(), QStringLiteral("&Undo import of channels.csv"));
 
   // A file that cannot be read is named in a numbered message; nothing changes.
-  ui.openFileName = ws.file("missing.csv");
+  desk.services.openFileName = desk.ws.file("missing.csv");
   QVERIFY(ChooseMenuItem(frame, Command::FileImportCsv));
   QCOMPARE(s.image, start);
-  QVERIFY2(ui.lastMessage().contains(QStringLiteral("missing.csv")), qPrintable(ui.lastMessage()));
+  QVERIFY2(desk.services.lastMessage().contains(QStringLiteral("missing.csv")),
+           qPrintable(desk.services.lastMessage()));
 }
 
 // A file as published: CR line ends, watts, Locations from 0, a row outside the band and one the radio cannot
 // do. The rows that fit go onto channels 1.. in file order as one undoable edit; the report is headed by
 // the counts and names each row left out.
 void ChannelRowsTest::importTakesWhatFitsAsOneStep() {
-  Desk desk;
-  QVERIFY(desk.app);
-  FakeServices& ui = desk.ui;
+  ChannelDesk desk;
+  QVERIFY(desk.started);
   MainWindow& frame = desk.frame();
   AppState& s = desk.state();
   ChannelGrid* grid = desk.grid();
   const RadioImage start = s.image;
   Report report;
-  ui.onDialog = CaptureReport(report);
+  desk.services.onDialog = CaptureReport(report);
 
   QFile file(desk.ws.file("published.csv"));
   QVERIFY(file.open(QIODevice::WriteOnly));
@@ -300,7 +289,7 @@ void ChannelRowsTest::importTakesWhatFitsAsOneStep() {
       "2,Air,411.000000,,0.000000,,88.5,88.5,023,NN,AM,12.50,,5.0W\r"
       "3,Yard,412.000000,,0.000000,Tone,100.0,88.5,023,NN,NFM,12.50,S,1.0W\r");
   file.close();
-  ui.openFileName = file.fileName();
+  desk.services.openFileName = file.fileName();
   QVERIFY(ChooseMenuItem(frame, Command::FileImportCsv));
 
   QCOMPARE(Rx(grid, 1), QStringLiteral("410.00000"));
@@ -337,9 +326,8 @@ void ChannelRowsTest::importTakesWhatFitsAsOneStep() {
 
 // Export CSV onto the parameter file that is open: the question names it; No keeps it, Yes replaces it.
 void ChannelRowsTest::exportNeverReplacesAParameterFileUnasked() {
-  Desk desk;
-  QVERIFY(desk.app);
-  FakeServices& ui = desk.ui;
+  ChannelDesk desk;
+  QVERIFY(desk.started);
   MainWindow& frame = desk.frame();
   const QString dat = desk.ws.file("rows.dat");
   QFile file(dat);
@@ -347,27 +335,27 @@ void ChannelRowsTest::exportNeverReplacesAParameterFileUnasked() {
   const QByteArray before = file.readAll();
   file.close();
 
-  ui.saveFileName = dat;
-  ui.answers = {UiServices::Answer::No};
+  desk.services.saveFileName = dat;
+  desk.services.answers = {UiServices::Answer::No};
   QVERIFY(ChooseMenuItem(frame, Command::FileExportCsv));
-  QCOMPARE(ui.questionTexts(),
+  QCOMPARE(desk.services.questionTexts(),
            QStringList{QDir::toNativeSeparators(dat) + QStringLiteral(" is a parameter file. Replace it with the "
                                                                       "channels as CSV rows?")});
-  QCOMPARE(ui.buttons.back(), UiServices::Buttons::YesNoDefaultNo);
+  QCOMPARE(desk.services.buttons.back(), UiServices::Buttons::YesNoDefaultNo);
   QVERIFY(file.open(QIODevice::ReadOnly));
   QCOMPARE(file.readAll(), before);
   file.close();
 
-  ui.answers = {UiServices::Answer::Yes};
+  desk.services.answers = {UiServices::Answer::Yes};
   QVERIFY(ChooseMenuItem(frame, Command::FileExportCsv));
   QVERIFY(file.open(QIODevice::ReadOnly));
   QCOMPARE(file.readAll().toStdString(), ExportChannelsCsv(desk.state().image, ChannelContextOf(desk.state())));
   file.close();
 
   // A CSV file is replaced without this question (the dialog asked its own).
-  ui.saveFileName = desk.ws.file("rows.csv");
+  desk.services.saveFileName = desk.ws.file("rows.csv");
   QVERIFY(ChooseMenuItem(frame, Command::FileExportCsv));
-  QCOMPARE(ui.questionTexts().size(), 2);
+  QCOMPARE(desk.services.questionTexts().size(), 2);
 }
 
 // The real save dialog, as a person types a name without extension: Export CSV gets .csv, Save .dat.
@@ -392,17 +380,15 @@ void ChannelRowsTest::theSaveDialogAppendsTheSuffixOfItsFilter() {
 // A file from the field (voice language 07, time-out 20, look-back 00, identity byte 00): Ctrl+V of a row
 // changes that channel's record and scan byte and nothing else.
 void ChannelRowsTest::pasteKeepsBytesNoListOffers() {
-  Workspace ws;
-  FakeServices ui;
-  auto app = StartWithChannels(ws, ui, [](RadioImage& image) {
+  Desk desk;
+  QVERIFY(StartWithChannels(desk, [](RadioImage& image) {
     image.SetByte(kVoiceLanguageAddr, 0x07);
     image.SetByte(kTimeOutAddr, 0x20);
     image.SetByte(kLookBackAddr, 0x00);
     image.SetByte(0x03D5, 0x00);
-  });
-  QVERIFY(app);
-  AppState& s = app->state();
-  ChannelGrid* grid = qobject_cast<MainForm*>(app->frame().mainForm())->grid();
+  }));
+  AppState& s = desk.state();
+  ChannelGrid* grid = desk.form()->grid();
   const RadioImage start = s.image;
   SelectRows(grid, 1, 1);
   QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);

@@ -100,33 +100,25 @@ QStringList Lines(const std::vector<FieldChange>& changes) {
 
 class CompareTest : public QObject {
   Q_OBJECT
-  std::unique_ptr<Workspace> ws_;
-  std::unique_ptr<FakeServices> ui_;
-  std::unique_ptr<DesktopApp> app_;
+  std::unique_ptr<Desk> desk_;
 
  private slots:
   // Every case starts from the English desktop with a configuration opened from open.dat.
   void init() {
-    ws_ = std::make_unique<Workspace>();
-    ui_ = std::make_unique<FakeServices>();
-    app_ = StartEnglishSim(*ws_, *ui_);
-    QVERIFY(app_);
-    QVERIFY(OpenChannel3(app_->frame(), *ui_, ws_->file("open.dat")));
+    desk_ = std::make_unique<Desk>();
+    QVERIFY(desk_->StartEnglishSim());
+    QVERIFY(OpenChannel3(desk_->frame(), desk_->services, desk_->ws.file("open.dat")));
   }
-  void cleanup() {
-    app_.reset();
-    ui_.reset();
-    ws_.reset();
-  }
+  void cleanup() { desk_.reset(); }
   void fileShowsTheLinesOfDiffAndLeavesTheImage();
   void radioIsReadOverAPacedLineWithoutTakingItsMemory();
 };
 
 void CompareTest::fileShowsTheLinesOfDiffAndLeavesTheImage() {
-  const Workspace& ws = *ws_;
-  FakeServices& ui = *ui_;
-  MainWindow& frame = app_->frame();
-  AppState& s = app_->state();
+  const Workspace& ws = desk_->ws;
+  FakeServices& ui = desk_->services;
+  MainWindow& frame = desk_->frame();
+  AppState& s = desk_->state();
   const QString openPath = ws.file("open.dat"), otherPath = ws.file("other.dat");
   const RadioImage open = s.image;
   QCOMPARE(SaveParameterFile(otherPath.toStdString(), Changed(open)), 0);
@@ -205,10 +197,10 @@ void CompareTest::fileShowsTheLinesOfDiffAndLeavesTheImage() {
 }
 
 void CompareTest::radioIsReadOverAPacedLineWithoutTakingItsMemory() {
-  const Workspace& ws = *ws_;
-  FakeServices& ui = *ui_;
-  MainWindow& frame = app_->frame();
-  AppState& s = app_->state();
+  const Workspace& ws = desk_->ws;
+  FakeServices& ui = desk_->services;
+  MainWindow& frame = desk_->frame();
+  AppState& s = desk_->state();
 
   // An edit of channel 5 through its dialog: the image is modified and has a step to undo.
   QVERIFY(RetypeChannelReceive(frame, ui, 5, "405.5"));

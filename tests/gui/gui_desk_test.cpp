@@ -45,11 +45,8 @@ using namespace qtr::gui::test;
 
 namespace {
 
-MainForm* FormOf(MainWindow& frame) { return qobject_cast<MainForm*>(frame.mainForm()); }
-
 // Runs a link dialog as a person does: its action button clicked, the operation awaited; then Escape.
-int RunLinkDialogThenEscape(QDialog& dialog) {
-  auto& link = dynamic_cast<LinkDialog&>(dialog);
+int RunLinkDialogThenEscape(LinkDialog& link) {
   QTimer::singleShot(0, &link, [&link] {
     QTest::mouseClick(link.actionButton(), Qt::LeftButton);
     link.WaitForOperation();
@@ -98,17 +95,15 @@ class DeskTest : public QObject {
 };
 
 void DeskTest::unsavedMarkFollowsTheImageWhateverWindowIsActive() {
-  Workspace ws;
-  FakeServices services;
-  auto app = StartEnglishSim(ws, services);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
-  QVERIFY(RetypeChannelReceive(frame, services, 2, "410.5"));
-  QVERIFY(app->state().IsModified());
+  Desk desk;
+  QVERIFY(desk.StartEnglishSim());
+  MainWindow& frame = desk.frame();
+  QVERIFY(RetypeChannelReceive(frame, desk.services, 2, "410.5"));
+  QVERIFY(desk.state().IsModified());
   QTRY_VERIFY(frame.isWindowModified());
   // The port view opened and closed by Escape, the form restored and maximized again: still unsaved.
   QVERIFY(ChooseMenuItem(frame, Command::CommPort));
-  auto* ports = qobject_cast<PortView*>(frame.ChildFrame(Command::CommPort)->widget());
+  auto* ports = desk.view<PortView>(Command::CommPort);
   QVERIFY(ports);
   QTest::keyClick(ports->focusWidget() ? ports->focusWidget() : ports, Qt::Key_Escape);
   QTRY_VERIFY(!frame.ChildFrame(Command::CommPort));
@@ -122,33 +117,31 @@ void DeskTest::unsavedMarkFollowsTheImageWhateverWindowIsActive() {
   QVERIFY(frame.isWindowModified());
   QVERIFY(frame.windowTitle().contains("[*]"));
   // Saved: the mark goes, and the port view does not bring it back.
-  services.saveFileName = ws.file("day.dat");
+  desk.services.saveFileName = desk.ws.file("day.dat");
   QVERIFY(ChooseMenuItem(frame, Command::FileSave));
   QVERIFY(!frame.isWindowModified());
   QVERIFY(ChooseMenuItem(frame, Command::CommPort));
-  QVERIFY(ClickButton(qobject_cast<PortView*>(frame.ChildFrame(Command::CommPort)->widget())->cancelButton()));
+  QVERIFY(ClickButton(desk.view<PortView>(Command::CommPort)->cancelButton()));
   QTest::qWait(50);
   QVERIFY(!frame.isWindowModified());
 }
 
 void DeskTest::noticesGiveWayToTheNextAction() {
-  Workspace ws;
-  FakeServices services;
-  auto app = StartEnglishSim(ws, services);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
-  MainForm* form = FormOf(frame);
+  Desk desk;
+  QVERIFY(desk.StartEnglishSim());
+  MainWindow& frame = desk.frame();
+  MainForm* form = desk.form();
   ChannelGrid* grid = form->grid();
-  services.onDialog = RunLinkDialogThenEscape;
+  desk.services.OnDialogOf<LinkDialog>(RunLinkDialogThenEscape);
   QVERIFY(ChooseMenuItem(frame, Command::Read));
   QVERIFY2(StatusNotice(frame).startsWith("Read from radio F8"), qPrintable(StatusNotice(frame)));
   QVERIFY(ChooseMenuItem(frame, Command::Write));
   QVERIFY2(StatusNotice(frame).startsWith("Written to radio F8"), qPrintable(StatusNotice(frame)));
   // A later write that fails replaces the success.
-  app->state().port = "/dev/qtr-none";
+  desk.state().port = "/dev/qtr-none";
   QVERIFY(ChooseMenuItem(frame, Command::Write));
   QVERIFY2(StatusNotice(frame).startsWith("Write to radio not done: "), qPrintable(StatusNotice(frame)));
-  app->state().port = "sim";
+  desk.state().port = "sim";
 
   // Each row action says what it did, replacing the notice before it.
   frame.activateWindow();
@@ -175,28 +168,24 @@ void DeskTest::noticesGiveWayToTheNextAction() {
 }
 
 void DeskTest::linkDialogsCloseByEscapeAndCloseOnceDone() {
-  Workspace ws;
-  FakeServices services;
-  auto app = StartEnglishSim(ws, services);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
+  Desk desk;
+  QVERIFY(desk.StartEnglishSim());
+  MainWindow& frame = desk.frame();
   int result = -1;
   QString closeText;
   bool closeIdle = false;
-  services.onDialog = [&](QDialog& dialog) {
-    auto& link = dynamic_cast<LinkDialog&>(dialog);
+  desk.services.OnDialogOf<LinkDialog>([&](LinkDialog& link) {
     closeText = link.closeButton()->text();
     closeIdle = link.closeButton()->isEnabled() && !link.cancelButton()->isEnabled();
-    result = RunLinkDialogThenEscape(dialog);
+    result = RunLinkDialogThenEscape(link);
     return result;
-  };
+  });
   QVERIFY(ChooseMenuItem(frame, Command::Read));
   QCOMPARE(result, int(QDialog::Rejected));
   QCOMPARE(closeText, QString("&Close"));
   QVERIFY(closeIdle);
   // The Close button closes the write dialog after its write.
-  services.onDialog = [&](QDialog& dialog) {
-    auto& link = dynamic_cast<LinkDialog&>(dialog);
+  desk.services.OnDialogOf<LinkDialog>([&](LinkDialog& link) {
     QTimer::singleShot(0, &link, [&link] {
       QTest::mouseClick(link.actionButton(), Qt::LeftButton);
       QVERIFY(!link.closeButton()->isEnabled() || !link.running());
@@ -204,26 +193,22 @@ void DeskTest::linkDialogsCloseByEscapeAndCloseOnceDone() {
       QTest::mouseClick(link.closeButton(), Qt::LeftButton);
     });
     return link.exec();
-  };
+  });
   QVERIFY(ChooseMenuItem(frame, Command::Write));
   QVERIFY(StatusNotice(frame).startsWith("Written to radio F8"));
 }
 
 void DeskTest::refusedWriteKeepsNoBackupAndSaysNothingWasWritten() {
-  Workspace ws;
-  ws.setSetting("language", "language", "200000");
-  ws.touch(kAllEditionMarker);  // an edition that asks before writing to another model
+  Desk desk;
+  desk.ws.touch(kAllEditionMarker);  // an edition that asks before writing to another model
   // An image of another model than the built-in radio's: the write asks whether to go on.
-  ws.setSetting("computer", "com", "sim");
-  FakeServices services;
-  auto app = StartActive("qtr20p", ws, services);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
-  app->state().SetImage(DefaultImage("F3"), 2, "", false);
-  services.answers = {UiServices::Answer::No};
+  desk.ws.setSetting("computer", "com", "sim");
+  QVERIFY(desk.StartActive("qtr20p", "200000"));
+  MainWindow& frame = desk.frame();
+  desk.state().SetImage(DefaultImage("F3"), 2, "", false);
+  desk.services.answers = {UiServices::Answer::No};
   QString doneLine, action;
-  services.onDialog = [&](QDialog& dialog) {
-    auto& link = dynamic_cast<LinkDialog&>(dialog);
+  desk.services.OnDialogOf<LinkDialog>([&](LinkDialog& link) {
     QTimer::singleShot(0, &link, [&] {
       QTest::mouseClick(link.actionButton(), Qt::LeftButton);
       link.WaitForOperation();
@@ -232,53 +217,51 @@ void DeskTest::refusedWriteKeepsNoBackupAndSaysNothingWasWritten() {
       QTest::keyClick(link.focusWidget() ? link.focusWidget() : &link, Qt::Key_Escape);
     });
     return link.exec();
-  };
+  });
   QVERIFY(ChooseMenuItem(frame, Command::Write));
-  QCOMPARE(services.questions.size(), size_t(1));
+  QCOMPARE(desk.services.questions.size(), size_t(1));
   QCOMPARE(doneLine, QString("Nothing was written to the radio."));
   QCOMPARE(StatusNotice(frame), doneLine);
-  QVERIFY(services.messages.empty());
-  for (const BackupEntry& b : ListBackups(ws.dir())) QVERIFY2(b.kind != BackupKind::Write, b.path.c_str());
+  QVERIFY(desk.services.messages.empty());
+  for (const BackupEntry& b : ListBackups(desk.ws.dir())) QVERIFY2(b.kind != BackupKind::Write, b.path.c_str());
 
   // A write that goes out keeps its backup; after a failed radio of a batch the button offers that radio
   // again.
-  app->state().SetImage(DefaultImage("F8"), 2, "", false);
-  services.onDialog = [&](QDialog& dialog) {
-    auto& link = dynamic_cast<LinkDialog&>(dialog);
+  desk.state().SetImage(DefaultImage("F8"), 2, "", false);
+  desk.services.OnDialogOf<LinkDialog>([&](LinkDialog& link) {
     QTimer::singleShot(0, &link, [&] {
       QTest::mouseClick(link.actionButton(), Qt::LeftButton);
       link.WaitForOperation();
-      app->state().port = "/dev/qtr-none";
+      desk.state().port = "/dev/qtr-none";
       QTest::mouseClick(link.actionButton(), Qt::LeftButton);
       link.WaitForOperation();
       action = link.actionButton()->text();
       link.reject();
     });
     return link.exec();
-  };
+  });
   QVERIFY(ChooseMenuItem(frame, Command::Write));
   QCOMPARE(action, QString("&Write this radio again"));
   int writes = 0;
-  for (const BackupEntry& b : ListBackups(ws.dir())) writes += b.kind == BackupKind::Write;
+  for (const BackupEntry& b : ListBackups(desk.ws.dir())) writes += b.kind == BackupKind::Write;
   QCOMPARE(writes, 1);
 }
 
 // Radio after radio in one Write dialog: the radio whose write failed is written again under its own
 // number, and the one after it is the next number.
 void DeskTest::aRadioWrittenAgainKeepsItsNumber() {
-  Workspace ws;
-  ws.setSetting("language", "language", "200000");
+#ifdef _WIN32
+  QSKIP("the radio that fails once is qtrsim on a pseudo-terminal, which Windows has not");
+#else
+  Desk desk;
   // One radio at the line rate stands for all; the second write's seventh block (the 130th served) is
   // stored otherwise, so that radio fails its verification once.
   qtr::test::SimProcess radio = qtr::test::StartSim({"--pace", "--fault", "corrupt:write:130"});
   QVERIFY(!radio.device.empty());
-  ws.setSetting("computer", "com", radio.device);
-  FakeServices services;
-  auto app = StartActive("qtr20p", ws, services);
-  QVERIFY(app);
+  desk.ws.setSetting("computer", "com", radio.device);
+  QVERIFY(desk.StartActive("qtr20p", "200000"));
   QStringList lines, buttons;
-  services.onDialog = [&](QDialog& dialog) {
-    auto& link = dynamic_cast<LinkDialog&>(dialog);
+  desk.services.OnDialogOf<LinkDialog>([&](LinkDialog& link) {
     QTimer::singleShot(0, &link, [&] {
       for (int write = 0; write < 3; ++write) {
         QTest::mouseClick(link.actionButton(), Qt::LeftButton);
@@ -289,19 +272,18 @@ void DeskTest::aRadioWrittenAgainKeepsItsNumber() {
       QTest::mouseClick(link.closeButton(), Qt::LeftButton);
     });
     return link.exec();
-  };
-  QVERIFY(ChooseMenuItem(app->frame(), Command::Write));
+  });
+  QVERIFY(ChooseMenuItem(desk.frame(), Command::Write));
   QCOMPARE(lines, QStringList({"Radio 1: verified", "Radio 2: failed", "Radio 2: verified"}));
   QCOMPARE(buttons, QStringList({"Write next radio (2)", "&Write this radio again", "Write next radio (3)"}));
   qtr::test::StopSim(radio);
+#endif
 }
 
 void DeskTest::backupsAreListedFirstAndNamedWhenOpened() {
-  Workspace ws;
-  FakeServices services;
-  auto app = StartEnglishSim(ws, services);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
+  Desk desk;
+  QVERIFY(desk.StartEnglishSim());
+  MainWindow& frame = desk.frame();
   std::tm when{};
   when.tm_year = 2026 - 1900;
   when.tm_mon = 11;
@@ -309,17 +291,17 @@ void DeskTest::backupsAreListedFirstAndNamedWhenOpened() {
   when.tm_hour = 9;
   when.tm_min = 1;
   when.tm_isdst = -1;
-  QCOMPARE(KeepBackup(ws.dir(), BackupKind::Read, "F8", app->state().image, std::mktime(&when)).message, 0);
-  QVERIFY(RetypeChannelReceive(frame, services, 2, "410.5"));
+  QCOMPARE(KeepBackup(desk.ws.dir(), BackupKind::Read, "F8", desk.state().image, std::mktime(&when)).message, 0);
+  QVERIFY(RetypeChannelReceive(frame, desk.services, 2, "410.5"));
   size_t questionsBefore = 0;
-  services.onDialog = [&](QDialog&) {
-    questionsBefore = services.questions.size();
+  desk.services.onDialog = [&](QDialog&) {
+    questionsBefore = desk.services.questions.size();
     return int(QDialog::Accepted);  // the newest backup is the current row
   };
-  services.answers = {UiServices::Answer::No};
+  desk.services.answers = {UiServices::Answer::No};
   QVERIFY(ChooseMenuItem(frame, Command::FileBackups));
   QCOMPARE(questionsBefore, size_t(0));
-  QCOMPARE(services.questions.size(), size_t(1));
+  QCOMPARE(desk.services.questions.size(), size_t(1));
   const QString name("Backup of 13 Dec 2026 09:01, read from radio F8");
   QVERIFY2(frame.windowTitle().contains(name), qPrintable(frame.windowTitle()));
   QCOMPARE(frame.filePane()->fullText(), name);
@@ -327,67 +309,56 @@ void DeskTest::backupsAreListedFirstAndNamedWhenOpened() {
 }
 
 void DeskTest::fileDialogsStartWhereTheWorkIs() {
-  Workspace ws;
-  FakeServices services;
-  auto app = StartEnglishSim(ws, services);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
-  QVERIFY(QDir(ws.path()).mkpath("dealer/jobs"));
-  const QString folder = QDir(ws.file("dealer/jobs")).absolutePath();
-  QCOMPARE(SaveParameterFile((folder + "/a.dat").toStdString(), app->state().image), 0);
-  services.openFileName = folder + "/a.dat";
+  Desk desk;
+  QVERIFY(desk.StartEnglishSim());
+  MainWindow& frame = desk.frame();
+  QVERIFY(QDir(desk.ws.path()).mkpath("dealer/jobs"));
+  const QString folder = QDir(desk.ws.file("dealer/jobs")).absolutePath();
+  QCOMPARE(SaveParameterFile((folder + "/a.dat").toStdString(), desk.state().image), 0);
+  desk.services.openFileName = folder + "/a.dat";
   QVERIFY(ChooseMenuItem(frame, Command::FileOpen));
-  QCOMPARE(services.dialogFolders.value(0), ws.path());
-  services.saveFileName.clear();
-  services.openFileName.clear();
+  QCOMPARE(desk.services.dialogFolders.value(0), desk.ws.path());
+  desk.services.saveFileName.clear();
+  desk.services.openFileName.clear();
   for (Command c : {Command::FileSaveAs, Command::FileExportCsv, Command::FileImportCsv, Command::FileCompareFile})
     QVERIFY(ChooseMenuItem(frame, c));
-  QCOMPARE(services.dialogFolders.mid(1), QStringList(4, folder));
+  QCOMPARE(desk.services.dialogFolders.mid(1), QStringList(4, folder));
 }
 
 void DeskTest::defaultLocaleFollowsTheInterfaceLanguage() {
   QFETCH(QString, language);
-  Workspace ws;
-  ws.setSetting("language", "language", language.toStdString());
-  FakeServices services;
-  auto app = StartActive("qtr20p", ws, services);
-  QVERIFY(app);
+  Desk desk;
+  QVERIFY(desk.StartActive("qtr20p", language));
   QCOMPARE(QLocale().language(), language == "100000" ? QLocale::Chinese : QLocale::English);
 }
 
 void DeskTest::builtInRadioKeepsItsMemoryAcrossRuns() {
-  Workspace ws;
-  FakeServices services;
-  {
-    auto app = StartEnglishSim(ws, services);
-    QVERIFY(app);
-    QVERIFY(RetypeChannelReceive(app->frame(), services, 3, "411.125"));
-    services.onDialog = RunLinkDialogThenEscape;
-    QVERIFY(ChooseMenuItem(app->frame(), Command::Write));
-    QVERIFY(services.messages.empty());
-  }
-  QVERIFY(QFile::exists(ws.file("builtin_radio.dat")));
+  Desk desk;
+  QVERIFY(desk.StartEnglishSim());
+  QVERIFY(RetypeChannelReceive(desk.frame(), desk.services, 3, "411.125"));
+  desk.services.OnDialogOf<LinkDialog>(RunLinkDialogThenEscape);
+  QVERIFY(ChooseMenuItem(desk.frame(), Command::Write));
+  QVERIFY(desk.services.messages.empty());
+  desk.app.reset();
+  QVERIFY(QFile::exists(desk.ws.file("builtin_radio.dat")));
   // The next run reads what was written, not the demo data.
-  auto app = StartEnglishSim(ws, services);
-  QVERIFY(app);
-  QVERIFY(GetChannel(app->state().image, 3)->rx != Frequency::Parse("411.125"));
-  QVERIFY(ChooseMenuItem(app->frame(), Command::Read));
-  QCOMPARE(QString::fromStdString(GetChannel(app->state().image, 3)->rx.Text()), QString("411.12500"));
+  QVERIFY(desk.StartEnglishSim());
+  QVERIFY(GetChannel(desk.state().image, 3)->rx != Frequency::Parse("411.125"));
+  QVERIFY(ChooseMenuItem(desk.frame(), Command::Read));
+  QCOMPARE(QString::fromStdString(GetChannel(desk.state().image, 3)->rx.Text()), QString("411.12500"));
   // Without the file the radio starts from its demo data again.
-  app.reset();
-  QVERIFY(QFile::remove(ws.file("builtin_radio.dat")));
-  app = StartEnglishSim(ws, services);
-  QVERIFY(ChooseMenuItem(app->frame(), Command::Read));
-  QVERIFY(GetChannel(app->state().image, 3)->rx != Frequency::Parse("411.125"));
+  desk.app.reset();
+  QVERIFY(QFile::remove(desk.ws.file("builtin_radio.dat")));
+  QVERIFY(desk.StartEnglishSim());
+  QVERIFY(ChooseMenuItem(desk.frame(), Command::Read));
+  QVERIFY(GetChannel(desk.state().image, 3)->rx != Frequency::Parse("411.125"));
 }
 
 void DeskTest::gridMarksTheCurrentCellAndKeepsRedOnSelectedRows() {
-  Workspace ws;
-  FakeServices services;
-  auto app = StartEnglishSim(ws, services);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
-  AppState& s = app->state();
+  Desk desk;
+  QVERIFY(desk.StartEnglishSim());
+  MainWindow& frame = desk.frame();
+  AppState& s = desk.state();
   Channel c;
   c.rx = Frequency::Parse("480.00000");  // outside the band
   c.tx = c.rx;
@@ -395,7 +366,7 @@ void DeskTest::gridMarksTheCurrentCellAndKeepsRedOnSelectedRows() {
   c.flags = 0xFF;
   SetChannel(s.image, 4, c);
   frame.RefreshViews();
-  ChannelGrid* grid = FormOf(frame)->grid();
+  ChannelGrid* grid = desk.form()->grid();
   QVERIFY(grid->OutOfBandCell(4, ChannelGrid::kRx));
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(3, 1)).center());
   QTest::keyClick(grid, Qt::Key_Tab);
@@ -414,18 +385,14 @@ void DeskTest::gridMarksTheCurrentCellAndKeepsRedOnSelectedRows() {
 }
 
 void DeskTest::channelDialogOpensBesideItsRowAndLeavesOneRowHighlighted() {
-  Workspace ws;
-  FakeServices services;
-  auto app = StartEnglishSim(ws, services);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
-  ChannelGrid* grid = FormOf(frame)->grid();
+  Desk desk;
+  QVERIFY(desk.StartEnglishSim());
+  ChannelGrid* grid = desk.form()->grid();
   QRect dialogPlace, row;
   std::vector<int> selected;
   int opened = 0;
-  services.onDialog = [&](QDialog& dialog) {
-    QTimer::singleShot(0, &dialog, [&] {
-      auto& edit = dynamic_cast<ChannelEditDialog&>(dialog);
+  desk.services.OnDialogOf<ChannelEditDialog>([&](ChannelEditDialog& edit) {
+    QTimer::singleShot(0, &edit, [&] {
       dialogPlace = edit.geometry();
       row = grid->RowOnScreen(5);
       QTest::keyClick(edit.channelSpin(), Qt::Key_Up);
@@ -433,8 +400,8 @@ void DeskTest::channelDialogOpensBesideItsRowAndLeavesOneRowHighlighted() {
       opened = grid->openedRow();
       edit.reject();
     });
-    return dialog.exec();
-  };
+    return edit.exec();
+  });
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(4, 1)).center());
   QTest::keyClick(grid, Qt::Key_F2);
   QVERIFY(!dialogPlace.isEmpty());
@@ -449,16 +416,13 @@ void DeskTest::channelDialogOpensBesideItsRowAndLeavesOneRowHighlighted() {
 }
 
 void DeskTest::typedValuesARuleChangesGetANotice() {
-  Workspace ws;
-  FakeServices services;
-  auto app = StartEnglishSim(ws, services);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
-  ChannelGrid* grid = FormOf(frame)->grid();
+  Desk desk;
+  QVERIFY(desk.StartEnglishSim());
+  MainWindow& frame = desk.frame();
+  ChannelGrid* grid = desk.form()->grid();
   QStringList notices;
-  services.onDialog = [&](QDialog& dialog) {
-    QTimer::singleShot(0, &dialog, [&] {
-      auto& edit = dynamic_cast<ChannelEditDialog&>(dialog);
+  desk.services.OnDialogOf<ChannelEditDialog>([&](ChannelEditDialog& edit) {
+    QTimer::singleShot(0, &edit, [&] {
       QLineEdit* tone = edit.rxToneBox()->lineEdit();
       RetypeAndEnter(tone, "88.6");
       notices << StatusNotice(frame);
@@ -466,24 +430,22 @@ void DeskTest::typedValuesARuleChangesGetANotice() {
       notices << StatusNotice(frame);
       edit.reject();
     });
-    return dialog.exec();
-  };
+    return edit.exec();
+  });
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 1)).center());
   QTest::keyClick(grid, Qt::Key_F2);
   QCOMPARE(notices,
            QStringList({"\"88.6\" is not in the tone list: the tone is off.", "\"0\": transmit is switched off."}));
-  QVERIFY(!GetChannel(app->state().image, 1)->tx);
+  QVERIFY(!GetChannel(desk.state().image, 1)->tx);
 }
 
 void DeskTest::pastedTextWithoutRowsAndWrappedReports() {
-  Workspace ws;
-  FakeServices services;
-  auto app = StartEnglishSim(ws, services);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
-  ChannelGrid* grid = FormOf(frame)->grid();
+  Desk desk;
+  QVERIFY(desk.StartEnglishSim());
+  MainWindow& frame = desk.frame();
+  ChannelGrid* grid = desk.form()->grid();
   int dialogs = 0;
-  services.onDialog = [&](QDialog&) {
+  desk.services.onDialog = [&](QDialog&) {
     ++dialogs;
     return int(QDialog::Rejected);
   };
@@ -496,23 +458,23 @@ void DeskTest::pastedTextWithoutRowsAndWrappedReports() {
   QVERIFY2(StatusNotice(frame) == "Nothing to paste: the clipboard holds no channel rows.",
            qPrintable(QString("%1 dialogs, %2 messages, modified %3")
                           .arg(dialogs)
-                          .arg(services.messages.size())
-                          .arg(app->state().IsModified())));
+                          .arg(desk.services.messages.size())
+                          .arg(desk.state().IsModified())));
   QCOMPARE(dialogs, 0);
-  QVERIFY(services.messages.empty());
-  QVERIFY(!app->state().IsModified());
+  QVERIFY(desk.services.messages.empty());
+  QVERIFY(!desk.state().IsModified());
 
   // An import's report wraps its lines in the dialog's width.
-  const std::string csv = ExportChannelsCsv(app->state().image, ChannelContextOf(app->state()));
-  const std::string rx = GetChannel(app->state().image, 1)->rx.Text();
+  const std::string csv = ExportChannelsCsv(desk.state().image, ChannelContextOf(desk.state()));
+  const std::string rx = GetChannel(desk.state().image, 1)->rx.Text();
   std::string changed = csv;
   changed.replace(changed.find(rx), rx.size(), rx.substr(0, rx.size() - 2) + "37");
   QVERIFY(changed != csv);
-  QCOMPARE(SaveTextFile(ws.file("snap.csv").toStdString(), changed), 0);
-  services.openFileName = ws.file("snap.csv");
+  QCOMPARE(SaveTextFile(desk.ws.file("snap.csv").toStdString(), changed), 0);
+  desk.services.openFileName = desk.ws.file("snap.csv");
   QStringList unwrapped;
   int lines = 0;
-  services.onDialog = [&](QDialog& dialog) {
+  desk.services.onDialog = [&](QDialog& dialog) {
     dialog.resize(260, 400);
     dialog.show();
     QApplication::processEvents();
@@ -533,11 +495,9 @@ void DeskTest::pastedTextWithoutRowsAndWrappedReports() {
 }
 
 void DeskTest::portViewKeysAndResults() {
-  Workspace ws;
-  FakeServices services;
-  auto app = StartEnglishSim(ws, services);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
+  Desk desk;
+  QVERIFY(desk.StartEnglishSim());
+  MainWindow& frame = desk.frame();
   QVERIFY(ChooseMenuItem(frame, Command::CommPort));
   QMdiSubWindow* child = frame.ChildFrame(Command::CommPort);
   auto* ports = qobject_cast<PortView*>(child->widget());
@@ -579,18 +539,16 @@ void DeskTest::portViewKeysAndResults() {
 }
 
 void DeskTest::mainFormCannotBeMinimized() {
-  Workspace ws;
-  FakeServices services;
-  auto app = StartActive("qtr20p", ws, services);
-  QVERIFY(app);
-  QMdiSubWindow* main = app->frame().mainFrame();
+  Desk desk;
+  QVERIFY(desk.StartActive("qtr20p"));
+  QMdiSubWindow* main = desk.frame().mainFrame();
   QVERIFY(!(main->windowFlags() & Qt::WindowMinimizeButtonHint));
   for (QAction* item : main->systemMenu()->actions())
     if (item->isEnabled() && item->isVisible() && !item->isSeparator()) item->trigger();
   main->showMinimized();
   QTRY_VERIFY(main->isMaximized());
   QVERIFY(!main->isMinimized());
-  QVERIFY(app->frame().mainForm()->isVisible());
+  QVERIFY(desk.frame().mainForm()->isVisible());
 }
 
 QTEST_MAIN(DeskTest)

@@ -27,6 +27,7 @@
 #include "core/data/form_rules.h"
 #include "core/data/memory_map.h"
 #include "core/files/param_file.h"
+#include "core/messages.h"
 #include "gui/app/about_dialog.h"
 #include "gui/app/service_password.h"
 #include "gui/form/main_form.h"
@@ -138,106 +139,102 @@ void FrameTest::passwordDigestFollowsPbkdf2AndRejectsMalformedDigests() {
 }
 
 void FrameTest::passwordGateOpensAndClosesServiceItems() {
-  Workspace ws;
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services);
-  MainWindow& frame = app->frame();
+  Desk desk;
+  desk.Start("qtr20p");
+  MainWindow& frame = desk.frame();
   QVERIFY(!ServiceItemsEnabled(frame));
 
-  services.onDialog = [](QDialog&) { return int(QDialog::Rejected); };
+  desk.services.onDialog = [](QDialog&) { return int(QDialog::Rejected); };
   QVERIFY(frame.RunCommand(Command::TestPassword));
-  QVERIFY(!ServiceItemsEnabled(frame) && services.messages.empty());
+  QVERIFY(!ServiceItemsEnabled(frame) && desk.services.messages.empty());
 
-  services.onDialog = TypePassword("qmwrtplk57");
+  desk.services.onDialog = TypePassword("qmwrtplk57");
   QVERIFY(frame.RunCommand(Command::TestPassword));
   QVERIFY(ServiceItemsEnabled(frame));
-  QVERIFY(app->state().serviceUnlocked);
-  QVERIFY(services.messages.empty());
+  QVERIFY(desk.state().serviceUnlocked);
+  QVERIFY(desk.services.messages.empty());
 
-  services.onDialog = TypePassword("QMWRTPLK57");
+  desk.services.onDialog = TypePassword("QMWRTPLK57");
   QVERIFY(frame.RunCommand(Command::TestPassword));
   QVERIFY(!ServiceItemsEnabled(frame));
-  QVERIFY(!app->state().serviceUnlocked);
-  QCOMPARE(services.messages.size(), size_t(1));
-  QCOMPARE(services.lastMessage(), ShippedText(5202, kChineseBase));
-  QCOMPARE(services.messages.back().caption, QStringLiteral("QTR20P"));
-  QVERIFY(!services.lastMessage().contains("QMWRTPLK57", Qt::CaseInsensitive));
+  QVERIFY(!desk.state().serviceUnlocked);
+  QCOMPARE(desk.services.messages.size(), size_t(1));
+  QCOMPARE(desk.services.lastMessage(), ShippedText(kMsgPasswordWrong, kChineseBase));
+  QCOMPARE(desk.services.messages.back().caption, QStringLiteral("QTR20P"));
+  QVERIFY(!desk.services.lastMessage().contains("QMWRTPLK57", Qt::CaseInsensitive));
   // The gate changes nothing in system.ini.
-  QVERIFY(ws.settingsFile().isEmpty());
+  QVERIFY(desk.ws.settingsFile().isEmpty());
 }
 
 void FrameTest::passwordSettingReplacesTheBuiltInPassword() {
-  Workspace ws;
-  ws.setSetting("service", "password_hash",
-                HashServicePassword("bench-7", QByteArray("0123456789abcdef"), 1000).toStdString());
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services);
-  services.onDialog = TypePassword("qmwrtplk57");
-  app->frame().RunCommand(Command::TestPassword);
-  QVERIFY(!ServiceItemsEnabled(app->frame()));
-  services.onDialog = TypePassword("bench-7");
-  app->frame().RunCommand(Command::TestPassword);
-  QVERIFY(ServiceItemsEnabled(app->frame()));
+  Desk desk;
+  desk.ws.setSetting("service", "password_hash",
+                     HashServicePassword("bench-7", QByteArray("0123456789abcdef"), 1000).toStdString());
+  desk.Start("qtr20p");
+  desk.services.onDialog = TypePassword("qmwrtplk57");
+  desk.frame().RunCommand(Command::TestPassword);
+  QVERIFY(!ServiceItemsEnabled(desk.frame()));
+  desk.services.onDialog = TypePassword("bench-7");
+  desk.frame().RunCommand(Command::TestPassword);
+  QVERIFY(ServiceItemsEnabled(desk.frame()));
 }
 
 void FrameTest::guardedServiceCommandsNeedImageFromRadio() {
-  Workspace ws;
-  ws.touch("qmwrtplk57.txt");
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services);
-  MainWindow& frame = app->frame();
+  Desk desk;
+  desk.ws.touch("qmwrtplk57.txt");
+  desk.Start("qtr20p");
+  MainWindow& frame = desk.frame();
   Activate(frame);
   QVERIFY(frame.RunCommand(Command::TestMode));
-  QCOMPARE(services.lastMessage(), ShippedText(6801, kChineseBase));
+  QCOMPARE(desk.services.lastMessage(), ShippedText(kMsgServiceNeedsRead, kChineseBase));
   QTest::keyClick(&frame, Qt::Key_T);  // batch write of test data
-  QCOMPARE(services.messages.size(), size_t(2));
-  QCOMPARE(services.lastMessage(), ShippedText(6801, kChineseBase));
+  QCOMPARE(desk.services.messages.size(), size_t(2));
+  QCOMPARE(desk.services.lastMessage(), ShippedText(kMsgServiceNeedsRead, kChineseBase));
 
-  app->state().fromRadio = true;
+  desk.state().fromRadio = true;
   QStringList dialogs;
-  services.onDialog = [&dialogs](QDialog& d) {
+  desk.services.onDialog = [&dialogs](QDialog& d) {
     dialogs << d.objectName();
     return int(QDialog::Rejected);
   };
   QTest::keyClick(&frame, Qt::Key_M);  // test mode
   QTest::keyClick(&frame, Qt::Key_T);
-  QCOMPARE(services.messages.size(), size_t(2));
+  QCOMPARE(desk.services.messages.size(), size_t(2));
   QCOMPARE(dialogs, (QStringList{"TestModeDialog", "TestDataDialog"}));
 }
 
 void FrameTest::plainKeysRunTheirCommands() {
-  Workspace ws;
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services);
-  MainWindow& frame = app->frame();
+  Desk desk;
+  desk.Start("qtr20p");
+  MainWindow& frame = desk.frame();
   Activate(frame);
   // Greyed service items ignore their keys.
   QStringList dialogs;
-  services.onDialog = [&dialogs](QDialog& d) {
+  desk.services.onDialog = [&dialogs](QDialog& d) {
     dialogs << d.objectName();
     return int(QDialog::Rejected);
   };
   QTest::keyClick(&frame, Qt::Key_M);
   QTest::keyClick(&frame, Qt::Key_T);
-  QVERIFY(services.messages.empty());
+  QVERIFY(desk.services.messages.empty());
   QVERIFY(dialogs.isEmpty());
   QTest::keyClick(&frame, Qt::Key_W);
   QCOMPARE(dialogs, QStringList{"WriteDialog"});
-  services.onDialog = nullptr;
+  desk.services.onDialog = nullptr;
   // S saves: the file dialog is asked, and cancelling it writes nothing.
-  app->state().image.SetByte(0x03C1, 7);
+  desk.state().image.SetByte(0x03C1, 7);
   QTest::keyClick(&frame, Qt::Key_S);
-  QVERIFY(app->state().IsModified());
-  services.saveFileName = ws.file("keyed");
+  QVERIFY(desk.state().IsModified());
+  desk.services.saveFileName = desk.ws.file("keyed");
   QTest::keyClick(&frame, Qt::Key_S);
-  QVERIFY(!app->state().IsModified());
-  QCOMPARE(QString::fromStdString(app->state().filePath), ws.file("keyed.dat"));
-  QFile saved(ws.file("keyed.dat"));
+  QVERIFY(!desk.state().IsModified());
+  QCOMPARE(QString::fromStdString(desk.state().filePath), desk.ws.file("keyed.dat"));
+  QFile saved(desk.ws.file("keyed.dat"));
   QVERIFY(saved.open(QIODevice::ReadOnly));
-  QCOMPARE(saved.readAll().toStdString(), app->state().image.text());
+  QCOMPARE(saved.readAll().toStdString(), desk.state().image.text());
   // Ctrl+C reaches the widget with the focus.
   frame.OpenChildView(Command::CommPort);
-  QLineEdit* edit = qobject_cast<PortView*>(frame.ChildFrame(Command::CommPort)->widget())->pathEdit();
+  QLineEdit* edit = desk.view<PortView>(Command::CommPort)->pathEdit();
   edit->setText("/dev/ttyACM3");
   edit->selectAll();
   edit->setFocus();
@@ -257,8 +254,8 @@ void FrameTest::fileNewBuildsTheModelShown() {
   QFETCH(bool, allEdition);
   QFETCH(int, generation);
   QFETCH(QString, row);
-  Workspace ws;
-  if (allEdition) ws.touch(kAllEditionMarker);
+  Desk desk;
+  if (allEdition) desk.ws.touch(kAllEditionMarker);
   // A file on the model the test is about, with changes that New must drop.
   RadioImage fresh;
   if (generation == 1) {
@@ -271,17 +268,16 @@ void FrameTest::fileNewBuildsTheModelShown() {
   RadioImage file = fresh;
   file.SetByte(0x03C1, 2);
   file.SetSpan(ChannelAddr(2), file.Span(ChannelAddr(1), 16));
-  QVERIFY(SaveParameterFile(ws.file("radio.dat").toStdString(), file) == 0);
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services);
-  MainWindow& frame = app->frame();
-  services.openFileName = ws.file("radio.dat");
+  QVERIFY(SaveParameterFile(desk.ws.file("radio.dat").toStdString(), file) == 0);
+  desk.Start("qtr20p");
+  MainWindow& frame = desk.frame();
+  desk.services.openFileName = desk.ws.file("radio.dat");
   QVERIFY(frame.RunCommand(Command::FileOpen));
-  auto* form = qobject_cast<MainForm*>(frame.mainForm());
+  MainForm* form = desk.form();
   QVERIFY(form);
   QComboBox* model = form->modelBox();
   QString shown = model->currentText();
-  QCOMPARE(shown, row.isEmpty() ? ShippedText(4027, app->state().textBase) : row);
+  QCOMPARE(shown, row.isEmpty() ? ShippedText(4027, desk.state().textBase) : row);
 
   // File, then New, clicked in the menu.
   Activate(frame);
@@ -293,7 +289,7 @@ void FrameTest::fileNewBuildsTheModelShown() {
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(frame.CommandAction(Command::FileNew)).center());
   QTRY_VERIFY(!menu->isVisible());
 
-  const AppState& s = app->state();
+  const AppState& s = desk.state();
   QCOMPARE(s.image, fresh);
   QCOMPARE(s.generation, generation);
   QCOMPARE(s.filePath, std::string());
@@ -302,10 +298,9 @@ void FrameTest::fileNewBuildsTheModelShown() {
 }
 
 void FrameTest::childViewsExistOnce() {
-  Workspace ws;
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services);
-  MainWindow& frame = app->frame();
+  Desk desk;
+  desk.Start("qtr20p");
+  MainWindow& frame = desk.frame();
   QVERIFY(frame.RunCommand(Command::CommPort));
   QMdiSubWindow* first = frame.ChildFrame(Command::CommPort);
   QVERIFY(first);
@@ -332,18 +327,17 @@ void FrameTest::childViewsExistOnce() {
 }
 
 void FrameTest::testMenuItems() {
-  Workspace ws;
-  ws.touch("qmwrtplk57.txt");
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services);
-  MainWindow& frame = app->frame();
+  Desk desk;
+  desk.ws.touch("qmwrtplk57.txt");
+  desk.Start("qtr20p");
+  MainWindow& frame = desk.frame();
   QVERIFY(frame.RunCommand(Command::Test2));
-  QCOMPARE(services.lastMessage(), QStringLiteral("1231231231"));
-  QCOMPARE(services.messages.back().caption, QStringLiteral("QTR20P"));
+  QCOMPARE(desk.services.lastMessage(), QStringLiteral("1231231231"));
+  QCOMPARE(desk.services.messages.back().caption, QStringLiteral("QTR20P"));
 
   QStringList lines;
   bool readOnly = false;
-  services.onDialog = [&](QDialog& d) {
+  desk.services.onDialog = [&](QDialog& d) {
     if (auto* hex = qobject_cast<HexViewDialog*>(&d)) {
       lines = hex->view()->toPlainText().split('\n');
       readOnly = hex->view()->isReadOnly();
@@ -354,16 +348,15 @@ void FrameTest::testMenuItems() {
   QVERIFY(readOnly);
   QCOMPARE(lines.size(), 64);
   // Channel 1 sits at 0010: its line shows the record's bytes.
-  const RadioImage& image = app->state().image;
+  const RadioImage& image = desk.state().image;
   QString expected = "0010  ";
   for (int a = 0x10; a < 0x20; ++a) expected += QString::asprintf(a == 0x17 ? "%02X  " : "%02X ", image.Byte(a));
   QVERIFY2(lines[1].startsWith(expected), qPrintable(lines[1] + " / " + expected));
   QVERIFY(lines[63].startsWith("03F0  "));
 
-  Workspace plain;
-  FakeServices other;
-  auto noService = Start("qtr20p", plain, other);
-  QVERIFY(!noService->frame().RunCommand(Command::Test2));
+  Desk plain;
+  plain.Start("qtr20p");
+  QVERIFY(!plain.frame().RunCommand(Command::Test2));
 }
 
 void FrameTest::closeOffersToSaveAndRecordsFilePath_data() {
@@ -377,11 +370,12 @@ void FrameTest::closeOffersToSaveAndRecordsFilePath_data() {
   QTest::addColumn<QString>("recorded");  // file/file_path afterwards, "" for none
   const int yes = int(Answer::Yes), no = int(Answer::No);
   QTest::newRow("unchanged file") << false << false << "a.dat" << no << "" << 0 << true << "a.dat";
-  QTest::newRow("changed, No") << true << false << "a.dat" << no << "" << 2004 << true << "a.dat";
-  QTest::newRow("changed, Yes saves") << true << false << "a.dat" << yes << "" << 2004 << true << "a.dat";
-  QTest::newRow("untitled, Yes, saved as") << true << false << "" << yes << "b" << 2004 << true << "b.dat";
-  QTest::newRow("untitled, Yes, dialog cancelled") << true << false << "" << yes << "" << 2004 << false << "";
-  QTest::newRow("read from radio, No") << false << true << "" << no << "" << 2002 << true << "";
+  QTest::newRow("changed, No") << true << false << "a.dat" << no << "" << kMsgAskSaveFile << true << "a.dat";
+  QTest::newRow("changed, Yes saves") << true << false << "a.dat" << yes << "" << kMsgAskSaveFile << true << "a.dat";
+  QTest::newRow("untitled, Yes, saved as") << true << false << "" << yes << "b" << kMsgAskSaveFile << true << "b.dat";
+  QTest::newRow("untitled, Yes, dialog cancelled")
+      << true << false << "" << yes << "" << kMsgAskSaveFile << false << "";
+  QTest::newRow("read from radio, No") << false << true << "" << no << "" << kMsgAskSaveRead << true << "";
   QTest::newRow("untitled, unchanged") << false << false << "" << no << "" << 0 << true << "";
 }
 
@@ -394,30 +388,31 @@ void FrameTest::closeOffersToSaveAndRecordsFilePath() {
   QFETCH(int, question);
   QFETCH(bool, closes);
   QFETCH(QString, recorded);
-  Workspace ws;
-  FakeServices services;
-  services.answers = {Answer(answer)};
-  services.saveFileName = saveName.isEmpty() ? QString() : ws.file(saveName);
-  auto app = Start("qtr20p", ws, services);
-  AppState& s = app->state();
-  if (!path.isEmpty()) s.filePath = ws.file(path).toStdString();
+  Desk desk;
+  desk.services.answers = {Answer(answer)};
+  desk.services.saveFileName = saveName.isEmpty() ? QString() : desk.ws.file(saveName);
+  desk.Start("qtr20p");
+  AppState& s = desk.state();
+  if (!path.isEmpty()) s.filePath = desk.ws.file(path).toStdString();
   s.fromRadio = fromRadio;
   if (modified) s.image.SetByte(0x03C1, 3);
-  MainWindow& frame = app->frame();
+  MainWindow& frame = desk.frame();
   QVERIFY(frame.isVisible());
   frame.close();
-  QCOMPARE(services.questions.size(), size_t(question ? 1 : 0));
+  QCOMPARE(desk.services.questions.size(), size_t(question ? 1 : 0));
   if (question) {
-    QString text = question == 2002 ? ShippedText(2002, kChineseBase)
-                                    : (path.isEmpty() ? ShippedText(90026, kChineseBase) : ws.file(path)) + " " +
-                                          ShippedText(2004, kChineseBase);
-    QCOMPARE(services.questions[0].text, text);
-    QCOMPARE(services.questions[0].caption, ShippedText(90005, kChineseBase));
+    QString text = question == kMsgAskSaveRead
+                       ? ShippedText(kMsgAskSaveRead, kChineseBase)
+                       : (path.isEmpty() ? ShippedText(90026, kChineseBase) : desk.ws.file(path)) + " " +
+                             ShippedText(kMsgAskSaveFile, kChineseBase);
+    QCOMPARE(desk.services.questions[0].text, text);
+    QCOMPARE(desk.services.questions[0].caption, ShippedText(90005, kChineseBase));
   }
   QCOMPARE(frame.isVisible(), !closes);
-  QCOMPARE(QString::fromStdString(ws.setting("file", "file_path")), recorded.isEmpty() ? QString() : ws.file(recorded));
+  QCOMPARE(QString::fromStdString(desk.ws.setting("file", "file_path")),
+           recorded.isEmpty() ? QString() : desk.ws.file(recorded));
   if (answer == int(Answer::Yes) && closes) {
-    QFile f(ws.file(recorded));
+    QFile f(desk.ws.file(recorded));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll().toStdString(), s.image.text());
     QVERIFY(!s.IsModified());
@@ -446,30 +441,29 @@ void FrameTest::languageSwitchWritesSettingThenRestarts() {
   QFETCH(bool, modified);
   QFETCH(QStringList, programs);
   QFETCH(QString, setting);
-  Workspace ws;
-  FakeServices services;
-  for (int a : answers) services.answers.push_back(Answer(a));
+  Desk desk;
+  for (int a : answers) desk.services.answers.push_back(Answer(a));
   QStringList settingAtStart;
-  services.onStart = [&](const FakeServices::Started&) {
-    settingAtStart << QString::fromStdString(ws.setting("language", "language"));
+  desk.services.onStart = [&](const FakeServices::Started&) {
+    settingAtStart << QString::fromStdString(desk.ws.setting("language", "language"));
   };
-  auto app = Start(edition.toStdString(), ws, services);
-  if (modified) app->state().image.SetByte(0x03C1, 3);
-  QVERIFY(app->frame().RunCommand(Command::English));
-  QCOMPARE(services.questions[0].text, QStringLiteral("Language has changed, you need to restart the software."));
-  QCOMPARE(services.questions[0].caption, QStringLiteral("Message"));
-  QCOMPARE(services.questions.size(), size_t(answers.size()));
-  QCOMPARE(QString::fromStdString(ws.setting("language", "language")), setting);
+  desk.Start(edition.toStdString());
+  if (modified) desk.state().image.SetByte(0x03C1, 3);
+  QVERIFY(desk.frame().RunCommand(Command::English));
+  QCOMPARE(desk.services.questions[0].text, QStringLiteral("Language has changed, you need to restart the software."));
+  QCOMPARE(desk.services.questions[0].caption, QStringLiteral("Message"));
+  QCOMPARE(desk.services.questions.size(), size_t(answers.size()));
+  QCOMPARE(QString::fromStdString(desk.ws.setting("language", "language")), setting);
   QStringList started;
-  for (const auto& s : services.started) {
+  for (const auto& s : desk.services.started) {
     started << QFileInfo(s.program).fileName();
     QCOMPARE(QFileInfo(s.program).path(), QStringLiteral("/opt/qtrprog/bin"));
-    QCOMPARE(s.workingDir, ws.path());
+    QCOMPARE(s.workingDir, desk.ws.path());
     QVERIFY(s.arguments.isEmpty());
   }
   QCOMPARE(started, programs);
   for (const QString& value : settingAtStart) QCOMPARE(value, QStringLiteral("200000"));
-  QCOMPARE(app->frame().isVisible(), programs.isEmpty());
+  QCOMPARE(desk.frame().isVisible(), programs.isEmpty());
 }
 
 void FrameTest::aboutBoxShowsEditionTexts_data() {
@@ -504,11 +498,9 @@ void FrameTest::aboutBoxShowsEditionTexts() {
   QFETCH(QString, models);
   QFETCH(QString, date);
   QFETCH(QString, holder);
-  Workspace ws;
-  if (!language.isEmpty()) ws.setSetting("language", "language", language.toStdString());
-  FakeServices services;
-  auto app = Start(edition.toStdString(), ws, services);
-  const int base = app->state().textBase;
+  Desk desk;
+  desk.Start(edition.toStdString(), language);
+  const int base = desk.state().textBase;
   const QString code = edition.toUpper();
   QString title;
   struct Line {
@@ -516,7 +508,7 @@ void FrameTest::aboutBoxShowsEditionTexts() {
     bool visible = false;
     int y = 0;
   } programLine, modelsLine, versionLine, dateLine, holderLine;
-  services.onDialog = [&](QDialog& d) {
+  desk.services.onDialog = [&](QDialog& d) {
     if (auto* about = qobject_cast<AboutDialog*>(&d)) {
       d.show();
       title = d.windowTitle();
@@ -529,7 +521,7 @@ void FrameTest::aboutBoxShowsEditionTexts() {
     }
     return int(QDialog::Accepted);
   };
-  QVERIFY(app->frame().RunCommand(Command::About));
+  QVERIFY(desk.frame().RunCommand(Command::About));
   QCOMPARE(title, ShippedText(7201, base) + " " + code);
   QCOMPARE(programLine.text, ShippedText(7208, base) + " " + code + " " + ShippedText(7209, base));
   QCOMPARE(versionLine.text, ShippedText(7204, base) + " 2.47a");
@@ -548,33 +540,32 @@ void FrameTest::aboutBoxShowsEditionTexts() {
 void FrameTest::failedSettingsWritesAreToldAndStopTheLanguageSwitch_data() {
   QTest::addColumn<bool>("readOnlyFolder");  // else system.ini is a folder
   QTest::addColumn<int>("reason");
-  QTest::newRow("system.ini is a folder") << false << 2021;
-  QTest::newRow("read-only working folder") << true << 2019;
+  QTest::newRow("system.ini is a folder") << false << kMsgReasonNotRegular;
+  QTest::newRow("read-only working folder") << true << kMsgReasonNoPermission;
 }
 
 void FrameTest::failedSettingsWritesAreToldAndStopTheLanguageSwitch() {
   QFETCH(bool, readOnlyFolder);
   QFETCH(int, reason);
-  Workspace ws;
-  ws.setSetting("computer", "com", "COM3");
+  Desk desk;
+  desk.ws.setSetting("computer", "com", "COM3");
   if (!readOnlyFolder) {
-    QFile::remove(ws.file("system.ini"));
-    QVERIFY(QDir(ws.path()).mkdir(QStringLiteral("system.ini")));
-  } else if (!MakeReadOnly(ws.path())) {
+    QFile::remove(desk.ws.file("system.ini"));
+    QVERIFY(QDir(desk.ws.path()).mkdir(QStringLiteral("system.ini")));
+  } else if (!MakeReadOnly(desk.ws.path())) {
     QSKIP("the working folder cannot be made read-only here");
   }
   auto restore = qScopeGuard([&] {
-    if (readOnlyFolder) MakeWritable(ws.path());
+    if (readOnlyFolder) MakeWritable(desk.ws.path());
   });
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services);
-  MainWindow& frame = app->frame();
-  const QString told = ShippedText(2018, kChineseBase)
-                           .replace(QStringLiteral("%1"), QDir::toNativeSeparators(ws.file("system.ini")))
+  desk.Start("qtr20p");
+  MainWindow& frame = desk.frame();
+  const QString told = ShippedText(kMsgSettingsNotSaved, kChineseBase)
+                           .replace(QStringLiteral("%1"), QDir::toNativeSeparators(desk.ws.file("system.ini")))
                            .replace(QStringLiteral("%2"), ShippedText(reason, kChineseBase));
 
   // The lock setting of the options dialog is the first write: it is told.
-  services.onDialog = [](QDialog& d) {
+  desk.services.onDialog = [](QDialog& d) {
     auto* dialog = qobject_cast<OptionsDialog*>(&d);
     if (!dialog) return int(QDialog::Rejected);
     d.show();
@@ -583,25 +574,25 @@ void FrameTest::failedSettingsWritesAreToldAndStopTheLanguageSwitch() {
     return d.result();
   };
   QVERIFY(frame.RunCommand(Command::Options));
-  QCOMPARE(services.messages.size(), size_t(1));
-  QCOMPARE(services.lastMessage(), told);
+  QCOMPARE(desk.services.messages.size(), size_t(1));
+  QCOMPARE(desk.services.lastMessage(), told);
 
   // The port view's write fails the same way: not told again.
   QVERIFY(frame.RunCommand(Command::CommPort));
-  auto* view = qobject_cast<PortView*>(frame.ChildFrame(Command::CommPort)->widget());
+  auto* view = desk.view<PortView>(Command::CommPort);
   ClickIndicator(view->comButton(10));
   QTest::mouseClick(view->okButton(), Qt::LeftButton);
-  QCOMPARE(services.messages.size(), size_t(1));
+  QCOMPARE(desk.services.messages.size(), size_t(1));
 
   // A language switch whose setting cannot be stored would restart in the old language: it says why
   // and stays.
-  services.answers = {Answer::Ok};
+  desk.services.answers = {Answer::Ok};
   QVERIFY(frame.RunCommand(Command::English));
-  QCOMPARE(services.messages.size(), size_t(2));
-  QCOMPARE(services.lastMessage(), told);
-  QVERIFY(services.started.empty());
+  QCOMPARE(desk.services.messages.size(), size_t(2));
+  QCOMPARE(desk.services.lastMessage(), told);
+  QVERIFY(desk.services.started.empty());
   QVERIFY(frame.isVisible());
-  if (readOnlyFolder) QCOMPARE(ws.setting("computer", "com"), std::string("COM3"));
+  if (readOnlyFolder) QCOMPARE(desk.ws.setting("computer", "com"), std::string("COM3"));
 }
 
 QTEST_MAIN(FrameTest)

@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include "core/data/codecs.h"
+#include "core/messages.h"
 #include "gui/form/channel_edit_dialog.h"
 #include "gui/form/channel_grid.h"
 #include "gui/form/main_form.h"
@@ -120,12 +121,9 @@ void HelpTest::helpOpensTheManualInTheEditionsLanguage() {
   QFETCH(QString, language);
   QFETCH(bool, button);
   QFETCH(QString, manual);
-  Workspace ws;
-  if (!language.isEmpty()) ws.setSetting("language", "language", language.toStdString());
-  FakeServices services;
-  auto app = StartActive(edition.toStdString(), ws, services);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
+  Desk desk;
+  QVERIFY(desk.StartActive(edition.toStdString(), language));
+  MainWindow& frame = desk.frame();
   if (button) {
     auto* help = qobject_cast<QToolButton*>(frame.toolBar()->widgetForAction(frame.CommandAction(Command::Help)));
     QVERIFY(help);
@@ -135,16 +133,16 @@ void HelpTest::helpOpensTheManualInTheEditionsLanguage() {
   }
   if (manual.isEmpty()) {
     QVERIFY(!frame.helpWindow());
-    QCOMPARE(services.lastMessage(), ShippedText(8020, app->state().textBase));
+    QCOMPARE(desk.services.lastMessage(), ShippedText(kMsgNoHelp, desk.state().textBase));
     return;
   }
-  QVERIFY(services.messages.empty());
+  QVERIFY(desk.services.messages.empty());
   HelpWindow* help = frame.helpWindow();
   QVERIFY(help);
   QTRY_VERIFY(help->isVisible());
   QCOMPARE(ShownLanguage(help), manual);
   const QString upper = edition.toUpper();
-  QCOMPARE(help->windowTitle(), ShippedText(8610, app->state().textBase).replace("%1", upper));
+  QCOMPARE(help->windowTitle(), ShippedText(8610, desk.state().textBase).replace("%1", upper));
   // The edition's name stands in the manual where it names the program.
   QTest::mouseClick(help->homeButton(), Qt::LeftButton);
   QCOMPARE(ShownPage(help), QString("index.html"));
@@ -154,11 +152,9 @@ void HelpTest::helpOpensTheManualInTheEditionsLanguage() {
 }
 
 void HelpTest::contentsBackForwardAndHome() {
-  Workspace ws;
-  FakeServices services;
-  auto app = StartActive("qtr20p", ws, services);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
+  Desk desk;
+  QVERIFY(desk.StartActive("qtr20p"));
+  MainWindow& frame = desk.frame();
   QTest::keyClick(&frame, Qt::Key_F1);
   HelpWindow* help = frame.helpWindow();
   QVERIFY(help);
@@ -220,13 +216,10 @@ void HelpTest::everyPageLinksToPagesAndPicturesThatExist() {
 }
 
 void HelpTest::f1OpensThePageOfTheFocusedWindow() {
-  Workspace ws;
-  ws.setSetting("language", "language", "200000");
-  FakeServices services;
-  auto app = StartActive("qtr20p", ws, services);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
-  auto* form = qobject_cast<MainForm*>(frame.mainForm());
+  Desk desk;
+  QVERIFY(desk.StartActive("qtr20p", "200000"));
+  MainWindow& frame = desk.frame();
+  MainForm* form = desk.form();
   QVERIFY(form);
   ChannelGrid* grid = form->grid();
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 1)).center());
@@ -244,7 +237,7 @@ void HelpTest::f1OpensThePageOfTheFocusedWindow() {
   frame.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&frame));
   QVERIFY(ChooseMenuItem(frame, Command::CommPort));
-  auto* ports = qobject_cast<PortView*>(frame.ChildFrame(Command::CommPort)->widget());
+  auto* ports = desk.view<PortView>(Command::CommPort);
   QVERIFY(ports);
   ClickIndicator(ports->comButton(3));
   PressF1(ports->comButton(3));
@@ -256,12 +249,9 @@ void HelpTest::f1OpensThePageOfTheFocusedWindow() {
 // the interface's language: as the menu shows it, without its key letter and dots.
 void HelpTest::everyMenuCommandIsNamedInTheManual() {
   QFETCH(QString, language);
-  Workspace ws;
-  ws.setSetting("language", "language", language.toStdString());
-  ws.touch(kServiceMarker);
-  FakeServices services;
-  auto app = StartActive("qtr20p", ws, services);
-  QVERIFY(app);
+  Desk desk;
+  desk.ws.touch(kServiceMarker);
+  QVERIFY(desk.StartActive("qtr20p", language));
   const QString folder = language == QString::number(kChineseBase) ? "zh" : "en";
   QString manual;
   for (const QString& page : ManualPages()) {
@@ -271,7 +261,7 @@ void HelpTest::everyMenuCommandIsNamedInTheManual() {
   }
   QStringList missing;
   int items = 0;
-  for (QMenu* menu : app->frame().TopMenus())
+  for (QMenu* menu : desk.frame().TopMenus())
     for (QAction* item : menu->actions()) {
       if (item->isSeparator() || !item->isVisible() || item->text().isEmpty()) continue;
       QString name = item->text();
@@ -288,13 +278,10 @@ void HelpTest::f1InAModalDialogOpensAHelpWindowThatWorks_data() { AddLanguageRow
 
 void HelpTest::f1InAModalDialogOpensAHelpWindowThatWorks() {
   QFETCH(QString, language);
-  Workspace ws;
-  ws.setSetting("language", "language", language.toStdString());
-  FakeServices services;
-  auto app = StartActive("qtr20p", ws, services);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
-  auto* form = qobject_cast<MainForm*>(frame.mainForm());
+  Desk desk;
+  QVERIFY(desk.StartActive("qtr20p", language));
+  MainWindow& frame = desk.frame();
+  MainForm* form = desk.form();
   QVERIFY(form);
   struct Seen {
     QString dialog, page, afterClick;
@@ -305,7 +292,7 @@ void HelpTest::f1InAModalDialogOpensAHelpWindowThatWorks() {
   // keyboard delivers it (the window passes it on to the control with the focus) and opens the
   // manual over it, whose contents still answer clicks; Escape closes the manual and the dialog
   // is still there.
-  services.onDialog = [&](QDialog& dialog) {
+  desk.services.onDialog = [&](QDialog& dialog) {
     QTimer::singleShot(0, &dialog, [&] {
       Seen s;
       s.dialog = dialog.objectName();

@@ -34,13 +34,11 @@ class HistoryTest : public QObject {
 };
 
 void HistoryTest::keysStepThroughEditsAndTheModifiedMarkFollows() {
-  Workspace ws;
-  FakeServices ui;
-  auto app = StartEnglishSim(ws, ui);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
-  AppState& s = app->state();
-  auto* form = qobject_cast<MainForm*>(frame.mainForm());
+  Desk desk;
+  QVERIFY(desk.StartEnglishSim());
+  MainWindow& frame = desk.frame();
+  AppState& s = desk.state();
+  MainForm* form = desk.form();
   QVERIFY(form);
   QAction* undo = frame.CommandAction(Command::EditUndo);
   QAction* redo = frame.CommandAction(Command::EditRedo);
@@ -51,7 +49,7 @@ void HistoryTest::keysStepThroughEditsAndTheModifiedMarkFollows() {
 
   // Channel 3 through its dialog, opened with F2 on its grid row.
   QTableWidget* grid = form->grid();
-  QVERIFY(RetypeChannelReceive(frame, ui, 3, "405.5"));
+  QVERIFY(RetypeChannelReceive(frame, desk.services, 3, "405.5"));
   QCOMPARE(grid->item(2, ChannelGrid::kRx)->text(), QStringLiteral("405.50000"));
   const RadioImage channel3 = s.image;
   QVERIFY(channel3 != start);
@@ -59,14 +57,14 @@ void HistoryTest::keysStepThroughEditsAndTheModifiedMarkFollows() {
   QVERIFY(frame.isWindowModified());
 
   // Saved: the history stays, and undo now leaves the image unlike the file.
-  ui.saveFileName = ws.file("history.dat");
+  desk.services.saveFileName = desk.ws.file("history.dat");
   QVERIFY(frame.RunCommand(Command::FileSaveAs));
   QVERIFY(!frame.isWindowModified());
   QCOMPARE(undo->text(), QStringLiteral("&Undo edit channel 3"));
 
   // Delete all, confirmed, from the dialog of channel 1.
-  ui.answers = {UiServices::Answer::Ok};
-  ui.onDialog = [](QDialog& d) {
+  desk.services.answers = {UiServices::Answer::Ok};
+  desk.services.onDialog = [](QDialog& d) {
     auto* edit = qobject_cast<ChannelEditDialog*>(&d);
     if (!edit || !ShowAndActivate(d)) return int(QDialog::Rejected);
     QTest::mouseClick(edit->deleteAllButton(), Qt::LeftButton);
@@ -74,7 +72,7 @@ void HistoryTest::keysStepThroughEditsAndTheModifiedMarkFollows() {
   };
   QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
   QTest::keyClick(grid, Qt::Key_F2);
-  ui.onDialog = nullptr;
+  desk.services.onDialog = nullptr;
   const RadioImage emptied = s.image;
   QVERIFY(emptied != channel3);
   QCOMPARE(grid->item(2, ChannelGrid::kRx)->text(), QString());
@@ -108,17 +106,17 @@ void HistoryTest::keysStepThroughEditsAndTheModifiedMarkFollows() {
   QVERIFY(!redo->isEnabled());
 
   // A read from the built-in radio is a step too; a new edit after an undo drops the redo.
-  ui.onDialog = [](QDialog& d) {
+  desk.services.onDialog = [](QDialog& d) {
     auto* link = qobject_cast<LinkDialog*>(&d);
     if (!link) return int(QDialog::Rejected);
     QTest::mouseClick(link->actionButton(), Qt::LeftButton);
     link->WaitForOperation();
     return int(QDialog::Accepted);
   };
-  ui.answers = {UiServices::Answer::No};  // the unsaved question before the read
+  desk.services.answers = {UiServices::Answer::No};  // the unsaved question before the read
   QVERIFY(frame.RunCommand(Command::Read));
-  ui.onDialog = nullptr;
-  QVERIFY2(ui.messageTexts().empty(), qPrintable(ui.messageTexts().join(";")));
+  desk.services.onDialog = nullptr;
+  QVERIFY2(desk.services.messageTexts().empty(), qPrintable(desk.services.messageTexts().join(";")));
   QVERIFY(s.image != emptied);
   QCOMPARE(undo->text(), QStringLiteral("&Undo read from radio"));
   QVERIFY(ChooseMenuItem(frame, Command::EditUndo));
@@ -127,8 +125,8 @@ void HistoryTest::keysStepThroughEditsAndTheModifiedMarkFollows() {
   QCOMPARE(undo->text(), QStringLiteral("&Undo delete all"));
 
   // Opening a file starts a fresh history.
-  ui.openFileName = ws.file("history.dat");
-  ui.answers = {UiServices::Answer::No};
+  desk.services.openFileName = desk.ws.file("history.dat");
+  desk.services.answers = {UiServices::Answer::No};
   QVERIFY(frame.RunCommand(Command::FileOpen));
   QCOMPARE(s.image, channel3);
   QVERIFY(!undo->isEnabled());
@@ -136,16 +134,14 @@ void HistoryTest::keysStepThroughEditsAndTheModifiedMarkFollows() {
 }
 
 void HistoryTest::backupsListComesFirstAndOpensOneAfterTheUnsavedQuestion() {
-  Workspace ws;
-  FakeServices ui;
-  auto app = StartEnglishSim(ws, ui);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
-  AppState& s = app->state();
+  Desk desk;
+  QVERIFY(desk.StartEnglishSim());
+  MainWindow& frame = desk.frame();
+  AppState& s = desk.state();
 
   // Without backups the dialog says how they come about and offers nothing to open.
   bool sawEmpty = false;
-  ui.onDialog = [&sawEmpty](QDialog& d) {
+  desk.services.onDialog = [&sawEmpty](QDialog& d) {
     auto* b = qobject_cast<BackupsDialog*>(&d);
     if (!b || !ShowAndActivate(d)) return int(QDialog::Rejected);
     sawEmpty = b->emptyLabel()->isVisible() && !b->list()->isVisible() && !b->openButton()->isEnabled();
@@ -161,13 +157,13 @@ void HistoryTest::backupsListComesFirstAndOpensOneAfterTheUnsavedQuestion() {
   std::tm t{};
   t.tm_year = 124, t.tm_mon = 2, t.tm_mday = 9, t.tm_hour = 7, t.tm_min = 5, t.tm_isdst = -1;
   std::time_t when = std::mktime(&t);
-  QCOMPARE(KeepBackup(ws.dir(), BackupKind::Read, "F8", older, when).message, 0);
-  QCOMPARE(KeepBackup(ws.dir(), BackupKind::Write, "F3", newer, when + 60).message, 0);
+  QCOMPARE(KeepBackup(desk.ws.dir(), BackupKind::Read, "F8", older, when).message, 0);
+  QCOMPARE(KeepBackup(desk.ws.dir(), BackupKind::Write, "F3", newer, when + 60).message, 0);
 
   s.image.SetByte(ChannelAddr(2), 0x33);  // unsaved
   const RadioImage edited = s.image;
   QStringList rows;
-  ui.onDialog = [&rows](QDialog& d) {
+  desk.services.onDialog = [&rows](QDialog& d) {
     auto* b = qobject_cast<BackupsDialog*>(&d);
     if (!b || !ShowAndActivate(d)) return int(QDialog::Rejected);
     for (int i = 0; i < b->list()->topLevelItemCount(); ++i) {
@@ -181,16 +177,16 @@ void HistoryTest::backupsListComesFirstAndOpensOneAfterTheUnsavedQuestion() {
   };
   // The list comes first; the unsaved question only once a backup is opened. Cancel on it: nothing
   // changes.
-  ui.answers = {UiServices::Answer::Cancel};
+  desk.services.answers = {UiServices::Answer::Cancel};
   QVERIFY(ChooseMenuItem(frame, Command::FileBackups));
   QCOMPARE(rows.size(), 2);
-  QCOMPARE(ui.questions.size(), size_t(1));
+  QCOMPARE(desk.services.questions.size(), size_t(1));
   QCOMPARE(s.image, edited);
 
   rows.clear();
-  ui.answers = {UiServices::Answer::No};
+  desk.services.answers = {UiServices::Answer::No};
   QVERIFY(ChooseMenuItem(frame, Command::FileBackups));
-  QCOMPARE(ui.questions.size(), size_t(2));
+  QCOMPARE(desk.services.questions.size(), size_t(2));
   QCOMPARE(rows, (QStringList{"2024-03-09 07:06:00|write|F3", "2024-03-09 07:05:00|read|F8"}));
   QCOMPARE(s.image, older);
   QVERIFY(!s.IsModified());

@@ -39,11 +39,9 @@ class LanguageTest : public QObject {
 void LanguageTest::qtDialogsSpeakTheInterfaceLanguage() {
   QFETCH(QString, language);
   const bool chinese = language.toInt() == kChineseBase;
-  Workspace ws;
-  ws.setSetting("language", "language", language.toStdString());
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services);
-  MainWindow& frame = app->frame();
+  Desk desk;
+  desk.Start("qtr20p", language);
+  MainWindow& frame = desk.frame();
   QtUiServices real;
 
   // A question as the program asks it, and the file dialog of Open.
@@ -59,14 +57,14 @@ void LanguageTest::qtDialogsSpeakTheInterfaceLanguage() {
     if (i == 0)
       real.Ask(&frame, "?", "QTR20P", UiServices::Buttons::YesNo, QMessageBox::Question);
     else
-      real.OpenFileName(&frame, "*.dat", ws.path());
+      real.OpenFileName(&frame, "*.dat", desk.ws.path());
     QVERIFY(buttons.size() >= 2);
     for (const QString& text : buttons) QVERIFY2(HasChinese(text) == chinese, qPrintable(text));
   }
 
   // The print preview's page buttons, reached through the File menu.
   QStringList actions;
-  services.onDialog = [&actions](QDialog& dialog) {
+  desk.services.onDialog = [&actions](QDialog& dialog) {
     if (qobject_cast<QPrintPreviewDialog*>(&dialog))
       for (QAction* action : dialog.findChildren<QAction*>())
         if (!action->text().isEmpty()) actions << action->text();
@@ -80,11 +78,9 @@ void LanguageTest::qtDialogsSpeakTheInterfaceLanguage() {
 void LanguageTest::keySettingViewNamesViewAndGroup() {
   QFETCH(QString, language);
   const int base = language.toInt();
-  Workspace ws;
-  ws.setSetting("language", "language", language.toStdString());
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services);
-  MainWindow& frame = app->frame();
+  Desk desk;
+  desk.Start("qtr20p", language);
+  MainWindow& frame = desk.frame();
   frame.OpenChildView(Command::KeySet);
   QMdiSubWindow* child = frame.ChildFrame(Command::KeySet);
   QVERIFY(child);

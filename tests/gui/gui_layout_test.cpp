@@ -81,14 +81,11 @@ void LayoutTest::startSizeShowsEveryChannelColumnAndText() {
   QFETCH(QString, edition);
   QFETCH(QString, language);
   QFETCH(bool, allMarker);
-  Workspace ws;
-  if (!language.isEmpty()) ws.setSetting("language", "language", language.toStdString());
-  if (allMarker) ws.touch(kAllEditionMarker);
-  FakeServices services;
-  auto app = StartActive(edition.toStdString(), ws, services);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
-  auto* form = qobject_cast<MainForm*>(frame.mainForm());
+  Desk desk;
+  if (allMarker) desk.ws.touch(kAllEditionMarker);
+  QVERIFY(desk.StartActive(edition.toStdString(), language));
+  MainWindow& frame = desk.frame();
+  MainForm* form = desk.form();
   QVERIFY(form);
   QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   QVERIFY2(screen.contains(frame.geometry()),
@@ -118,13 +115,10 @@ void LayoutTest::smallWindowScrollsOnlyTheTable_data() { AddLanguageRows(); }
 
 void LayoutTest::smallWindowScrollsOnlyTheTable() {
   QFETCH(QString, language);
-  Workspace ws;
-  ws.setSetting("language", "language", language.toStdString());
-  FakeServices services;
-  auto app = StartActive("qtr20p", ws, services);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
-  auto* form = qobject_cast<MainForm*>(frame.mainForm());
+  Desk desk;
+  QVERIFY(desk.StartActive("qtr20p", language));
+  MainWindow& frame = desk.frame();
+  MainForm* form = desk.form();
   QSize start = frame.size();
   // As small as the window goes, and narrower than the table in both languages.
   frame.resize(0, 0);
@@ -148,12 +142,9 @@ void LayoutTest::smallWindowScrollsOnlyTheTable() {
 }
 
 void LayoutTest::childViewOpensBesideTheMaximizedForm() {
-  Workspace ws;
-  ws.setSetting("language", "language", "200000");
-  FakeServices services;
-  auto app = StartActive("qtr20p", ws, services);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
+  Desk desk;
+  QVERIFY(desk.StartActive("qtr20p", "200000"));
+  MainWindow& frame = desk.frame();
   const QSize frameSize = frame.size();
   QMdiSubWindow* main = frame.mainFrame();
   const QSize mainSize = main->size();
@@ -184,11 +175,9 @@ void LayoutTest::childViewOpensBesideTheMaximizedForm() {
 }
 
 void LayoutTest::mainFormCannotBeClosed() {
-  Workspace ws;
-  FakeServices services;
-  auto app = StartActive("qtr20p", ws, services);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
+  Desk desk;
+  QVERIFY(desk.StartActive("qtr20p"));
+  MainWindow& frame = desk.frame();
   QMdiSubWindow* main = frame.mainFrame();
   QVERIFY(!(main->windowFlags() & Qt::WindowCloseButtonHint));
   // Whatever asks it to close, by its window menu or by a close request, it stays.
@@ -213,11 +202,9 @@ void LayoutTest::splashLinesWrapWithinThePicture_data() {
 void LayoutTest::splashLinesWrapWithinThePicture() {
   QFETCH(QString, edition);
   QFETCH(QString, language);
-  Workspace ws;
-  ws.setSetting("language", "language", language.toStdString());
-  FakeServices services;
-  auto app = Start(edition.toStdString(), ws, services, true);
-  SplashWindow* splash = app->splash();
+  Desk desk;
+  desk.Start(edition.toStdString(), language, true);
+  SplashWindow* splash = desk.app->splash();
   QVERIFY(splash);
   QRect previous;
   for (int i = 0; i < 2; ++i) {
@@ -242,19 +229,17 @@ void LayoutTest::splashLinesWrapWithinThePicture() {
 }
 
 void LayoutTest::filePaneKeepsTheFileName() {
-  Workspace ws;
-  QString deep = ws.path();
+  Desk desk;
+  QString deep = desk.ws.path();
   for (int i = 0; i < 12; ++i) deep += QString("/customer-configurations-%1").arg(i);
   QVERIFY(QDir().mkpath(deep));
   QString path = deep + "/harbour-team-2024.dat";
   QVERIFY(SaveParameterFile(path.toStdString(), DefaultImage("F8")) == 0);
-  FakeServices services;
-  auto app = StartActive("qtr20p", ws, services);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
-  services.openFileName = path;
+  QVERIFY(desk.StartActive("qtr20p"));
+  MainWindow& frame = desk.frame();
+  desk.services.openFileName = path;
   QTest::keyClick(&frame, Qt::Key_O);
-  QCOMPARE(QString::fromStdString(app->state().filePath), path);
+  QCOMPARE(QString::fromStdString(desk.state().filePath), path);
   PathLabel* pane = frame.filePane();
   // Windows users read native separators.
   const QString shown = QDir::toNativeSeparators(path);
@@ -269,17 +254,14 @@ void LayoutTest::filePaneKeepsTheFileName() {
 
 void LayoutTest::windowsAreAsWideAsTheirTitles() {
   for (const char* language : {"100000", "200000"}) {
-    Workspace ws;
-    ws.setSetting("language", "language", language);
-    FakeServices services;
-    auto app = StartActive("qtr20p", ws, services);
-    QVERIFY(app);
-    MainWindow& frame = app->frame();
+    Desk desk;
+    QVERIFY(desk.StartActive("qtr20p", language));
+    MainWindow& frame = desk.frame();
     QFont titleFont = QApplication::font();
     titleFont.setBold(true);
     auto titleWidth = [&](const QString& title) { return QFontMetrics(titleFont).horizontalAdvance(title) + 100; };
     QStringList narrow;
-    services.onDialog = [&](QDialog& dialog) {
+    desk.services.onDialog = [&](QDialog& dialog) {
       dialog.show();
       if (dialog.width() < titleWidth(dialog.windowTitle())) narrow << dialog.windowTitle();
       return int(QDialog::Rejected);

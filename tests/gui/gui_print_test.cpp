@@ -110,30 +110,28 @@ void PrintTest::pdfPagesCarryHeaderAndPageNumbers() {
 }
 
 void PrintTest::printCommandAndPreviewMakeTheSamePages() {
-  Workspace ws;
-  ws.setSetting("language", "language", "200000");
-  ws.touch("qmwrtplk57.txt");
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services);
-  PutChannel(app->state());
-  QString printed = ws.file("printed.pdf");
-  services.onDialog = [&](QDialog& d) {
+  Desk desk;
+  desk.ws.touch("qmwrtplk57.txt");
+  desk.Start("qtr20p", "200000");
+  PutChannel(desk.state());
+  QString printed = desk.ws.file("printed.pdf");
+  desk.services.onDialog = [&](QDialog& d) {
     auto* dialog = qobject_cast<QPrintDialog*>(&d);
     if (!dialog) return int(QDialog::Rejected);
     dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
     dialog->printer()->setOutputFileName(printed);
     return int(QDialog::Accepted);
   };
-  QVERIFY(app->frame().RunCommand(Command::FilePrint));
-  QString reference = ws.file("reference.pdf");
-  QCOMPARE(WriteConfigPdf(app->state(), reference, kPrintedAt), 0);
+  QVERIFY(desk.frame().RunCommand(Command::FilePrint));
+  QString reference = desk.ws.file("reference.pdf");
+  QCOMPARE(WriteConfigPdf(desk.state(), reference, kPrintedAt), 0);
   const int pages = PdfPages(reference);
   QCOMPARE(PdfPages(printed), pages);
   QVERIFY(PdfText(printed, pages).contains(QString("Page %1/Total %1").arg(pages)));
   QVERIFY(PdfText(printed, 1).contains("146.52000"));
 
   int previewPages = -1;
-  services.onDialog = [&](QDialog& d) {
+  desk.services.onDialog = [&](QDialog& d) {
     auto* preview = qobject_cast<QPrintPreviewDialog*>(&d);
     if (!preview) return int(QDialog::Rejected);
     auto* widget = preview->findChild<QPrintPreviewWidget*>();
@@ -142,7 +140,7 @@ void PrintTest::printCommandAndPreviewMakeTheSamePages() {
     previewPages = widget->pageCount();
     return int(QDialog::Accepted);
   };
-  QVERIFY(app->frame().RunCommand(Command::FilePrintPreview));
+  QVERIFY(desk.frame().RunCommand(Command::FilePrintPreview));
   QCOMPARE(previewPages, pages);
 }
 

@@ -353,7 +353,7 @@ void ServiceTest::generationOneMeasuresGreysAndShowsTheTestTransmitFrequency() {
   QTest::mouseClick(d.itemList()->viewport(), Qt::LeftButton, Qt::ControlModifier, row.center());
   QVERIFY(d.itemList()->selectedItems().isEmpty());
   QTest::mouseClick(d.adjustButton(), Qt::LeftButton);
-  QCOMPARE(Messages(), QStringList{T(6825)});
+  QCOMPARE(Messages(), QStringList{T(kMsgSelectItem)});
   QVERIFY(d.isVisible());
 
   // Item 3 shows its own transmit frequency near the band's upper edge while it is adjusted.
@@ -410,9 +410,9 @@ void ServiceTest::failedFrameEndsTheDialogWithoutValues_data() {
   QTest::addColumn<int>("message");
   // Frame 19 is the first live value after adjusting item 0; 3 is 4B1602 of the start-up.
   QTest::newRow("live value refused three times")
-      << QStringList{"nak:service:19", "nak:service:20", "nak:service:21"} << 3009;
+      << QStringList{"nak:service:19", "nak:service:20", "nak:service:21"} << kMsgNoAnswer;
   QTest::newRow("start-up frame unanswered")
-      << QStringList{"drop:service:3", "drop:service:4", "drop:service:5"} << 3009;
+      << QStringList{"drop:service:3", "drop:service:4", "drop:service:5"} << kMsgNoAnswer;
 }
 
 void ServiceTest::failedFrameEndsTheDialogWithoutValues() {
@@ -505,9 +505,9 @@ void ServiceTest::frequencyViewEnterWalkCommitsSnapsAndCopies() {
     const char* stored;
     int note;  // status-line message, 0 for none
   } steps[] = {
-      {"410.004", 1, 1, "410.00000", 6851},  // the tie goes to the 10 kHz step
+      {"410.004", 1, 1, "410.00000", kMsgSnappedToStep},  // the tie goes to the 10 kHz step
       {"410.01", 1, 2, "410.01000", 0},
-      {"abc", 2, 1, "  0.00000", 6850},
+      {"abc", 2, 1, "  0.00000", kMsgNotANumber},
       {"", 2, 2, "", 0},
   };
   for (const Step& s : steps) {
@@ -597,7 +597,7 @@ void ServiceTest::batchWriteTakesTheGridIntoTheRadio() {
   QTest::mouseClick(d.actionButton(), Qt::LeftButton);
   QVERIFY(d.running());
   d.WaitForOperation();
-  QCOMPARE(Messages(), QStringList{T(6845)});
+  QCOMPARE(Messages(), QStringList{T(kMsgCalibrationWritten)});
   QCOMPARE(d.result(), int(QDialog::Accepted));
   QVERIFY(d.log()->toPlainText().contains(generation == 1 ? "S:5703E808" : "S:4D4F5256414E45"));
   std::vector<int> expected = GetCalibration(state_.image, generation);
@@ -613,7 +613,7 @@ void ServiceTest::batchWriteRefusesTheOtherGenerationAndCancelCloses() {
   QVERIFY(QTest::qWaitForWindowExposed(&d));
   QTest::mouseClick(d.actionButton(), Qt::LeftButton);
   d.WaitForOperation();
-  QCOMPARE(Messages(), QStringList{QString::fromStdString(state_.profile.MessageText(3042, "1"))});
+  QCOMPARE(Messages(), QStringList{QString::fromStdString(state_.profile.MessageText(kMsgOtherGeneration, "1"))});
   QCOMPARE(radio.Calibration(), untouched);
   QVERIFY(!radio.Heard().contains("4D4F5256414E45"));
   QVERIFY(d.isVisible());
@@ -633,9 +633,9 @@ void ServiceTest::batchWriteStoppedPartWaySaysSoAndLetsTheRadioGo() {
   QVERIFY(QTest::qWaitForWindowExposed(&d));
   QTest::mouseClick(d.actionButton(), Qt::LeftButton);
   d.WaitForOperation();
-  QCOMPARE(Messages(),
-           QStringList{QString::fromStdString(state_.profile.MessageText(3009)) + "\n\n" +
-                       QString::fromStdString(state_.profile.MessageText(3071, std::vector<std::string>{"4", "17"}))});
+  QCOMPARE(Messages(), QStringList{QString::fromStdString(state_.profile.MessageText(kMsgNoAnswer)) + "\n\n" +
+                                   QString::fromStdString(state_.profile.MessageText(
+                                       kMsgCalibrationPartly, std::vector<std::string>{"4", "17"}))});
   Frames heard = radio.Heard();
   QVERIFY(heard.size() > 2);
   QCOMPARE(heard.mid(heard.size() - 2), (Frames{"06", "45"}));
@@ -668,10 +668,12 @@ void ServiceTest::batchWriteAsksBeforeAnotherModel() {
   QTest::mouseClick(d.actionButton(), Qt::LeftButton);
   d.WaitForOperation();
   QCOMPARE(services_.questions.size(), size_t(asked ? 1 : 0));
-  if (asked) QCOMPARE(services_.questions[0].text, T(3019));
+  if (asked) QCOMPARE(services_.questions[0].text, T(kMsgAskMismatch));
   QCOMPARE(radio.Calibration() == GetCalibration(state_.image, 2), written);
   if (!written) QCOMPARE(radio.Calibration(), untouched);
-  QCOMPARE(Messages(), written ? QStringList{T(6845)} : asked ? QStringList{} : QStringList{T(3022)});
+  QCOMPARE(Messages(), written ? QStringList{T(kMsgCalibrationWritten)}
+                       : asked ? QStringList{}
+                               : QStringList{T(kMsgMismatch)});
 }
 
 void ServiceTest::testModeRefusesARadioThatAnswersAsTheOtherGeneration() {
@@ -683,7 +685,8 @@ void ServiceTest::testModeRefusesARadioThatAnswersAsTheOtherGeneration() {
   d.show();
   d.WaitIdle();
   QVERIFY(!d.isVisible());
-  QCOMPARE(Messages(), QStringList{QString::fromStdString(state_.profile.MessageText(3070, "2"))});
+  QCOMPARE(Messages(),
+           QStringList{QString::fromStdString(state_.profile.MessageText(kMsgTestModeOtherGeneration, "2"))});
   QVERIFY(!d.sessionResult().applied);
   QCOMPARE(radio.Calibration(), untouched);
   Frames heard = radio.Heard();
@@ -692,34 +695,29 @@ void ServiceTest::testModeRefusesARadioThatAnswersAsTheOtherGeneration() {
 }
 
 // The Read dialog as a person uses it: Read, the read to its end, the dialog closed.
-static int PressRead(QDialog& dialog) {
-  auto& read = dynamic_cast<ReadDialog&>(dialog);
+static int PressRead(ReadDialog& read) {
   QTest::mouseClick(read.actionButton(), Qt::LeftButton);
   read.WaitForOperation();
   return int(QDialog::Accepted);
 }
 
 void ServiceTest::mainWindowReachesTheServiceWindows() {
-  Workspace ws;
-  ws.touch("qmwrtplk57.txt");
-  ws.setSetting("computer", "com", "sim");
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services);
-  MainWindow& frame = app->frame();
-  frame.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&frame));
-  AppState& state = app->state();
+  Desk desk;
+  desk.ws.touch("qmwrtplk57.txt");
+  desk.ws.setSetting("computer", "com", "sim");
+  QVERIFY(desk.StartActive("qtr20p"));
+  MainWindow& frame = desk.frame();
+  AppState& state = desk.state();
   auto builtIn = sim::BuiltInRadio(state.edition);
 
   // A read from the built-in radio makes the image one the service commands accept.
-  services.onDialog = PressRead;
+  desk.services.OnDialogOf<ReadDialog>(PressRead);
   QTest::keyClick(&frame, Qt::Key_R);
   QVERIFY(state.fromRadio);
   QVERIFY(!state.IsModified());
 
   // M: the test mode; item 0 tuned to 201 and stored, then Esc. The image takes the value over.
-  services.onDialog = [](QDialog& dialog) {
-    auto& d = dynamic_cast<TestModeDialog&>(dialog);
+  desk.services.OnDialogOf<TestModeDialog>([](TestModeDialog& d) {
     if (!Open(d)) return int(QDialog::Rejected);
     StartAdjusting(d, 0);
     QTest::keyClick(d.valueBox(), Qt::Key_A, Qt::ControlModifier);
@@ -728,9 +726,9 @@ void ServiceTest::mainWindowReachesTheServiceWindows() {
     Press(&d, Qt::Key_Escape);
     d.WaitIdle();
     return d.result();
-  };
+  });
   QTest::keyClick(&frame, Qt::Key_M);
-  QVERIFY2(services.messages.empty(), qPrintable(services.lastMessage()));
+  QVERIFY2(desk.services.messages.empty(), qPrintable(desk.services.lastMessage()));
   QCOMPARE(GetCalibration(state.image, state.generation)[0], 201);
   QVERIFY(state.IsModified());
   QVERIFY(frame.isWindowModified());
@@ -741,14 +739,13 @@ void ServiceTest::mainWindowReachesTheServiceWindows() {
   std::vector<int> values = GetCalibration(state.image, state.generation);
   values[0] = 150;
   SetCalibration(state.image, state.generation, values);
-  services.onDialog = [](QDialog& dialog) {
-    auto& d = dynamic_cast<TestDataDialog&>(dialog);
+  desk.services.OnDialogOf<TestDataDialog>([](TestDataDialog& d) {
     QTest::mouseClick(d.actionButton(), Qt::LeftButton);
     d.WaitForOperation();
     return d.result();
-  };
+  });
   QTest::keyClick(&frame, Qt::Key_T);
-  QCOMPARE(services.lastMessage(), ShippedText(6845, kChineseBase));
+  QCOMPARE(desk.services.lastMessage(), ShippedText(kMsgCalibrationWritten, kChineseBase));
   {
     std::lock_guard guard(builtIn->mutex);
     QCOMPARE(GetCalibration(builtIn->radio.memory(), state.generation), values);
@@ -766,17 +763,13 @@ void ServiceTest::mainWindowReachesTheServiceWindows() {
 // A test-frequency view left open across a read shows the radio's test channels, says that what was typed
 // there is dropped, and its OK then keeps them (it used to put the old table back over channels 8 and 16).
 void ServiceTest::frequencyViewFollowsARead() {
-  Workspace ws;
-  ws.touch("qmwrtplk57.txt");
-  ws.setSetting("computer", "com", "sim");
-  ws.setSetting("language", "language", "200000");
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services);
-  MainWindow& frame = app->frame();
-  frame.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&frame));
-  AppState& state = app->state();
-  services.onDialog = PressRead;
+  Desk desk;
+  desk.ws.touch("qmwrtplk57.txt");
+  desk.ws.setSetting("computer", "com", "sim");
+  QVERIFY(desk.StartActive("qtr20p", "200000"));
+  MainWindow& frame = desk.frame();
+  AppState& state = desk.state();
+  desk.services.OnDialogOf<ReadDialog>(PressRead);
   QTest::keyClick(&frame, Qt::Key_R);
   QVERIFY(state.fromRadio);
   const RadioImage radio = state.image;
@@ -789,7 +782,7 @@ void ServiceTest::frequencyViewFollowsARead() {
   SetTestChannelRecord(other, 16, record);
   state.SetImage(other, state.generation, "", true);
   QVERIFY(frame.RunCommand(qtr::Command::TestFrequency));
-  auto* view = qobject_cast<TestFrequencyView*>(frame.ChildFrame(qtr::Command::TestFrequency)->widget());
+  auto* view = desk.view<TestFrequencyView>(qtr::Command::TestFrequency);
   QVERIFY(view);
   QCOMPARE(view->CellText(8, 1).trimmed(), QStringLiteral("433.00000"));
   // A change typed into the view: Enter opens the first cell, the text, Enter takes it.
@@ -800,9 +793,9 @@ void ServiceTest::frequencyViewFollowsARead() {
   QTest::keyClick(view->cellEditor(), Qt::Key_Return);
 
   // Tools > Read from Radio while the view stays open (No to saving the data read before).
-  services.answers = {UiServices::Answer::No};
+  desk.services.answers = {UiServices::Answer::No};
   QVERIFY(ChooseMenuItem(frame, qtr::Command::Read));
-  QVERIFY2(services.messages.empty(), qPrintable(services.lastMessage()));
+  QVERIFY2(desk.services.messages.empty(), qPrintable(desk.services.lastMessage()));
   QCOMPARE(state.image, radio);
   TestFrequencyTable shown(radio, state.generation, state.band);
   for (int row : {1, 8, 16}) QCOMPARE(view->CellText(row, 1), QString::fromStdString(shown.Cell(row, 1)));
@@ -812,59 +805,5 @@ void ServiceTest::frequencyViewFollowsARead() {
   QCOMPARE(state.image, radio);
 }
 
-// Pictures of the three service windows in both languages for the README, made when
-// QTR_SCREENSHOT_DIR is set (scripts/screenshots.sh).
-class ServiceScreenshots : public QObject {
-  Q_OBJECT
- private slots:
-  void grab() {
-    const QString out = qEnvironmentVariable("QTR_SCREENSHOT_DIR");
-    if (out.isEmpty()) QSKIP("QTR_SCREENSHOT_DIR not set");
-    for (const char* lang : {"zh", "en"}) {
-      Workspace ws;
-      ws.setSetting("language", "language", std::string(lang) == "en" ? "200000" : "100000");
-      ws.setSetting("computer", "com", "sim");
-      AppState state = StartUp("qtr20p", ws.dir());
-      state.SetImage(DefaultImage("F8"), 2, "", true);
-      FakeServices services;
-      const QString name = out + "/%1-" + lang + ".png";
-
-      // The test mode while item 1 is tuned.
-      Radio radio(2);
-      TestModeDialog mode(state, services, radio.ports());
-      QVERIFY(Open(mode));
-      StartAdjusting(mode, 1);
-      QTest::keyClicks(mode.valueBox(), "180");
-      mode.WaitIdle();
-      QVERIFY(mode.grab().save(name.arg("test-mode")));
-      Press(&mode, Qt::Key_Escape);
-      mode.WaitIdle();
-
-      // The test frequencies with a value just snapped onto the channel step.
-      TestFrequencyView view(state);
-      view.show();
-      QVERIFY(QTest::qWaitForWindowActive(&view));
-      Press(&view, Qt::Key_Return);
-      Press(&view, Qt::Key_Return);
-      QTest::keyClicks(view.cellEditor(), "401.004");
-      Press(&view, Qt::Key_Return);
-      QVERIFY(view.grab().save(name.arg("test-frequencies")));
-
-      // The batch write of a generation-1 image: its items and its three service blocks.
-      state.SetImage(DefaultImage("F8", "", 1), 1, "", true);
-      TestDataDialog data(state, services, Radio(1).ports());
-      data.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&data));
-      QVERIFY(data.grab().save(name.arg("test-data")));
-    }
-  }
-};
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ServiceScreenshots shots;
-  if (qEnvironmentVariableIsSet("QTR_SCREENSHOT_DIR")) return QTest::qExec(&shots, argc, argv);
-  ServiceTest service;
-  return QTest::qExec(&service, argc, argv);
-}
+QTEST_MAIN(ServiceTest)
 #include "gui_service_test.moc"

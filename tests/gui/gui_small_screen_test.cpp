@@ -32,12 +32,9 @@ class SmallScreenTest : public QObject {
 
 void SmallScreenTest::windowAndStatusBarFitAndOnlyTheTableScrolls() {
   QFETCH(QString, language);
-  Workspace ws;
-  ws.setSetting("language", "language", language.toStdString());
-  FakeServices services;
-  auto app = StartActive("qtr20p", ws, services);
-  QVERIFY(app);
-  MainWindow& frame = app->frame();
+  Desk desk;
+  QVERIFY(desk.StartActive("qtr20p", language));
+  MainWindow& frame = desk.frame();
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   // The window lies on the screen with room left for the title bar a window manager puts above it.
   const int titleBar = frame.fontMetrics().height() + 8;
@@ -55,7 +52,7 @@ void SmallScreenTest::windowAndStatusBarFitAndOnlyTheTableScrolls() {
   QVERIFY(screen.contains(statusOnScreen));
   QVERIFY(frame.filePane()->isVisible());
   // The form fits the area's width: the area does not scroll, the table does.
-  auto* form = qobject_cast<MainForm*>(frame.mainForm());
+  MainForm* form = desk.form();
   QVERIFY(form);
   QTRY_COMPARE(form->width(), frame.mdiArea()->viewport()->width());
   QVERIFY(!frame.mdiArea()->horizontalScrollBar()->isVisible());

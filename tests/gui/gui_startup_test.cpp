@@ -86,13 +86,11 @@ void StartupTest::menusFollowEditionLanguageAndServiceState() {
   QFETCH(int, textBase);
   QFETCH(QString, settings);
   QFETCH(QString, tools);
-  Workspace ws;
-  if (!language.isEmpty()) ws.setSetting("language", "language", language.toStdString());
-  if (marker) ws.touch(QStringLiteral("qmwrtplk57.txt"));
-  FakeServices services;
-  auto app = Start(edition.toStdString(), ws, services);
-  MainWindow& frame = app->frame();
-  QCOMPARE(app->state().textBase, textBase);
+  Desk desk;
+  if (marker) desk.ws.touch(QStringLiteral("qmwrtplk57.txt"));
+  desk.Start(edition.toStdString(), language);
+  MainWindow& frame = desk.frame();
+  QCOMPARE(desk.state().textBase, textBase);
 
   QList<QMenu*> menus = frame.TopMenus();
   QCOMPARE(menus.size(), marker ? 6 : 5);
@@ -131,11 +129,9 @@ void StartupTest::toolbarTextsAndButtonSizeFollowLanguage() {
   QFETCH(QString, language);
   QFETCH(int, textBase);
   QFETCH(int, side);
-  Workspace ws;
-  ws.setSetting("language", "language", language.toStdString());
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services);
-  QToolBar* bar = app->frame().toolBar();
+  Desk desk;
+  desk.Start("qtr20p", language);
+  QToolBar* bar = desk.frame().toolBar();
   QStringList ids, texts;
   for (QAction* a : bar->actions()) {
     if (a->isSeparator()) {
@@ -152,9 +148,9 @@ void StartupTest::toolbarTextsAndButtonSizeFollowLanguage() {
   for (int n : {1001, 1002, 1003, 1004, 1005, 1006, 1007}) expected << ShippedText(n, textBase);
   QCOMPARE(texts, expected);
   QCOMPARE(bar->iconSize(), QSize(16, 15));
-  QLabel* logo = app->frame().logo();
+  QLabel* logo = desk.frame().logo();
   QVERIFY(logo && logo->parent() == bar && !logo->pixmap().isNull());
-  QVERIFY(services.messages.empty());
+  QVERIFY(desk.services.messages.empty());
 }
 
 void StartupTest::statusPanesShowPortAndFile_data() {
@@ -175,25 +171,23 @@ void StartupTest::statusPanesShowPortAndFile_data() {
 void StartupTest::statusPanesShowPortAndFile() {
   QFETCH(QString, stored);
   QFETCH(QString, shown);
-  Workspace ws;
-  ws.setSetting("computer", "com", stored.toStdString());
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services);
-  QCOMPARE(app->frame().portPane()->text(), shown);
-  QCOMPARE(app->frame().filePane()->text(), ShippedText(90026, kChineseBase));
-  app->state().filePath = "/data/a.dat";
-  app->frame().RefreshStatus();
+  Desk desk;
+  desk.ws.setSetting("computer", "com", stored.toStdString());
+  desk.Start("qtr20p");
+  QCOMPARE(desk.frame().portPane()->text(), shown);
+  QCOMPARE(desk.frame().filePane()->text(), ShippedText(90026, kChineseBase));
+  desk.state().filePath = "/data/a.dat";
+  desk.frame().RefreshStatus();
   // Windows shows its own separators.
-  QCOMPARE(app->frame().filePane()->text(),
+  QCOMPARE(desk.frame().filePane()->text(),
            ShippedText(2013, kChineseBase) + ": " + QDir::toNativeSeparators("/data/a.dat"));
 }
 
 void StartupTest::frameIsCentredAtItsSize() {
-  Workspace ws;
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services);
+  Desk desk;
+  desk.Start("qtr20p");
   QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  MainWindow& frame = app->frame();
+  MainWindow& frame = desk.frame();
   // At least the classic size, larger where the form needs it, never beyond the screen.
   QSize size = frame.size();
   QVERIFY(size.width() >= 790 && size.height() >= 572);
@@ -210,10 +204,8 @@ void StartupTest::uiFontRendersChineseInBothLanguages_data() { AddLanguageRows()
 
 void StartupTest::uiFontRendersChineseInBothLanguages() {
   QFETCH(QString, language);
-  Workspace ws;
-  ws.setSetting("language", "language", language.toStdString());
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services);
+  Desk desk;
+  desk.Start("qtr20p", language);
   QFont font = QApplication::font();
   QCOMPARE(font.pointSizeF(), 9.0);
   bool chinese = false;
@@ -243,10 +235,9 @@ void StartupTest::splashLinesFollowEdition() {
   QFETCH(QString, edition);
   QFETCH(QString, first);
   QFETCH(QString, second);
-  Workspace ws;
-  FakeServices services;
-  auto app = Start(edition.toStdString(), ws, services, true);
-  SplashWindow* splash = app->splash();
+  Desk desk;
+  desk.Start(edition.toStdString(), {}, true);
+  SplashWindow* splash = desk.app->splash();
   QVERIFY(splash);
   QCOMPARE(splash->line(0)->text(), first);
   QCOMPARE(splash->line(1)->text(), second);
@@ -256,17 +247,16 @@ void StartupTest::splashLinesFollowEdition() {
 }
 
 void StartupTest::splashSwallowsTheKeyThatClosesIt() {
-  Workspace ws;
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services, true);
-  MainWindow& frame = app->frame();
+  Desk desk;
+  desk.Start("qtr20p", {}, true);
+  MainWindow& frame = desk.frame();
   frame.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&frame));
-  QPointer<SplashWindow> splash = app->splash();
+  QPointer<SplashWindow> splash = desk.app->splash();
   QVERIFY(splash && splash->isVisible());
   // R is the read accelerator: the key that closes the splash must not start a read.
   QStringList dialogs;
-  services.onDialog = [&dialogs](QDialog& d) {
+  desk.services.onDialog = [&dialogs](QDialog& d) {
     dialogs << d.objectName();
     return int(QDialog::Rejected);
   };
@@ -278,12 +268,11 @@ void StartupTest::splashSwallowsTheKeyThatClosesIt() {
 }
 
 void StartupTest::splashClosesOnMouseButton() {
-  Workspace ws;
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services, true);
-  QPointer<SplashWindow> splash = app->splash();
+  Desk desk;
+  desk.Start("qtr20p", {}, true);
+  QPointer<SplashWindow> splash = desk.app->splash();
   QVERIFY(splash);
-  QTest::mouseClick(app->frame().mdiArea()->viewport(), Qt::RightButton);
+  QTest::mouseClick(desk.frame().mdiArea()->viewport(), Qt::RightButton);
   QVERIFY(splash.isNull() || splash->dismissed());
   QTRY_VERIFY(splash.isNull());
 }
@@ -291,10 +280,9 @@ void StartupTest::splashClosesOnMouseButton() {
 void StartupTest::everyEditionStartsOnAModelRow() {
   for (const std::string& edition : EditionCodes()) {
     if (ModelRowsFor(edition, 2).empty()) continue;
-    Workspace ws;
-    FakeServices services;
-    auto app = Start(edition, ws, services);
-    auto* form = qobject_cast<MainForm*>(app->frame().mainForm());
+    Desk desk;
+    desk.Start(edition);
+    auto* form = desk.form();
     QVERIFY(form);
     QVERIFY2(form->modelBox()->currentIndex() >= 0, edition.c_str());
   }

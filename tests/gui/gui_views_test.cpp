@@ -18,6 +18,7 @@
 #include "core/data/memory_map.h"
 #include "core/data/models.h"
 #include "core/files/param_file.h"
+#include "core/messages.h"
 #include "gui/link/port_view.h"
 #include "gui/views/key_assign_view.h"
 #include "gui/views/optional_features_view.h"
@@ -92,12 +93,11 @@ void ViewsTest::portViewChecksStoredPortAndStoresChoice() {
   QFETCH(QString, checked);
   QFETCH(QString, action);
   QFETCH(QString, result);
-  Workspace ws;
-  ws.setSetting("computer", "com", stored.toStdString());
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services);
+  Desk desk;
+  desk.ws.setSetting("computer", "com", stored.toStdString());
+  desk.Start("qtr20p");
   QList<SystemPort> ports = {{"/dev/ttyUSB0", "USB Serial", "0403:6001"}, {"/dev/ttyS0", "", ""}};
-  PortView view(app->state(), ports);
+  PortView view(desk.state(), ports);
   view.show();
   QRadioButton* usb = view.systemButton("/dev/ttyUSB0");
   QVERIFY(usb);
@@ -128,21 +128,20 @@ void ViewsTest::portViewChecksStoredPortAndStoresChoice() {
   QTest::mouseClick(view.okButton(), Qt::LeftButton);
   if (result.isEmpty()) {
     QCOMPARE(chosen.count(), 0);
-    QCOMPARE(QString::fromStdString(ws.setting("computer", "com")), stored);
+    QCOMPARE(QString::fromStdString(desk.ws.setting("computer", "com")), stored);
   } else {
     QCOMPARE(chosen.count(), 1);
-    QCOMPARE(QString::fromStdString(ws.setting("computer", "com")), result);
-    QCOMPARE(QString::fromStdString(app->state().port), result);
+    QCOMPARE(QString::fromStdString(desk.ws.setting("computer", "com")), result);
+    QCOMPARE(QString::fromStdString(desk.state().port), result);
   }
 }
 
 void ViewsTest::portViewOkUpdatesSettingsAndStatusPane() {
-  Workspace ws;
-  ws.setSetting("option", "lock_interface", "no");
-  ws.setSetting("computer", "com", "COM3");
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services);
-  MainWindow& frame = app->frame();
+  Desk desk;
+  desk.ws.setSetting("option", "lock_interface", "no");
+  desk.ws.setSetting("computer", "com", "COM3");
+  desk.Start("qtr20p");
+  MainWindow& frame = desk.frame();
   QSignalSpy refreshed(&frame, &MainWindow::imageChanged);
   QVERIFY(frame.RunCommand(Command::CommPort));
   QMdiSubWindow* child = frame.ChildFrame(Command::CommPort);
@@ -152,8 +151,8 @@ void ViewsTest::portViewOkUpdatesSettingsAndStatusPane() {
   ClickIndicator(view->comButton(10));
   QTest::mouseClick(view->okButton(), Qt::LeftButton);
   QCOMPARE(frame.portPane()->text(), QStringLiteral("COM10"));
-  QCOMPARE(ws.setting("computer", "com"), std::string("com10"));
-  QCOMPARE(ws.setting("option", "lock_interface"), std::string("no"));  // other lines kept
+  QCOMPARE(desk.ws.setting("computer", "com"), std::string("com10"));
+  QCOMPARE(desk.ws.setting("option", "lock_interface"), std::string("no"));  // other lines kept
   QCOMPARE(refreshed.count(), 1);
   QTRY_VERIFY(!frame.ChildFrame(Command::CommPort));
 }
@@ -161,10 +160,9 @@ void ViewsTest::portViewOkUpdatesSettingsAndStatusPane() {
 namespace {
 
 // The desktop program in English, with a stored port.
-std::unique_ptr<DesktopApp> StartEnglish(const Workspace& ws, FakeServices& services, const std::string& port) {
-  ws.setSetting("language", "language", "200000");
-  ws.setSetting("computer", "com", port);
-  return Start("qtr20p", ws, services);
+void StartEnglish(Desk& desk, const std::string& port) {
+  desk.ws.setSetting("computer", "com", port);
+  desk.Start("qtr20p", "200000");
 }
 
 // The text of a search result row.
@@ -192,23 +190,22 @@ void ExpectIdentificationOnly(const std::vector<std::string>& frames) {
 // Every read, write or search that reaches a radio remembers its port; the view keeps the user's own
 // choice checked and offers the remembered port only while there is none.
 void ViewsTest::portViewMarksAndOffersLastWorkedPort() {
-  Workspace ws;
-  FakeServices services;
-  auto app = StartEnglish(ws, services, "com3");
-  AppState& s = app->state();
+  Desk desk;
+  StartEnglish(desk, "com3");
+  AppState& s = desk.state();
   s.port = "/dev/qtr-none";
-  ReadDialog failed(s, services);
+  ReadDialog failed(s, desk.services);
   QTest::mouseClick(failed.actionButton(), Qt::LeftButton);
   failed.WaitForOperation();
-  QCOMPARE(services.messageTexts().size(), 1);
-  QCOMPARE(ws.setting("computer", "last_worked"), std::string());
+  QCOMPARE(desk.services.messageTexts().size(), 1);
+  QCOMPARE(desk.ws.setting("computer", "last_worked"), std::string());
   s.port = "sim";
-  ReadDialog read(s, services);
+  ReadDialog read(s, desk.services);
   QTest::mouseClick(read.actionButton(), Qt::LeftButton);
   read.WaitForOperation();
-  QCOMPARE(services.messageTexts().size(), 1);
-  QCOMPARE(ws.setting("computer", "last_worked"), std::string("sim"));
-  QCOMPARE(ws.setting("computer", "com"), std::string("com3"));
+  QCOMPARE(desk.services.messageTexts().size(), 1);
+  QCOMPARE(desk.ws.setting("computer", "last_worked"), std::string("sim"));
+  QCOMPARE(desk.ws.setting("computer", "com"), std::string("com3"));
 
   struct Case {
     const char* stored;
@@ -223,8 +220,8 @@ void ViewsTest::portViewMarksAndOffersLastWorkedPort() {
       {"COM2", "/dev/pts/9", "com2", "Device path: (last worked)"},
   };
   for (const Case& c : cases) {
-    ws.setSetting("computer", "com", c.stored);
-    ws.setSetting("computer", "last_worked", c.lastWorked);
+    desk.ws.setSetting("computer", "com", c.stored);
+    desk.ws.setSetting("computer", "last_worked", c.lastWorked);
     PortView view(s, {{"/dev/ttyUSB0", "", ""}});
     QCOMPARE(view.choice(), c.checked);
     QStringList marked;
@@ -243,12 +240,11 @@ void ViewsTest::portViewMarksAndOffersLastWorkedPort() {
 // Find radio asks the system's ports, the built-in radio and a typed path; each row tells what
 // answered, a port that answered is chosen with one click, and no radio is changed.
 void ViewsTest::findRadioAsksEachPortAndChoosesOne() {
-  Workspace ws;
-  FakeServices services;
-  auto app = StartEnglish(ws, services, "com1");
-  AppState& s = app->state();
-  const std::string image = ws.file("radio.dat").toStdString(), saved = ws.file("saved.dat").toStdString();
-  const std::string log = ws.file("sim.log").toStdString();
+  Desk desk;
+  StartEnglish(desk, "com1");
+  AppState& s = desk.state();
+  const std::string image = desk.ws.file("radio.dat").toStdString(), saved = desk.ws.file("saved.dat").toStdString();
+  const std::string log = desk.ws.file("sim.log").toStdString();
   QCOMPARE(SaveParameterFile(image, DefaultImage("F8")), 0);
   qtr::test::SimProcess paced = qtr::test::StartSim({"--pace", "-v", "--image", image, "--save", saved}, log);
   QVERIFY(!paced.device.empty());
@@ -280,26 +276,26 @@ void ViewsTest::findRadioAsksEachPortAndChoosesOne() {
       QStringLiteral("radio F8 answers: %1, generation 2")
           .arg(QString::fromStdString(RowText(ModelRowsFor("qtr20p", 2)[0], [&](int n) { return s.LoadText(n); })));
   QCOMPARE(view.results()->item(0, 0)->text(), QStringLiteral("/dev/qtr-none - serial port"));
-  QCOMPARE(AnswerAt(view, 0), QString::fromStdString(s.profile.MessageText(3036, "/dev/qtr-none")));
+  QCOMPARE(AnswerAt(view, 0), QString::fromStdString(s.profile.MessageText(kMsgPortMissing, "/dev/qtr-none")));
   QCOMPARE(AnswerAt(view, 1), answer);
   QCOMPARE(view.results()->item(2, 0)->text(), QStringLiteral("Built-in simulated radio (sim)"));
   QCOMPARE(AnswerAt(view, 2), answer);
   QCOMPARE(view.results()->item(3, 0)->text(), QStringLiteral("/dev/qtr-typed"));
-  QCOMPARE(AnswerAt(view, 3), QString::fromStdString(s.profile.MessageText(3036, "/dev/qtr-typed")));
+  QCOMPARE(AnswerAt(view, 3), QString::fromStdString(s.profile.MessageText(kMsgPortMissing, "/dev/qtr-typed")));
   QCOMPARE(view.searchLine()->text(), QStringLiteral("2 of 4 ports answer."));
   QCOMPARE(view.findButton()->text(), QStringLiteral("Fin&d radio"));
   for (int row : {0, 3}) QVERIFY(!view.results()->cellWidget(row, 2));
   // The first port that answered is remembered; the choice stays the user's until OK.
-  QCOMPARE(ws.setting("computer", "last_worked"), paced.device);
+  QCOMPARE(desk.ws.setting("computer", "last_worked"), paced.device);
   QVERIFY(view.systemButton(QString::fromStdString(paced.device))->text().endsWith(" (last worked)"));
-  QCOMPARE(ws.setting("computer", "com"), std::string("com1"));
+  QCOMPARE(desk.ws.setting("computer", "com"), std::string("com1"));
 
   QVERIFY(ClickButton(qobject_cast<QPushButton*>(view.results()->cellWidget(2, 2))));
   QVERIFY(view.simButton()->isChecked());
   QVERIFY(ClickButton(qobject_cast<QPushButton*>(view.results()->cellWidget(1, 2))));
   QVERIFY(view.systemButton(QString::fromStdString(paced.device))->isChecked());
   QVERIFY(ClickButton(view.okButton()));
-  QCOMPARE(ws.setting("computer", "com"), paced.device);
+  QCOMPARE(desk.ws.setting("computer", "com"), paced.device);
 
   // Neither radio was changed: the identification and the leave frames went out, nothing else.
   ExpectIdentificationOnly(builtInFrames);
@@ -317,12 +313,11 @@ void ViewsTest::findRadioAsksEachPortAndChoosesOne() {
 
 // Stop ends the search between ports, the window answering all the while.
 void ViewsTest::findRadioStopsBetweenPorts() {
-  Workspace ws;
-  FakeServices services;
-  auto app = StartEnglish(ws, services, "");
+  Desk desk;
+  StartEnglish(desk, "");
   qtr::test::SimProcess paced = qtr::test::StartSim({"--pace"});
   QVERIFY(!paced.device.empty());
-  PortView view(app->state(), {{QString::fromStdString(paced.device), "", ""}});
+  PortView view(desk.state(), {{QString::fromStdString(paced.device), "", ""}});
   view.show();
   QVERIFY(ClickButton(view.findButton()));
   QTRY_COMPARE(AnswerAt(view, 0), QStringLiteral("trying..."));
@@ -337,17 +332,16 @@ void ViewsTest::findRadioStopsBetweenPorts() {
 }
 
 void ViewsTest::optionsDialogWritesLockSetting() {
-  Workspace ws;
-  ws.setSetting("computer", "com", "com1");
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services);
-  AppState& s = app->state();
+  Desk desk;
+  desk.ws.setSetting("computer", "com", "com1");
+  desk.Start("qtr20p");
+  AppState& s = desk.state();
   QVERIFY(!s.lockInterface);
   // Each run: tick or untick the box, then OK or Cancel; report what the dialog showed.
   auto run = [&](bool tick, bool ok) {
     bool shownTicked = false;
     QString title, label;
-    services.onDialog = [&](QDialog& d) {
+    desk.services.onDialog = [&](QDialog& d) {
       auto* dialog = qobject_cast<OptionsDialog*>(&d);
       if (!dialog) return int(QDialog::Rejected);
       d.show();
@@ -358,7 +352,7 @@ void ViewsTest::optionsDialogWritesLockSetting() {
       ClickButton(ok ? dialog->okButton() : dialog->cancelButton());
       return d.result();
     };
-    app->frame().RunCommand(Command::Options);
+    desk.frame().RunCommand(Command::Options);
     return std::tuple{shownTicked, title, label};
   };
   auto [ticked, title, label] = run(true, true);
@@ -366,36 +360,35 @@ void ViewsTest::optionsDialogWritesLockSetting() {
   QCOMPARE(title, ShippedText(7801, kChineseBase));
   QCOMPARE(label, ShippedText(7802, kChineseBase));
   QVERIFY(s.lockInterface);
-  QCOMPARE(ws.setting("option", "lock_interface"), std::string("yes"));
+  QCOMPARE(desk.ws.setting("option", "lock_interface"), std::string("yes"));
 
-  QByteArray before = ws.settingsFile();
+  QByteArray before = desk.ws.settingsFile();
   QVERIFY(std::get<0>(run(false, false)));
   QVERIFY(s.lockInterface);
-  QCOMPARE(ws.settingsFile(), before);
+  QCOMPARE(desk.ws.settingsFile(), before);
 
   QVERIFY(std::get<0>(run(false, true)));
   QVERIFY(!s.lockInterface);
-  QCOMPARE(ws.setting("option", "lock_interface"), std::string("no"));
-  QCOMPARE(ws.setting("computer", "com"), std::string("com1"));
-  FakeServices again;
-  QVERIFY(!Start("qtr20p", ws, again)->state().lockInterface);
+  QCOMPARE(desk.ws.setting("option", "lock_interface"), std::string("no"));
+  QCOMPARE(desk.ws.setting("computer", "com"), std::string("com1"));
+  desk.Start("qtr20p");
+  QVERIFY(!desk.state().lockInterface);
 }
 
 void ViewsTest::keyAssignViewEditsOnlyTheMonitorKey() {
-  Workspace ws;
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services);
-  AppState& s = app->state();
+  Desk desk;
+  desk.Start("qtr20p");
+  AppState& s = desk.state();
   Options options = GetOptions(s.image);
   options.monitorKey = 2;
   QVERIFY(SetOptions(s.image, options));
   s.savedImage = s.image;
-  MainWindow& frame = app->frame();
+  MainWindow& frame = desk.frame();
   QSignalSpy refreshed(&frame, &MainWindow::imageChanged);
 
   auto open = [&] {
     frame.OpenChildView(Command::KeySet);
-    return qobject_cast<KeyAssignView*>(frame.ChildFrame(Command::KeySet)->widget());
+    return desk.view<KeyAssignView>(Command::KeySet);
   };
   KeyAssignView* view = open();
   QCOMPARE(view->checkedValue(), 2);
@@ -426,13 +419,11 @@ void ViewsTest::keyAssignViewEditsOnlyTheMonitorKey() {
 }
 
 void ViewsTest::optionalFeaturesViewListsAndLeavesImage() {
-  Workspace ws;
-  ws.setSetting("language", "language", "200000");
-  FakeServices services;
-  auto app = Start("qtr20p", ws, services);
-  MainWindow& frame = app->frame();
+  Desk desk;
+  desk.Start("qtr20p", "200000");
+  MainWindow& frame = desk.frame();
   frame.OpenChildView(Command::OptionalFeatures);
-  auto* view = qobject_cast<OptionalFeaturesView*>(frame.ChildFrame(Command::OptionalFeatures)->widget());
+  auto* view = desk.view<OptionalFeaturesView>(Command::OptionalFeatures);
   QCOMPARE(frame.ChildFrame(Command::OptionalFeatures)->windowTitle(), ShippedText(4005, kEnglishBase));
   const QString off = ShippedText(90028, kEnglishBase);
   struct Expect {
@@ -458,7 +449,7 @@ void ViewsTest::optionalFeaturesViewListsAndLeavesImage() {
   view->timeOutBox()->setCurrentIndex(4);
   ClickButton(view->okButton());
   QTRY_VERIFY(!frame.ChildFrame(Command::OptionalFeatures));
-  QVERIFY(!app->state().IsModified());
+  QVERIFY(!desk.state().IsModified());
 }
 
 QTEST_MAIN(ViewsTest)

@@ -1,6 +1,7 @@
 #include "support/gui_test_support.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,10 +12,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QTest>
+#include <fstream>
 
+#include "core/data/memory_map.h"
+#include "core/data/models.h"
 #include "core/settings/ini_file.h"
 #include "gui/form/channel_edit_dialog.h"
 #include "gui/form/channel_grid.h"
@@ -94,28 +99,29 @@ void AddLanguageRows() {
   QTest::newRow("English") << QString::number(kEnglishBase);
 }
 
-std::unique_ptr<DesktopApp> Start(const std::string& edition, const Workspace& ws, FakeServices& services,
-                                  bool splash) {
+void Desk::Start(const std::string& edition, const QString& language, bool splash) {
+  app.reset();
+  if (!language.isEmpty()) ws.setSetting("language", "language", language.toStdString());
   StartOptions options;
   options.edition = edition;
   options.appDir = ws.dir();
   options.programDir = "/opt/qtrprog/bin";
   options.splash = splash;
-  return std::make_unique<DesktopApp>(options, services);
+  app = std::make_unique<DesktopApp>(options, services);
 }
 
-std::unique_ptr<DesktopApp> StartActive(const std::string& edition, const Workspace& ws, FakeServices& services) {
-  auto app = Start(edition, ws, services);
+bool Desk::StartActive(const std::string& edition, const QString& language) {
+  Start(edition, language);
   app->frame().activateWindow();
-  if (!QTest::qWaitForWindowActive(&app->frame())) return nullptr;
-  return app;
+  return QTest::qWaitForWindowActive(&app->frame());
 }
 
-std::unique_ptr<DesktopApp> StartEnglishSim(const Workspace& ws, FakeServices& services) {
-  ws.setSetting("language", "language", "200000");
+bool Desk::StartEnglishSim() {
   ws.setSetting("computer", "com", "sim");
-  return StartActive("qtr20p", ws, services);
+  return StartActive("qtr20p", QStringLiteral("200000"));
 }
+
+MainForm* Desk::form() const { return app->frame().mainForm(); }
 
 bool ShowAndActivate(QDialog& dialog) {
   dialog.show();
@@ -131,7 +137,7 @@ void RetypeAndEnter(QLineEdit* edit, const QString& text) {
 }
 
 bool RetypeChannelReceive(MainWindow& frame, FakeServices& services, int channel, const QString& rx) {
-  auto* form = qobject_cast<MainForm*>(frame.mainForm());
+  MainForm* form = frame.mainForm();
   if (!form) return false;
   QTableWidget* grid = form->grid();
   grid->setFocus();
@@ -175,6 +181,110 @@ bool ClickButton(QAbstractButton* button) {
   if (!button->isEnabled()) return false;
   QTest::mouseClick(button, Qt::LeftButton);
   return true;
+}
+
+void FormFixture::Reset(const std::string& edition, bool english, const std::string& option) {
+  QFile::remove(ws_.file("system.ini"));
+  std::ofstream(ws_.file("system.ini").toStdString())
+      << "[language]\nlanguage=" << (english ? "200000" : "100000") << "\n[computer]\ncom=sim\n[option]\n"
+      << option << "\n";
+  state_ = StartUp(edition, ws_.dir());
+  ui_ = FakeServices();
+}
+
+StartOptions FormFixture::Options() {
+  StartOptions options;
+  options.edition = "qtr20p";
+  options.appDir = ws_.dir();
+  options.splash = options.show = false;
+  return options;
+}
+
+EnterOnEveryBox::EnterOnEveryBox() {
+  QObject::connect(&timer, &QTimer::timeout, [this] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      texts << box->text();
+      QTest::keyClick(box, Qt::Key_Return);
+    }
+  });
+  timer.start(20);
+}
+
+PortMaker RadioWith(const RadioImage& memory, const std::string& model, int generation,
+                    std::shared_ptr<sim::SharedRadio>* keep, const std::string& fault) {
+  sim::RadioConfig config;
+  std::string error;
+  if (!fault.empty()) config.faults.Add(fault, error);
+  config.model = model;
+  config.generation = generation;
+  config.memory = memory;
+  auto radio = std::make_shared<sim::SharedRadio>(config);
+  if (keep) *keep = radio;
+  return [radio](const std::string&, const std::string&) { return std::make_unique<sim::SimPort>(radio); };
+}
+
+void TypeAndEnter(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
+  QTest::keyClick(edit, Qt::Key_Return);
+}
+
+bool ShowActive(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  return QTest::qWaitForWindowActive(&window);
+}
+
+void ChooseRow(QComboBox* box, int row) {
+  QTest::keyClick(box, Qt::Key_F4);
+  QVERIFY(box->view()->isVisible());
+  QTest::keyClick(box->view(), Qt::Key_Home);
+  for (int i = 0; i < row; ++i) QTest::keyClick(box->view(), Qt::Key_Down);
+  QTest::keyClick(box->view(), Qt::Key_Return);
+  QTRY_VERIFY(!box->view()->isVisible());
+}
+
+void TypeIntoBox(QComboBox* box, const QString& text) {
+  QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+  QVERIFY(box->hasFocus());
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  if (text.isEmpty())
+    QTest::keyClick(box, Qt::Key_Delete);
+  else
+    QTest::keyClicks(box, text);
+}
+
+void EditChannelWith(MainForm& form, FakeServices& ui, int n, const std::function<void(ChannelEditDialog&)>& f) {
+  ui.onDialog = [&f](QDialog& d) {
+    auto* dialog = qobject_cast<ChannelEditDialog*>(&d);
+    if (!dialog) return int(QDialog::Rejected);
+    d.show();
+    d.activateWindow();
+    // A dialog counts as active while its parent is; the keys must reach the dialog itself.
+    if (QTest::qWaitFor([&d] { return QApplication::activeWindow() == &d; }))
+      f(*dialog);
+    else
+      QTest::qFail("the channel dialog never became the active window", __FILE__, __LINE__);
+    return int(QDialog::Rejected);
+  };
+  form.EditChannel(n);
+  ui.onDialog = nullptr;
+}
+
+RadioImage FullTable() {
+  RadioImage image = DefaultImage("F8");
+  for (int n = 1; n <= kChannelCount; ++n) {
+    Channel c;
+    c.rx = Frequency::Units(40001250) + Frequency::MHz(n);
+    c.tx = c.rx;
+    c.rxToneWord = "7006";
+    c.flags = 0xFB;
+    c.rxStep = c.txStep = 1;  // 6.25 kHz steps
+    SetChannel(image, n, c);
+    SetScan(image, n, n % 2 == 1);
+  }
+  return image;
 }
 
 QStringList CutTexts(const QWidget* form) {

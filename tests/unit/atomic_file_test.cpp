@@ -13,6 +13,7 @@
 
 #include "core/data/models.h"
 #include "core/files/param_file.h"
+#include "core/messages.h"
 #include "core/settings/ini_file.h"
 #include "support/child_process.h"
 #include "support/temp_dir_test.h"
@@ -64,7 +65,7 @@ TEST_F(AtomicFile, TargetsThatAreNoRegularFilesAreRefusedAndKept) {
   } cases[] = {{fifo, S_IFIFO}, {folder, S_IFDIR}, {device, S_IFCHR}};
   for (const auto& c : cases) {
     if (c.type == S_IFCHR && !haveDevice) continue;
-    EXPECT_EQ(SaveParameterFile(c.path, image), 2016) << c.path;
+    EXPECT_EQ(SaveParameterFile(c.path, image), kMsgNotRegularFile) << c.path;
     EXPECT_EQ(Mode(c.path) & S_IFMT, c.type) << c.path;
     EXPECT_FALSE(WriteProfileString(c.path, "computer", "com", "com2")) << c.path;
     EXPECT_EQ(Mode(c.path) & S_IFMT, c.type) << c.path;
@@ -94,7 +95,7 @@ TEST_F(AtomicFile, SymbolicLinksStayAndTheirTargetIsReplaced) {
   EXPECT_TRUE(Others(dir, {"real", "link.dat", "chain.dat", "dangling.dat", "system.ini"}).empty());
 
   fs::create_symlink("loop.dat", dir / "loop.dat");
-  EXPECT_EQ(SaveParameterFile((dir / "loop.dat").string(), image), 2014);
+  EXPECT_EQ(SaveParameterFile((dir / "loop.dat").string(), image), kMsgCannotSave);
   EXPECT_TRUE(fs::is_symlink(dir / "loop.dat"));
 }
 

@@ -6,6 +6,7 @@
 #include "core/data/models.h"
 #include "core/files/param_file.h"
 #include "core/link/write_operation.h"
+#include "core/messages.h"
 #include "sim/sim_port.h"
 #include "support/temp_dir_test.h"
 
@@ -65,7 +66,7 @@ TEST_F(HexCase, WriteComparesTheRadiosBandInEitherCase) {
     snap.generation = 2;
     snap.band = BandLimitsOf(snap.image, "FF");
     WriteResult result = WriteOperation(port, snap, LinkCallbacks{}, MismatchQuestion{}).Run();
-    EXPECT_EQ(result.message, radioKey == "146-174" ? 0 : 3022) << radioKey;
+    EXPECT_EQ(result.message, radioKey == "146-174" ? 0 : kMsgMismatch) << radioKey;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "core/data/models.h"
 #include "core/link/ident_operation.h"
 #include "core/link/read_operation.h"
+#include "core/messages.h"
 #include "sim/radio_emulator.h"
 #include "sim/sim_port.h"
 #include "support/radio_fixtures.h"
@@ -132,10 +133,10 @@ TEST(LinkRead, FailuresEndWithTheirMessageAndNoImage) {
     RadioConfig radio;
     int message;
   } cases[] = {
-      {"three drops", SimRadio("F8", 2, "", {"drop:read:5", "drop:read:6", "drop:read:7"}), 3009},
-      {"hang-up", SimRadio("F8", 2, "", {"hangup:read:40"}), 3006},
-      {"model code below F0", SimRadio("F8", 2, "", {"model:EF"}), 3006},
-      {"silent", SimRadio("F8", 2, "", {"silent"}), 3032},
+      {"three drops", SimRadio("F8", 2, "", {"drop:read:5", "drop:read:6", "drop:read:7"}), kMsgNoAnswer},
+      {"hang-up", SimRadio("F8", 2, "", {"hangup:read:40"}), kMsgNoIdent},
+      {"model code below F0", SimRadio("F8", 2, "", {"model:EF"}), kMsgNoIdent},
+      {"silent", SimRadio("F8", 2, "", {"silent"}), kMsgSilent},
   };
   for (const auto& c : cases) {
     ReadRun run = Read(c.radio);
@@ -148,7 +149,7 @@ TEST(LinkRead, FailuresEndWithTheirMessageAndNoImage) {
 TEST(LinkRead, AWrongAnswerToTheHandshakeIsNotASilentRadio) {
   ScriptedPort port([](const Bytes&) { return std::vector<Bytes>{{0x15}}; });
   ReadResult r = ReadOperation(port, "qtr20p", DefaultImage("F8")).Run();
-  EXPECT_EQ(r.message, 3009);
+  EXPECT_EQ(r.message, kMsgNoAnswer);
 }
 
 TEST(LinkRead, APortThatCannotBeOpenedIsNamedWithItsOwnAdvice) {
@@ -186,7 +187,7 @@ TEST(LinkRead, CancelStopsBetweenFrames) {
   cb.progress = [&](int pos, int) { blocks = pos; };
   cb.cancelled = [&] { return blocks >= 10; };
   ReadResult r = ReadOperation(port, "qtr20p", DefaultImage("F8"), cb).Run();
-  EXPECT_EQ(r.message, 3031);
+  EXPECT_EQ(r.message, kMsgCancelled);
   EXPECT_TRUE(r.image.empty());
   EXPECT_EQ(radio->radio.blockReads(), 9);
   EXPECT_FALSE(port.IsOpen());

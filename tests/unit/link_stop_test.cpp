@@ -6,6 +6,7 @@
 #include "core/link/ident_operation.h"
 #include "core/link/read_operation.h"
 #include "core/link/write_operation.h"
+#include "core/messages.h"
 #include "sim/sim_port.h"
 
 namespace qtr {
@@ -23,17 +24,29 @@ TEST(LinkStop, EverySequenceLetsTheRadioGoAndAWriteSaysHowFarItGot) {
     int message;
     int lastTaken;  // writes only: the last data block the radio acknowledged (block 1 is the key)
   } cases[] = {
-      {"read cancelled at block 10", Op::Read, "qtr20p", {}, 10, 3031, 0},
-      {"read of a model the edition refuses", Op::Read, "qtr20s", {}, 0, 3023, 0},
-      {"read of three lost blocks", Op::Read, "qtr20p", {"drop:read:5", "drop:read:6", "drop:read:7"}, 0, 3009, 0},
-      {"identification without a model code", Op::Ident, "qtr20p", {"model:EF"}, 0, 3006, 0},
+      {"read cancelled at block 10", Op::Read, "qtr20p", {}, 10, kMsgCancelled, 0},
+      {"read of a model the edition refuses", Op::Read, "qtr20s", {}, 0, kMsgNotServed, 0},
+      {"read of three lost blocks",
+       Op::Read,
+       "qtr20p",
+       {"drop:read:5", "drop:read:6", "drop:read:7"},
+       0,
+       kMsgNoAnswer,
+       0},
+      {"identification without a model code", Op::Ident, "qtr20p", {"model:EF"}, 0, kMsgNoIdent, 0},
       {"whole write", Op::Write, "qtr20p", {}, 0, 0, kWriteBlocks},
-      {"write cancelled before the first block", Op::Write, "qtr20p", {}, 1, 3031, 0},
-      {"write cancelled at block 20", Op::Write, "qtr20p", {}, 20, 3031, 19},
-      {"written block 7 refused", Op::Write, "qtr20p", {"nak:write:7"}, 0, 3013, 6},
-      {"written block 7 unanswered", Op::Write, "qtr20p", {"drop:write:7", "drop:write:8", "drop:write:9"}, 0, 3009, 6},
-      {"key block refused", Op::Write, "qtr20p", {"nak:write:1"}, 0, 3013, 0},
-      {"first data block refused", Op::Write, "qtr20p", {"nak:write:2"}, 0, 3013, 0},
+      {"write cancelled before the first block", Op::Write, "qtr20p", {}, 1, kMsgCancelled, 0},
+      {"write cancelled at block 20", Op::Write, "qtr20p", {}, 20, kMsgCancelled, 19},
+      {"written block 7 refused", Op::Write, "qtr20p", {"nak:write:7"}, 0, kMsgNotAcked, 6},
+      {"written block 7 unanswered",
+       Op::Write,
+       "qtr20p",
+       {"drop:write:7", "drop:write:8", "drop:write:9"},
+       0,
+       kMsgNoAnswer,
+       6},
+      {"key block refused", Op::Write, "qtr20p", {"nak:write:1"}, 0, kMsgNotAcked, 0},
+      {"first data block refused", Op::Write, "qtr20p", {"nak:write:2"}, 0, kMsgNotAcked, 0},
   };
   for (const auto& c : cases) {
     sim::RadioConfig config;

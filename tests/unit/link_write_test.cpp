@@ -7,6 +7,7 @@
 #include "core/data/codecs.h"
 #include "core/data/memory_map.h"
 #include "core/link/write_operation.h"
+#include "core/messages.h"
 #include "sim/sim_port.h"
 #include "support/radio_fixtures.h"
 
@@ -128,7 +129,7 @@ TEST(LinkWrite, ChannelsArePutOnTheRadiosStepGrid) {
 TEST(LinkWrite, AGenerationTwoImageMeetsAGenerationOneRadio) {
   // Refused by editions that do not convert; converted to the open code FC and the coarser grid by qtr20p.
   WriteRun refused = Write(Radio("FC", 1), Snapshot("qtr23", "FF", "146-174"));
-  EXPECT_EQ(refused.result.message, 3023);
+  EXPECT_EQ(refused.result.message, kMsgNotServed);
   EXPECT_EQ(refused.radio->radio.blockWrites(), 0);
 
   WriteSnapshot snap = Snapshot("qtr20p", "FF", "146-174");
@@ -189,9 +190,9 @@ TEST(LinkWrite, BlockFailures) {
     int frames;  // frames of block 7 (address 0030) sent
   } cases[] = {
       {"one lost acknowledge", {"drop:write:7"}, 0, 2},
-      {"three lost", {"drop:write:7", "drop:write:8", "drop:write:9"}, 3009, 3},
-      {"refused block", {"nak:write:7"}, 3013, 1},
-      {"hang-up", {"hangup:write:7"}, 3006, 1},
+      {"three lost", {"drop:write:7", "drop:write:8", "drop:write:9"}, kMsgNoAnswer, 3},
+      {"refused block", {"nak:write:7"}, kMsgNotAcked, 1},
+      {"hang-up", {"hangup:write:7"}, kMsgNoIdent, 1},
   };
   for (const auto& c : cases) {
     WriteRun run = Write(Radio("F8", 2, c.faults), Snapshot("qtr20p", "F8"));
@@ -211,7 +212,7 @@ TEST(LinkWrite, CancelStopsBetweenBlocks) {
   cb.progress = [&](int pos, int) { block = pos; };
   cb.cancelled = [&] { return block >= 20; };
   WriteResult r = WriteOperation(port, Snapshot("qtr20p", "F8"), cb).Run();
-  EXPECT_EQ(r.message, 3031);
+  EXPECT_EQ(r.message, kMsgCancelled);
   EXPECT_EQ(radio->radio.blockWrites(), 19);
   EXPECT_FALSE(port.IsOpen());
 }
@@ -271,7 +272,7 @@ TEST(LinkWrite, VerifyReadsTheWrittenRangeBackAndNamesTheFirstDifference) {
     EXPECT_EQ(r.verified, c.verify && c.message == 0) << c.what;
     EXPECT_EQ(r.firstDifference, c.firstDifference) << c.what;
     EXPECT_EQ(r.differingBytes, c.firstDifference < 0 ? 0 : 1) << c.what;
-    EXPECT_EQ(r.verifyIncomplete(), c.message == 3009) << c.what;
+    EXPECT_EQ(r.verifyIncomplete(), c.message == kMsgNoAnswer) << c.what;
     // Only a write that went through takes the option byte into the application image.
     EXPECT_EQ(r.optionByteApplied, c.message == 0) << c.what;
     EXPECT_EQ(radio->radio.blockReads(), c.readBack) << c.what;

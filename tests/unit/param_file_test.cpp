@@ -10,6 +10,7 @@
 
 #include "core/data/codecs.h"
 #include "core/data/models.h"
+#include "core/messages.h"
 #include "support/temp_dir_test.h"
 
 using namespace qtr;
@@ -65,13 +66,13 @@ TEST_F(ParamFile, BrokenFilesAreRefused) {
                {"binary", std::string(2048, '\x01')}};
   for (const auto& c : cases) {
     LoadedFile f = LoadParameterFile(Write("bad.dat", c.content), base);
-    EXPECT_EQ(f.message, 2011) << c.name;
+    EXPECT_EQ(f.message, kMsgFileInvalid) << c.name;
     EXPECT_TRUE(f.image.empty()) << c.name;
   }
-  EXPECT_EQ(LoadParameterFile((dir / "missing.dat").string(), base).message, 2011);
+  EXPECT_EQ(LoadParameterFile((dir / "missing.dat").string(), base).message, kMsgFileInvalid);
   std::string huge = (dir / "huge.dat").string();
   std::ofstream(huge, std::ios::binary).seekp(kMaxParameterFileBytes * 64) << 'x';
-  EXPECT_EQ(LoadParameterFile(huge, base).message, 2011);
+  EXPECT_EQ(LoadParameterFile(huge, base).message, kMsgFileInvalid);
 }
 
 TEST_F(ParamFile, RecordFilesApplyTheirBlocks) {
@@ -109,7 +110,7 @@ TEST_F(ParamFile, RecordFilesApplyTheirBlocks) {
                                  std::string("5703FC08"
                                              "1111111111111111")}) {  // runs past the memory
     f = LoadParameterFile(Write("bad.dat", Bytes(word + bad)), base);
-    EXPECT_EQ(f.message, 2015) << bad;
+    EXPECT_EQ(f.message, kMsgRecordOutside) << bad;
     EXPECT_TRUE(f.image.empty());
   }
 }
@@ -127,7 +128,7 @@ TEST_F(ParamFile, FailedSaveKeepsThePreviousFile) {
   int message = SaveParameterFile(path, DefaultImage("F4"));
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
-  EXPECT_EQ(message, 2014);
+  EXPECT_EQ(message, kMsgCannotSave);
   EXPECT_EQ(LoadParameterFile(path, base).image, DefaultImage("F8"));
   EXPECT_EQ(SaveParameterFile((dir / "no_such_dir" / "x.dat").string(), DefaultImage("F8")), 2014);
   for (const auto& entry : fs::directory_iterator(dir))  // no temporary file is left behind

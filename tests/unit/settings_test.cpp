@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/app/app_state.h"
+#include "core/messages.h"
 #include "core/settings/ini_file.h"
 #include "support/child_process.h"
 #include "support/temp_dir_test.h"
@@ -253,9 +254,9 @@ TEST_F(Settings, FileCommandsKeepTheStateConsistent) {
 
   // A refused file leaves image, path and generation as they were.
   AppState before = s;
-  EXPECT_EQ(OpenParameterFile(s, Put("bad.dat", "xyz")), 2011);
+  EXPECT_EQ(OpenParameterFile(s, Put("bad.dat", "xyz")), kMsgFileInvalid);
   EXPECT_EQ(s.image, before.image);
   EXPECT_EQ(s.filePath, before.filePath);
-  EXPECT_EQ(SaveParameterFileAs(s, (dir / "none" / "b.dat").string()), 2014);
+  EXPECT_EQ(SaveParameterFileAs(s, (dir / "none" / "b.dat").string()), kMsgCannotSave);
   EXPECT_EQ(s.filePath, path);
 }

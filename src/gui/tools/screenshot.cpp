@@ -5,27 +5,39 @@
 //     the manual's pictures: a read from the built-in simulated radio and the main window after
 //     it, the port view, the channel dialog, a write, the report of a CSV import, a comparison with
 //     a file and the list of backups, each taken the way a user gets there
+//   qtr_screenshot --lang zh|en --windows FOLDER
+//     the README's windows, named NAME-zh.png or NAME-en.png: the main form with a full channel table
+//     (main-form) and its channel dialog (channel-dialog), the test mode (test-mode), the test
+//     frequencies (test-frequencies) and the batch write of test data (test-data)
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <string>
 #include <utility>
 
 #include "core/app/app_state.h"
+#include "core/data/memory_map.h"
+#include "core/data/models.h"
 #include "core/files/param_file.h"
 #include "core/settings/ini_file.h"
 #include "gui/app/application.h"
 #include "gui/form/main_form.h"
 #include "gui/link/link_dialogs.h"
+#include "gui/service/calibration_data_dialog.h"
+#include "gui/service/service_frequency_view.h"
+#include "gui/service/service_mode_dialog.h"
 #include "gui/tools/offscreen_screen.h"
+#include "sim/sim_port.h"
 
 namespace {
 
@@ -128,6 +140,133 @@ bool ManualPictures(qtr::gui::MainWindow& frame, const qtr::AppState& state, Pic
   return ok && services.ok;
 }
 
+// Asks nothing and tells nothing; a dialog the program runs is shown, saved as a picture to path and
+// rejected.
+class QuietServices : public qtr::gui::QtUiServices {
+ public:
+  QString path;
+  bool saved = false;
+
+  void Message(QWidget*, const QString&, const QString&) override {}
+  Answer Ask(QWidget*, const QString&, const QString&, Buttons, QMessageBox::Icon) override { return Answer::Cancel; }
+  int Exec(QDialog& dialog) override {
+    dialog.show();
+    saved = QTest::qWaitForWindowExposed(&dialog) && dialog.grab().save(path);
+    return QDialog::Rejected;
+  }
+};
+
+// The state of the program started in a fresh folder with the interface language of lang and the built-in
+// radio as its port.
+qtr::AppState StartIn(const QTemporaryDir& dir, const QString& lang, const std::string& programDir) {
+  std::string ini = QDir(dir.path()).filePath(QStringLiteral("system.ini")).toStdString();
+  qtr::WriteProfileString(ini, "language", "language", lang == QLatin1String("en") ? "200000" : "100000");
+  qtr::WriteProfileString(ini, "computer", "com", "sim");
+  return qtr::StartUp("qtr20p", dir.path().toStdString(), programDir);
+}
+
+// Every channel on: channel n at 400.0125 + n MHz, decode tone 67.0, 6.25 kHz steps, the odd ones scanned.
+qtr::RadioImage FullTable() {
+  qtr::RadioImage image = qtr::DefaultImage("F8");
+  for (int n = 1; n <= qtr::kChannelCount; ++n) {
+    qtr::Channel c;
+    c.rx = qtr::Frequency::Units(40001250) + qtr::Frequency::MHz(n);
+    c.tx = c.rx;
+    c.rxToneWord = "7006";
+    c.flags = 0xFB;
+    c.rxStep = c.txStep = 1;
+    qtr::SetChannel(image, n, c);
+    qtr::SetScan(image, n, n % 2 == 1);
+  }
+  return image;
+}
+
+// A simulated radio of a generation in this process, its service bytes holding 10, 11, ... so that
+// every item shows a value of its own.
+qtr::gui::PortMaker ServiceRadio(int generation) {
+  qtr::sim::RadioConfig config;
+  config.generation = generation;
+  config.memory = qtr::DefaultImage("F8", "", generation);
+  for (int i = 0; i < qtr::kServiceDataBytes; ++i) config.memory.SetByte(qtr::kServiceDataAddr + i, 0x10 + i);
+  auto radio = std::make_shared<qtr::sim::SharedRadio>(config);
+  return [radio](const std::string&, const std::string&) { return std::make_unique<qtr::sim::SimPort>(radio); };
+}
+
+// The key as the focused control of the window gets it.
+void Press(QWidget* window, int key) {
+  QWidget* focus = QApplication::focusWidget();
+  QTest::keyClick(focus && focus->window() == window ? focus : window, Qt::Key(key));
+}
+
+// The picture of a window once its layout has settled: the boxes of a form just shown take their widths
+// over several passes, so a picture is taken when two taken 100 ms apart agree.
+QPixmap Settled(QWidget& window) {
+  QPixmap last = window.grab();
+  for (int i = 0; i < 50; ++i) {
+    QTest::qWait(100);
+    QPixmap now = window.grab();
+    if (now.toImage() == last.toImage()) break;
+    last = now;
+  }
+  return last;
+}
+
+// The README's windows in one language, each reached through the keys a person presses.
+bool WindowPictures(const QString& folder, const QString& lang, const std::string& programDir) {
+  QDir().mkpath(folder);
+  const QString name = QDir(folder).filePath(QStringLiteral("%1-") + lang + QStringLiteral(".png"));
+  QuietServices services;
+
+  // The main form with a full channel table, and the dialog of channel 3.
+  QTemporaryDir formDir;
+  qtr::AppState formState = StartIn(formDir, lang, programDir);
+  formState.SetImage(FullTable(), 2, "", true);
+  qtr::gui::MainForm form(formState, services, nullptr);
+  form.resize(1000, 640);
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form) || !Settled(form).save(name.arg(QStringLiteral("main-form")))) return false;
+  services.path = name.arg(QStringLiteral("channel-dialog"));
+  form.EditChannel(3);
+  if (!services.saved) return false;
+  form.close();
+
+  QTemporaryDir serviceDir;
+  qtr::AppState state = StartIn(serviceDir, lang, programDir);
+  state.SetImage(qtr::DefaultImage("F8"), 2, "", true);
+  // The test mode while item 1 is tuned.
+  qtr::gui::TestModeDialog mode(state, services, ServiceRadio(2));
+  mode.show();
+  if (!QTest::qWaitForWindowActive(&mode)) return false;
+  mode.WaitIdle();
+  Press(&mode, Qt::Key_F9);
+  mode.WaitIdle();
+  Press(&mode, Qt::Key_Home);
+  Press(&mode, Qt::Key_Down);
+  Press(&mode, Qt::Key_Return);
+  mode.WaitIdle();
+  QTest::keyClicks(mode.valueBox(), QStringLiteral("180"));
+  mode.WaitIdle();
+  bool ok = mode.grab().save(name.arg(QStringLiteral("test-mode")));
+  Press(&mode, Qt::Key_Escape);
+  mode.WaitIdle();
+
+  // The test frequencies with a value just snapped onto the channel step.
+  qtr::gui::TestFrequencyView view(state);
+  view.show();
+  if (!QTest::qWaitForWindowActive(&view)) return false;
+  Press(&view, Qt::Key_Return);
+  Press(&view, Qt::Key_Return);
+  QTest::keyClicks(view.cellEditor(), QStringLiteral("401.004"));
+  Press(&view, Qt::Key_Return);
+  ok = view.grab().save(name.arg(QStringLiteral("test-frequencies"))) && ok;
+
+  // The batch write of a generation-1 image: its items and its three service blocks.
+  state.SetImage(qtr::DefaultImage("F8", "", 1), 1, "", true);
+  qtr::gui::TestDataDialog data(state, services, ServiceRadio(1));
+  data.show();
+  return QTest::qWaitForWindowExposed(&data) && data.grab().save(name.arg(QStringLiteral("test-data"))) && ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,10 +288,18 @@ int main(int argc, char** argv) {
   };
   QString out = value(QStringLiteral("-o"), QString());
   QString manual = value(QStringLiteral("--manual"), QString());
-  if (out.isEmpty() == manual.isEmpty()) {
+  QString windows = value(QStringLiteral("--windows"), QString());
+  if (int(!out.isEmpty()) + int(!manual.isEmpty()) + int(!windows.isEmpty()) != 1) {
     std::fprintf(stderr,
-                 "usage: qtr_screenshot --lang zh|en [--edition CODE] (--menu N -o FILE.png | --manual FOLDER)\n");
+                 "usage: qtr_screenshot --lang zh|en [--edition CODE] (--menu N -o FILE.png | --manual FOLDER | "
+                 "--windows FOLDER)\n");
     return 2;
+  }
+  if (!windows.isEmpty()) {
+    QString lang = value(QStringLiteral("--lang"), QStringLiteral("zh")) == QLatin1String("en") ? "en" : "zh";
+    bool saved = WindowPictures(windows, lang, QCoreApplication::applicationDirPath().toStdString());
+    std::printf("%s the windows' pictures in %s\n", saved ? "wrote" : "could not write all of", qPrintable(windows));
+    return saved ? 0 : 1;
   }
   std::string ini = QDir(dir.path()).filePath(QStringLiteral("system.ini")).toStdString();
   qtr::WriteProfileString(
