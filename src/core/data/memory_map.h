@@ -77,6 +77,8 @@ constexpr int kFeatureBatterySaveMask = 0x02;
 constexpr int kFeatureSaveRatioMask   = 0x10;  // set: 1:4
 constexpr int kFeatureEmergencyMask   = 0x20;
 constexpr int kFeatureTailMask        = 0xC0;  // bits 7..6, see TailElimination
+constexpr int kFeatureTail120Mask     = 0x80;  // 120° (alone or with 180°)
+constexpr int kFeatureTailBothMask    = 0x40;  // with bit 7: 120° and 180°
 // Bits of the option byte (feature byte B, 03C4); the switches are on when their bit is clear.
 constexpr int kOptionAllHighMask         = 0x01;  // without per channel: all high (set) or all low
 constexpr int kOptionPowerSwitchMask     = 0x02;  // clear: power switching disabled

@@ -156,8 +156,8 @@ int ReadEntry(const OptionFieldRow& row, const RadioImage& image) {
     case C::Raw: return std::max(0, byte);
     case C::Tail: {
       if (!available) byte = 0;
-      bool high = byte & 0x80, low = byte & 0x40;
-      return high && low ? kTail120And180 : high || low ? kTail120 : kTail180;
+      bool with120 = byte & kFeatureTail120Mask, both = byte & kFeatureTailBothMask;
+      return with120 && both ? kTail120And180 : with120 || both ? kTail120 : kTail180;
     }
     case C::PowerMode: {
       if (!available) byte = 0;
@@ -183,7 +183,9 @@ bool WriteEntry(const OptionFieldRow& row, RadioImage& image, int entry) {
     case C::Byte: value = (listed ? entry : 0) + row.offset; break;
     case C::ByteOrFF: value = listed && entry >= 1 ? entry + row.offset : 0xFF; break;
     case C::Raw: value = entry & 0xFF; break;
-    case C::Tail: value = (entry != kTail180 ? 0x80 : 0) | (entry == kTail120And180 ? 0x40 : 0); break;
+    case C::Tail:
+      value = (entry != kTail180 ? kFeatureTail120Mask : 0) | (entry == kTail120And180 ? kFeatureTailBothMask : 0);
+      break;
     case C::PowerMode:
       // Per channel leaves the all-high bit as it was.
       value = entry == 2 ? (byte | kOptionPerChannelPowerMask) : (entry == 0 ? kOptionAllHighMask : 0);
