@@ -157,8 +157,7 @@ int RunShow(Context& ctx) {
   std::vector<std::string> pos;
   std::string error;
   if (!ctx.Positionals(pos, error) || pos.size() != 1) {
-    ctx.Message(kMsgUsage, error.empty() ? "show FILE [--json]" : error);
-    return kUsage;
+    return ctx.Usage(error);
   }
   if (int rc = LoadFile(ctx, pos[0])) return rc;
   if (json)
