@@ -37,10 +37,13 @@ struct ParsedArgs {
   size_t mistakeAt = 0;  // the mistake's place among the arguments (their count when there is none)
 };
 
+struct CommandSpec;
+
 struct Context {
   explicit Context(AppState s) : state(std::move(s)) {}
   AppState state;
-  ParsedArgs args;  // the command's own arguments
+  const CommandSpec* command = nullptr;  // the command being run
+  ParsedArgs args;                       // the command's own arguments
   bool verbose = false;
 
   // Prints "qtrprog: [NNNN] text" on stderr, with %1 replaced by arg.
@@ -50,6 +53,9 @@ struct Context {
   // Value of an option ("--port X"); "" when absent. A second one is a mistake that Positionals reports.
   std::string Option(const std::string& name) const;
   bool Flag(const std::string& name) const;
+  // Prints the usage error: the mistake when there is one, else the command's synopsis line of the given
+  // form (from 0, as the command table lists them); returns kUsage.
+  int Usage(const std::string& mistake, int form = 0) const;
   // The positional arguments; false with the usage error when the command line has a mistake.
   bool Positionals(std::vector<std::string>& out, std::string& error) const;
 };
@@ -69,6 +75,10 @@ struct CommandSpec {
   std::vector<OptionSpec> options;
   Handler run;
 };
+
+// The forms of `write` in its synopsis.
+constexpr int kWriteDryRunForm = 1;
+constexpr int kWriteRepeatForm = 3;
 
 // Every command, in the order of the help.
 const std::vector<CommandSpec>& CommandTable();

@@ -19,8 +19,7 @@ int RunExport(Context& ctx) {
   std::vector<std::string> pos;
   std::string error;
   if (!ctx.Positionals(pos, error) || pos.size() != 1 || out.empty()) {
-    ctx.Message(kMsgUsage, error.empty() ? "export FILE -o OUT.csv" : error);
-    return kUsage;
+    return ctx.Usage(error);
   }
   if (int rc = LoadFile(ctx, pos[0])) return rc;
   if (int message = SaveTextFile(out, ExportChannelsCsv(ctx.state.image, ChannelContextOf(ctx.state)))) {
@@ -37,9 +36,7 @@ int RunImport(Context& ctx) {
   bool byLocation = ctx.Flag("--by-location"), inOrder = ctx.Flag("--in-order");
   if (ctx.Positionals(pos, error) && byLocation && inOrder) error = "--by-location and --in-order exclude each other";
   if (!error.empty() || pos.size() != 2 || out.empty()) {
-    ctx.Message(kMsgUsage,
-                error.empty() ? "import FILE IN.csv -o OUT.dat [--by-location | --in-order] [--strict]" : error);
-    return kUsage;
+    return ctx.Usage(error);
   }
   if (int rc = LoadFile(ctx, pos[0])) return rc;
   std::string text;

@@ -12,8 +12,7 @@ int RunDiff(Context& ctx) {
   std::vector<std::string> pos;
   std::string error;
   if (!ctx.Positionals(pos, error) || pos.size() != 2) {
-    ctx.Message(kMsgUsage, error.empty() ? "diff A B [--json]" : error);
-    return kUsage;
+    return ctx.Usage(error);
   }
   if (int rc = LoadFile(ctx, pos[0])) return rc;
   RadioImage a = ctx.state.image;

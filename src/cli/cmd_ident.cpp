@@ -13,8 +13,7 @@ int RunIdent(Context& ctx) {
   std::string error;
   if (name.empty()) return kUsage;
   if (!ctx.Positionals(pos, error) || !pos.empty()) {
-    ctx.Message(kMsgUsage, error.empty() ? "ident --port PORT" : error);
-    return kUsage;
+    return ctx.Usage(error);
   }
   auto port = PortFor(ctx, name);
   if (!port) return kUsage;

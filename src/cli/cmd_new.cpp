@@ -10,8 +10,7 @@ int RunNew(Context& ctx) {
   std::vector<std::string> pos;
   std::string error;
   if (!ctx.Positionals(pos, error) || !pos.empty() || model.empty() || out.empty()) {
-    ctx.Message(kMsgUsage, error.empty() ? "new --model CODE [--band KEY] -o FILE" : error);
-    return kUsage;
+    return ctx.Usage(error);
   }
   if (model.size() != 2 || !IsHexText(model) || HexToInt(model) < 0xF0) {
     ctx.Message(kMsgUnknownModel, model);

@@ -28,8 +28,7 @@ int RunPrint(Context& ctx) {
   std::vector<std::string> pos;
   std::string error;
   if (!ctx.Positionals(pos, error) || pos.size() != 1 || out.empty()) {
-    ctx.Message(kMsgUsage, error.empty() ? "print FILE -o OUT.pdf" : error);
-    return kUsage;
+    return ctx.Usage(error);
   }
   if (int rc = LoadFile(ctx, pos[0])) return rc;
   auto app = EnsureGuiApplication();

@@ -61,8 +61,7 @@ int RunRead(Context& ctx) {
   std::string error;
   if (name.empty()) return kUsage;
   if (!ctx.Positionals(pos, error) || !pos.empty() || out.empty()) {
-    ctx.Message(kMsgUsage, error.empty() ? "read --port PORT -o FILE" : error);
-    return kUsage;
+    return ctx.Usage(error);
   }
   if (!OutputWritable(out)) {
     ctx.Message(kMsgCannotSave);

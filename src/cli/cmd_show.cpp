@@ -5,7 +5,7 @@
 #include "cli/cli.h"
 #include "core/data/codecs.h"
 #include "core/data/memory_map.h"
-#include "core/data/option_lists.h"
+#include "core/data/option_fields.h"
 #include "core/data/tones.h"
 #include "core/service/service_channels.h"
 
@@ -38,49 +38,46 @@ ordered_json ChannelJson(const RadioImage& image, int n) {
   return j;
 }
 
-const char* const kMonitorKeys[] = {"off", "momentary_monitor", "triggered_monitor", "squelch_off"};
-const char* const kTails[] = {"120", "180", "120+180"};
-const char* const kPower[] = {"all_high", "all_low", "per_channel"};
 const char* const kBandwidth[] = {"all_wide", "all_narrow", "mixed"};
-const char* const kScanFunctions[] = {"off", "time_operated", "carrier_operated"};
 
-ordered_json OptionsJson(const RadioImage& image) {
+// The fields of one group of the option field table, each under its JSON key.
+ordered_json GroupJson(const RadioImage& image, int generation, OptionGroup group) {
   Options o = GetOptions(image);
   ordered_json j;
-  j["monitor_key"] = kMonitorKeys[o.monitorKey];
-  j["voice_language"] = o.voiceLanguage;
-  j["voice_notification_type"] = o.voiceType;
-  j["time_out_timer_s"] = OptionValue(NumberedOption::TimeOut, o.timeOut);
-  j["tot_pre_alert_s"] = OptionValue(NumberedOption::PreAlert, o.totPreAlert);
-  j["tot_rekey_time_s"] = OptionValue(NumberedOption::Rekey, o.totRekey);
-  j["tot_reset_time_s"] = OptionValue(NumberedOption::Reset, o.totReset);
-  j["squelch_level"] = o.squelch;
-  j["beep"] = o.beep;
-  j["battery_save"] = o.batterySave;
-  j["battery_save_ratio"] = o.batterySaveRatio ? "1:4" : "1:2";
-  j["emergency_alarm"] = o.emergencyAlarm;
-  j["tail_elimination"] = kTails[o.tailElimination];
-  j["power"] = kPower[o.power];
-  j["disable_power_switching"] = o.disablePowerSwitch;
-  j["wired_clone_mode"] = o.wiredClone;
-  j["manual_adjust_mode"] = o.manualAdjust;
+  for (const OptionFieldRow& row : OptionFieldTable()) {
+    if (row.group != group) continue;
+    int entry = EntryOf(row, o);
+    auto seconds = [&] { return OptionValue(*row.numbered, entry) / 10.0; };
+    ordered_json& value = j[row.jsonKey];
+    switch (row.json) {
+      case OptionJson::Flag: value = entry == 1; break;
+      case OptionJson::Word: value = row.jsonWords[static_cast<size_t>(entry)]; break;
+      case OptionJson::Entry:
+      case OptionJson::Code: value = entry; break;
+      case OptionJson::Value: value = OptionValue(*row.numbered, entry); break;
+      case OptionJson::Seconds: value = seconds(); break;
+      case OptionJson::SecondsOrNull: value = entry ? ordered_json(seconds()) : ordered_json(nullptr); break;
+      case OptionJson::ChannelOrNull: value = entry ? ordered_json(entry) : ordered_json(nullptr); break;
+      case OptionJson::RevertCodeEntry: {
+        value = entry;
+        std::string key = row.jsonKey;
+        j[key.substr(0, key.rfind("_code")) + "_entry"] = RevertEntry(entry, generation, o.priorityChannel != 0);
+        break;
+      }
+    }
+  }
+  return j;
+}
+
+ordered_json OptionsJson(const RadioImage& image, int generation) {
+  ordered_json j = GroupJson(image, generation, OptionGroup::Features);
   int bw = BandwidthSummary(image);
   j["bandwidth"] = bw < 0 ? nullptr : ordered_json(kBandwidth[bw]);
   return j;
 }
 
 ordered_json ScanJson(const RadioImage& image, int generation) {
-  Options o = GetOptions(image);
-  ordered_json j;
-  j["scan_function"] = kScanFunctions[o.scanFunction];
-  j["priority_channel"] = o.priorityChannel ? ordered_json(o.priorityChannel) : ordered_json(nullptr);
-  j["revert_channel_code"] = o.revertCode;
-  j["revert_channel_entry"] = RevertEntry(o.revertCode, generation, o.priorityChannel != 0);
-  auto seconds = [](NumberedOption option, int code) { return OptionValue(option, code) / 10.0; };
-  j["tx_pause_time_s"] = seconds(NumberedOption::TxPause, o.txPause);
-  j["scan_dwell_time_s"] = seconds(NumberedOption::Dwell, o.dwell);
-  j["look_back_period_s"] =
-      o.lookBack ? ordered_json(seconds(NumberedOption::LookBack, o.lookBack)) : ordered_json(nullptr);
+  ordered_json j = GroupJson(image, generation, OptionGroup::Scan);
   ordered_json list = ordered_json::array();
   for (int n = 1; n <= kChannelCount; ++n)
     if (GetScan(image, n)) list.push_back(n);
@@ -118,7 +115,7 @@ ordered_json ImageJson(const AppState& s) {
     }
     j["test_channels"].push_back(t);
   }
-  j["options"] = OptionsJson(image);
+  j["options"] = OptionsJson(image, s.generation);
   j["scan"] = ScanJson(image, s.generation);
   j["calibration"] = CalibrationJson(s);
   return j;
@@ -143,7 +140,7 @@ void PrintText(const AppState& s, std::ostream& out) {
     }
     out << line;
   }
-  out << "options " << OptionsJson(image).dump() << "\n";
+  out << "options " << OptionsJson(image, s.generation).dump() << "\n";
   out << "scan    " << ScanJson(image, s.generation).dump() << "\n";
   out << "calibration\n";
   for (const CalibrationEntry& c : DescribeCalibration(image, s.generation, WordsOf(s))) {
@@ -160,8 +157,7 @@ int RunShow(Context& ctx) {
   std::vector<std::string> pos;
   std::string error;
   if (!ctx.Positionals(pos, error) || pos.size() != 1) {
-    ctx.Message(kMsgUsage, error.empty() ? "show FILE [--json]" : error);
-    return kUsage;
+    return ctx.Usage(error);
   }
   if (int rc = LoadFile(ctx, pos[0])) return rc;
   if (json)

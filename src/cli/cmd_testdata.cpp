@@ -13,8 +13,7 @@ int RunTestData(Context& ctx) {
   std::string error;
   if (name.empty()) return kUsage;
   if (!ctx.Positionals(pos, error) || pos.size() != 1) {
-    ctx.Message(kMsgUsage, error.empty() ? "testdata --port PORT FILE [--yes]" : error);
-    return kUsage;
+    return ctx.Usage(error);
   }
   if (int code = LoadFile(ctx, pos[0])) return code;
   auto port = PortFor(ctx, name);

@@ -36,12 +36,8 @@ int RunWrite(Context& ctx) {
   std::string error;
   bool radioOptions = !portOption.empty() || run.verify || repeat;
   if (!ctx.Positionals(pos, error) || pos.size() != 1 || (dryRun && radioOptions) || (!report.empty() && !repeat)) {
-    ctx.Message(kMsgUsage, !error.empty() ? error
-                           : dryRun       ? "write FILE --dry-run (no port)"
-                           : !repeat && report.empty()
-                               ? "write --port PORT FILE [--yes] [--verify]"
-                               : "write --port PORT FILE --repeat [--verify] [--report FILE.csv]");
-    return kUsage;
+    // The form of the command the line comes closest to: a dry run, a repeated write or a single write.
+    return ctx.Usage(error, dryRun ? kWriteDryRunForm : repeat || !report.empty() ? kWriteRepeatForm : 0);
   }
   std::string name = portOption;
   if (!dryRun && TrimText(name).empty()) name = PortArgument(ctx);

@@ -189,6 +189,18 @@ std::string Context::Option(const std::string& name) const { return FirstValue(a
 
 bool Context::Flag(const std::string& name) const { return args.flags.count(name) != 0; }
 
+int Context::Usage(const std::string& mistake, int form) const {
+  std::string text = mistake;
+  if (text.empty() && command) {
+    std::string synopsis = command->synopsis;
+    size_t at = 0;
+    for (int i = 0; i < form; ++i) at = synopsis.find('\n', at) + 1;  // past the last line: the first again
+    text = synopsis.substr(at, synopsis.find('\n', at) - at);
+  }
+  Message(kMsgUsage, text);
+  return kUsage;
+}
+
 bool Context::Positionals(std::vector<std::string>& out, std::string& error) const {
   out = args.positionals;
   error = args.mistake;
@@ -281,6 +293,7 @@ int Main(int argc, char** argv) {
     PrintCommand(std::cout, *command, ctx.state, "usage: qtrprog ", "       qtrprog ", "\n");
     return kOk;
   }
+  ctx.command = &*command;
   ctx.args = Parse(own, command->options, false);
   return command->run(ctx);
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/settings/setting_keys.h"
 #include "core/settings/settings_folder.h"
 #include "gui/app/application.h"
 #include "gui/app/service_password.h"
@@ -23,7 +24,7 @@ int PrintPasswordSetting() {
     std::fprintf(stderr, "no password given on standard input\n");
     return 2;
   }
-  std::printf("[%s]\n%s=%s\n", qtr::gui::kPasswordSection, qtr::gui::kPasswordKey,
+  std::printf("[%s]\n%s=%s\n", qtr::kSettingServicePassword.section, qtr::kSettingServicePassword.key,
               qPrintable(qtr::gui::HashServicePassword(password)));
   return 0;
 }

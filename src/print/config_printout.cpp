@@ -15,7 +15,7 @@
 #include "core/data/form_rules.h"
 #include "core/data/memory_map.h"
 #include "core/data/models.h"
-#include "core/data/option_lists.h"
+#include "core/data/option_fields.h"
 #include "core/data/tones.h"
 #include "core/messages.h"
 #include "core/service/service_channels.h"
@@ -68,81 +68,43 @@ PrintBlock ModelBlock(const AppState& s) {
   return b;
 }
 
-QString EntryText(const AppState& s, const ComboEntry& e) {
-  return e.textNumber ? Printed(s, e.textNumber) : Q(e.text);
-}
-
-// The entry of a box that stores code; where none does, the one the box would show instead.
-QString EntryText(const AppState& s, const std::vector<ComboEntry>& entries, int code) {
-  if (entries.empty()) return QString::number(code);
-  return EntryText(s, entries[EntryForCode(entries, code, std::min<int>(1, static_cast<int>(entries.size()) - 1))]);
-}
-
-// A numbered option's value as its box shows it, or the "off" text.
-QString ValueText(const AppState& s, NumberedOption option, int code) {
-  std::string text = OptionValueText(option, code);
-  return text.empty() ? Printed(s, 90028) : Q(text);
-}
-
-// A choice option as its box shows it.
-QString ChoiceText(const AppState& s, const std::vector<ComboEntry>& entries, int code) {
-  return EntryText(s, entries[static_cast<size_t>(code)]);
-}
-
-PrintBlock OptionsBlock(const AppState& s) {
-  auto T = [&](int n) { return Printed(s, n); };
+// The option fields of a printout block in their places; the bandwidth summary (no field of its own) takes
+// place 7.
+std::vector<std::pair<QString, QString>> OptionPairs(const AppState& s, OptionGroup group) {
+  constexpr int kBandwidthPrintAt = 7;
   const RadioImage& image = s.image;
   Options o = GetOptions(image);
   std::string bandKey = BandKeyOf(image, s.modelCode);
-  int bandwidth = BandwidthSummary(image);
-  if (bandwidth < 0) bandwidth = DefaultBandwidthEntry(s.edition, s.modelCode, bandKey);
-  auto onOff = [&](bool on) { return T(on ? 90003 : 90004); };
+  OptionListContext context{s.edition, s.modelCode, bandKey, s.generation, &image};
+  std::vector<const OptionFieldRow*> rows;
+  for (const OptionFieldRow& row : OptionFieldTable())
+    if (row.group == group && row.printAt > 0) rows.push_back(&row);
+  std::stable_sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->printAt < b->printAt; });
+  auto text = [&](int n) { return Printed(s, n).toStdString(); };
+  std::vector<std::pair<QString, QString>> pairs;
+  for (const OptionFieldRow* row : rows)
+    pairs.push_back({Printed(s, PrintNameOf(*row, context)), Q(OptionValueWords(*row, o, context, text, false))});
+  if (group == OptionGroup::Features) {
+    int bandwidth = BandwidthSummary(image);
+    if (bandwidth < 0) bandwidth = DefaultBandwidthEntry(s.edition, s.modelCode, bandKey);
+    size_t at = std::min<size_t>(pairs.size(), kBandwidthPrintAt - 1);
+    pairs.insert(pairs.begin() + static_cast<std::ptrdiff_t>(at),
+                 {Printed(s, 4011), Printed(s, BandwidthEntries()[static_cast<size_t>(bandwidth)].textNumber)});
+  }
+  return pairs;
+}
+
+PrintBlock OptionsBlock(const AppState& s) {
   PrintBlock b;
   b.kind = PrintBlock::Pairs;
-  b.pairs = {
-      {T(4003), ChoiceText(s, ChoiceEntries(ChoiceOption::MonitorKey), o.monitorKey)},
-      {T(4006), ValueText(s, NumberedOption::TimeOut, o.timeOut)},
-      {T(4007), ValueText(s, NumberedOption::PreAlert, o.totPreAlert)},
-      {T(4008), ValueText(s, NumberedOption::Rekey, o.totRekey)},
-      {T(4009), ValueText(s, NumberedOption::Reset, o.totReset)},
-      {T(4010), ValueText(s, NumberedOption::Squelch, o.squelch)},
-      {T(4011), ChoiceText(s, ChoiceEntries(ChoiceOption::Bandwidth), bandwidth)},
-      {T(4012), ChoiceText(s, ChoiceEntries(ChoiceOption::Power), o.power)},
-      {T(4028), onOff(o.disablePowerSwitch)},
-      {T(4029), onOff(o.batterySave)},
-      {T(4079), ChoiceText(s, ChoiceEntries(ChoiceOption::BatterySaveRatio), o.batterySaveRatio)},
-      {T(4030), onOff(o.beep)},
-      {T(4077), onOff(o.emergencyAlarm)},
-      {T(4078), ChoiceText(s, TailEntries(s.edition), o.tailElimination)},
-      {T(4054), onOff(o.wiredClone)},
-      {T(VoiceLanguageLabel(s.edition, s.modelCode)),
-       EntryText(s, VoiceLanguageEntries(s.edition, s.modelCode, bandKey), o.voiceLanguage)},
-      {T(4066), EntryText(s, VoiceTypeEntries(s.edition, s.modelCode, bandKey), o.voiceType)},
-  };
+  b.pairs = OptionPairs(s, OptionGroup::Features);
   return b;
 }
 
-QString RevertText(const AppState& s, const Options& o) {
-  bool prioritySet = o.priorityChannel != 0;
-  auto entries = RevertEntries(s.generation, prioritySet);
-  size_t entry = static_cast<size_t>(RevertEntry(o.revertCode, s.generation, prioritySet));
-  if (entry >= entries.size()) return QString::number(o.revertCode);
-  return EntryText(s, entries[entry]);
-}
-
 PrintBlock ScanBlock(const AppState& s) {
-  auto T = [&](int n) { return Printed(s, n); };
-  Options o = GetOptions(s.image);
   PrintBlock b;
   b.kind = PrintBlock::Pairs;
-  b.pairs = {
-      {T(4014), ChoiceText(s, ChoiceEntries(ChoiceOption::ScanFunction), o.scanFunction)},
-      {T(4015), o.priorityChannel ? QString::number(o.priorityChannel) : T(4098)},
-      {T(4016), RevertText(s, o)},
-      {T(4017), ValueText(s, NumberedOption::TxPause, o.txPause)},
-      {T(4018), ValueText(s, NumberedOption::Dwell, o.dwell)},
-      {T(4055), ValueText(s, NumberedOption::LookBack, o.lookBack)},
-  };
+  b.pairs = OptionPairs(s, OptionGroup::Scan);
   return b;
 }
 

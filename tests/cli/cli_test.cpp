@@ -243,8 +243,8 @@ TEST_F(Cli, OptionMistakesAreNamed) {
       {{"--dir", (dir / "nowhere").string(), "show", file}, 2, "[2023]"},
       {{"--dir", file, "show", file}, 2, "[2023]"},
       {{"show", "--json", file, "--json"}, 0, ""},
-      {{"write", file, "--dry-run", "--verify"}, 2, "write FILE --dry-run (no port)"},
-      {{"write", "--port", "sim", file, "--report", "r.csv"}, 2, "--repeat [--verify] [--report FILE.csv]"},
+      {{"write", file, "--dry-run", "--verify"}, 2, "write FILE --dry-run"},
+      {{"write", "--port", "sim", file, "--report", "r.csv"}, 2, "--repeat [--verify] [--report R.csv]"},
       {{"write", "--port", "sim", file, "--repeat", "--report"}, 2, "option --report needs a value"},
       // A report that cannot be kept is found before the first radio.
       {{"write", "--port", "sim", file, "--repeat", "--report", (dir / "no" / "r.csv").string()}, 3, "[3059]"},
@@ -584,6 +584,41 @@ TEST_F(Cli, ImportThatTakesNothingFails) {
     EXPECT_NE(r.err.find(k.message), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(fs::exists(out));
+  }
+}
+
+// A command line a command cannot take is answered with the form of the command its help shows.
+TEST_F(Cli, UsageErrorsShowTheCommandsOwnSynopsis) {
+  std::string file = (dir / "a.dat").string();
+  ASSERT_EQ(Qtrprog({"new", "--model", "F8", "-o", file}, dir).code, 0);
+  struct Case {
+    std::vector<std::string> args;
+    int form;  // the line of the command's help
+  } cases[] = {
+      {{"ident", "--port", "sim", "extra"}, 0},
+      {{"new", "--model", "F8"}, 0},
+      {{"print", file}, 0},
+      {{"read", "--port", "sim"}, 0},
+      {{"show"}, 0},
+      {{"testdata", "--port", "sim"}, 0},
+      {{"export", file}, 0},
+      {{"import", file}, 0},
+      {{"diff", file}, 0},
+      {{"write", "--port", "sim"}, 0},
+      {{"write", file, "--dry-run", "--port", "sim"}, 1},
+      {{"write", "--port", "sim", file, "--report", "r.csv"}, 3},
+  };
+  for (const auto& c : cases) {
+    Outcome help = Qtrprog({"--lang", "en", c.args[0], "--help"}, dir);
+    std::vector<std::string> lines;
+    std::istringstream in(help.out);
+    for (std::string line; std::getline(in, line) && line.find("qtrprog ") != std::string::npos;)
+      lines.push_back(line.substr(line.find("qtrprog ") + 8));
+    ASSERT_LT(static_cast<size_t>(c.form), lines.size()) << help.out;
+    Outcome r = Qtrprog(c.args, dir);
+    EXPECT_EQ(r.code, 2) << c.args[0];
+    EXPECT_NE(r.err.find("[9001]"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(lines[static_cast<size_t>(c.form)] + "\n"), std::string::npos) << r.err;
   }
 }
 

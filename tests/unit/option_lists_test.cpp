@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/data/option_fields.h"
+
 using namespace qtr;
 
 namespace {
@@ -58,9 +60,13 @@ TEST(OptionLists, ChoiceBoxes) {
     return out;
   };
   using V = std::vector<std::string>;
-  EXPECT_EQ(texts(ChoiceEntries(ChoiceOption::MonitorKey)), (V{"#90028", "#4031", "#4032", "#4033"}));
-  EXPECT_EQ(texts(ChoiceEntries(ChoiceOption::Power)), (V{"#4037", "#4038", "#4036"}));
-  EXPECT_EQ(texts(ChoiceEntries(ChoiceOption::BatterySaveRatio)), (V{"1:2", "1:4"}));
-  EXPECT_EQ(texts(TailEntries("qtr20p")), (V{"120°", "180°", "120°+180°"}));
-  EXPECT_EQ(texts(TailEntries("dalvo5100")), (V{"120", "180", "120+180"}));
+  auto entries = [](auto field, const std::string& edition = "qtr20p") {
+    return EntriesOf(OptionRow(field), {edition});
+  };
+  EXPECT_EQ(texts(entries(&Options::monitorKey)), (V{"#90028", "#4031", "#4032", "#4033"}));
+  EXPECT_EQ(texts(entries(&Options::power)), (V{"#4037", "#4038", "#4036"}));
+  EXPECT_EQ(texts(entries(&Options::batterySaveRatio)), (V{"1:2", "1:4"}));
+  EXPECT_EQ(texts(entries(&Options::tailElimination)), (V{"120°", "180°", "120°+180°"}));
+  EXPECT_EQ(texts(entries(&Options::tailElimination, "dalvo5100")), (V{"120", "180", "120+180"}));
+  EXPECT_EQ(texts(entries(&Options::beep)), (V{"#90004", "#90003"}));
 }

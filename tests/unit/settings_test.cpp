@@ -41,6 +41,18 @@ TEST_F(Settings, PrivateProfileReads) {
   EXPECT_EQ(ReadProfileString(ini, "a", "long").size(), 511u);
 }
 
+// A system.ini written by hand or by an older program may spell the port's section [Computer]: the
+// catalogue's keys read it, and a write rewrites that line (as the catalogue spells the key) instead of
+// adding a second section.
+TEST_F(Settings, CatalogueKeysMatchAnySpellingOfTheirSection) {
+  Put("system.ini", "[Computer]\r\nCOM=com3\r\nlast_worked=sim\r\n");
+  Profile p(dir.string());
+  EXPECT_EQ(p.ReadSetting(kSettingPort), "com3");
+  EXPECT_EQ(p.ReadSetting(kSettingLastWorkedPort), "sim");
+  ASSERT_TRUE(p.WriteSetting(kSettingPort, "com4"));
+  EXPECT_EQ(Get("system.ini"), "[Computer]\r\ncom=com4\r\nlast_worked=sim\r\n");
+}
+
 TEST_F(Settings, ByteOrderMarkBlanksAndLongTexts) {
   const std::string bom = "\xEF\xBB\xBF";
   Put("system.ini", bom + "[computer]\r\n com = com3 \r\n");

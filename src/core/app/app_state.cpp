@@ -30,12 +30,12 @@ AppState StartUp(const std::string& buildEdition, const std::string& appDir, con
   s.edition = FileExists(JoinPath(appDir, kAllEditionMarker)) ? "qtr20-all" : buildEdition;
   s.serviceMarker = s.serviceUnlocked = FileExists(JoinPath(appDir, kServiceMarker));
   s.secondMarker = FileExists(JoinPath(appDir, kSecondMarker));
-  s.port = s.profile.ReadSetting("computer", "com");
-  s.lockInterface = s.profile.ReadSetting("option", "lock_interface") == "yes";
+  s.port = s.profile.ReadSetting(kSettingPort);
+  s.lockInterface = s.profile.ReadSetting(kSettingLockInterface) == "yes";
   const Edition& e = EditionFor(s.edition);
   // The language value is a number however it is written ("0200000", "+200000").
   long long language = 0;
-  bool numeric = e.languageFromSettings && ParseDecimalSetting(s.profile.ReadSetting("language", "language"), language);
+  bool numeric = e.languageFromSettings && ParseDecimalSetting(s.profile.ReadSetting(kSettingLanguage), language);
   s.textBase = TextBaseFor(s.edition, numeric ? std::to_string(language) : "");
   s.profile.setTextBase(s.textBase);
   s.modelCode = e.defaultModel;
@@ -125,7 +125,7 @@ ChannelContext ChannelContextOf(const AppState& state) {
   c.generation = state.generation;
   c.secondMarker = state.secondMarker;
   c.offText = state.LoadText(90020);
-  c.allowIllegalTones = AllowIllegalToneSetting(state.profile.ReadSetting("option", "allow_illegal_qtdqt"));
+  c.allowIllegalTones = AllowIllegalToneSetting(state.profile.ReadSetting(kSettingAllowIllegalTones));
   return c;
 }
 

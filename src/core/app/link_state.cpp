@@ -24,17 +24,13 @@ void ApplyReadResult(AppState& state, const ReadResult& result) {
   state.RefreshModel();
 }
 
-namespace {
-constexpr const char* kLastWorkedKey = "last_worked";
-}  // namespace
-
-std::string LastWorkedPort(const Profile& profile) { return TrimText(profile.ReadSetting("computer", kLastWorkedKey)); }
+std::string LastWorkedPort(const Profile& profile) { return TrimText(profile.ReadSetting(kSettingLastWorkedPort)); }
 
 void NoteWorkedPort(const Profile& profile, const std::string& port) {
   std::string name = TrimText(port);
   // Rewriting system.ini after every read of the same port would only wear the disk.
   if (name.empty() || name == LastWorkedPort(profile)) return;
-  profile.WriteSetting("computer", kLastWorkedKey, name);
+  profile.WriteSetting(kSettingLastWorkedPort, name);
 }
 
 }  // namespace qtr

@@ -7,7 +7,7 @@
 #include "core/data/codecs.h"
 #include "core/data/form_rules.h"
 #include "core/data/memory_map.h"
-#include "core/data/option_lists.h"
+#include "core/data/option_fields.h"
 #include "core/data/steps.h"
 #include "core/data/tones.h"
 #include "core/messages.h"
@@ -39,15 +39,6 @@ class Describer {
 
   std::string T(int n) const { return words_.text ? words_.text(n) : std::to_string(n); }
   std::string OnOff(bool on) const { return T(on ? kTextOn : kTextOff); }
-  std::string Entry(const std::vector<ComboEntry>& entries, int index) const {
-    if (index < 0 || index >= static_cast<int>(entries.size())) return std::to_string(index);
-    const ComboEntry& e = entries[static_cast<size_t>(index)];
-    return e.textNumber ? T(e.textNumber) : e.text;
-  }
-  std::string Numbered(NumberedOption option, int code) const {
-    std::string t = OptionValueText(option, code);
-    return t.empty() ? T(kTextOff) : t;
-  }
   std::string Step(int flag) const {
     StepGrids grids = StepGridsFor(generation_);
     long long units = ((flag & 1) ? grids.coarse : grids.fine).units();  // 10 Hz units
@@ -133,43 +124,10 @@ class Describer {
 
   void AddOptions(Fields& out, const RadioImage& image, const std::string& model) const {
     Options o = GetOptions(image);
-    auto byte = [](int addr) { return Bits{{addr, 0xFF}}; };
-    Add(out, "monitor key", 4003, Entry(ChoiceEntries(ChoiceOption::MonitorKey), o.monitorKey), byte(kMonitorKeyAddr));
-    std::string bandKey = BandKeyOf(image, model);
-    auto voice = [&](const std::vector<ComboEntry>& entries, int code) {
-      int index = EntryForCode(entries, code, -1);
-      return index >= 0 ? Entry(entries, index) : IntToHex(code, 1);
-    };
-    Add(out, "voice language", kMsgDiffVoiceLanguage,
-        voice(VoiceLanguageEntries(words_.edition, model, bandKey), o.voiceLanguage), byte(kVoiceLanguageAddr));
-    Add(out, "voice type", kMsgDiffVoiceType, voice(VoiceTypeEntries(words_.edition, model, bandKey), o.voiceType),
-        byte(kVoiceTypeAddr));
-    Add(out, "time-out", 4006, Numbered(NumberedOption::TimeOut, o.timeOut), byte(kTimeOutAddr));
-    Add(out, "pre-alert", 4007, Numbered(NumberedOption::PreAlert, o.totPreAlert), byte(kPreAlertAddr));
-    Add(out, "rekey", 4008, Numbered(NumberedOption::Rekey, o.totRekey), byte(kRekeyAddr));
-    Add(out, "reset", 4009, Numbered(NumberedOption::Reset, o.totReset), byte(kResetAddr));
-    Add(out, "squelch", 4010, std::to_string(o.squelch), byte(kSquelchAddr));
-    Add(out, "beep", 4030, OnOff(o.beep), {{kFeatureAAddr, 0x01}});
-    Add(out, "battery save", 4029, OnOff(o.batterySave), {{kFeatureAAddr, 0x02}});
-    Add(out, "battery save ratio", 4079, Entry(ChoiceEntries(ChoiceOption::BatterySaveRatio), o.batterySaveRatio),
-        {{kFeatureAAddr, 0x10}});
-    Add(out, "emergency alarm", 4077, OnOff(o.emergencyAlarm), {{kFeatureAAddr, 0x20}});
-    Add(out, "tail elimination", 4078, Entry(TailEntries(words_.edition), o.tailElimination), {{kFeatureAAddr, 0xC0}});
-    Add(out, "power", 4012, Entry(ChoiceEntries(ChoiceOption::Power), o.power), {{kOptionByteAddr, 0x05}});
-    Add(out, "disable power switching", 4028, OnOff(o.disablePowerSwitch), {{kOptionByteAddr, 0x02}});
-    Add(out, "wired clone", 4054, OnOff(o.wiredClone), {{kOptionByteAddr, 0x08}});
-    Add(out, "manual adjust", 4053, OnOff(o.manualAdjust), {{kOptionByteAddr, 0x10}});
-    Add(out, "scan mode", 4014, Entry(ChoiceEntries(ChoiceOption::ScanFunction), o.scanFunction),
-        byte(kScanFunctionAddr));
-    Add(out, "priority channel", 4015, o.priorityChannel ? std::to_string(o.priorityChannel) : T(4098),
-        byte(kPriorityAddr));
-    bool prioritySet = o.priorityChannel != 0;
-    Add(out, "revert channel", 4016,
-        Entry(RevertEntries(generation_, prioritySet), RevertEntry(o.revertCode, generation_, prioritySet)),
-        byte(kRevertAddr));
-    Add(out, "tx pause", 4017, Numbered(NumberedOption::TxPause, o.txPause), byte(kTxPauseAddr));
-    Add(out, "dwell", 4018, Numbered(NumberedOption::Dwell, o.dwell), byte(kDwellAddr));
-    Add(out, "look back", 4055, Numbered(NumberedOption::LookBack, o.lookBack), byte(kLookBackAddr));
+    OptionListContext context{words_.edition, model, BandKeyOf(image, model), generation_};
+    auto text = [this](int n) { return T(n); };
+    for (const OptionFieldRow& row : OptionFieldTable())
+      Add(out, row.diffKey, row.diffName, OptionValueWords(row, o, context, text, true), {{row.addr, row.mask}});
   }
 
  private:

@@ -4,6 +4,7 @@
 
 #include "core/data/codecs.h"
 #include "core/data/form_rules.h"
+#include "core/data/option_fields.h"
 
 namespace qtr {
 
@@ -31,16 +32,6 @@ Channel DecodeFrequencies(const std::string& record) {
 }
 
 int TestChannelAddr(int k) { return kTestChannelTableAddr + kRecordBytes * (k - 1); }
-
-// A byte whose two hex digits read as a decimal number; -1 when unavailable.
-int DecimalByte(const RadioImage& image, int addr) {
-  std::string b = image.Span(addr, 1);
-  return b.empty() ? -1 : static_cast<int>(DecToInt(b));
-}
-
-int InRange(int value, int low, int high, int fallback = 0) { return value >= low && value <= high ? value : fallback; }
-
-std::string DecimalHex(int value) { return IntToHex(value / 10 * 16 + value % 10, 1); }
 
 }  // namespace
 
@@ -154,119 +145,20 @@ int ScanCount(const RadioImage& image) {
 
 Options GetOptions(const RadioImage& image) {
   Options o;
-  o.scanFunction = InRange(DecimalByte(image, kScanFunctionAddr), 0, 2);
-  o.priorityChannel = InRange(image.Byte(kPriorityAddr), 1, 16);
-  o.revertCode = std::max(0, image.Byte(kRevertAddr));
-  o.txPause = InRange(image.Byte(kTxPauseAddr), 1, 10, 1) - 1;
-  o.dwell = InRange(image.Byte(kDwellAddr), 1, 10, 1) - 1;
-  int lookBack = image.Byte(kLookBackAddr);
-  o.lookBack = lookBack >= 3 && lookBack <= 50 ? lookBack - 2 : 0;
-  o.squelch = InRange(DecimalByte(image, kSquelchAddr), 0, 9);
-  o.monitorKey = InRange(DecimalByte(image, kMonitorKeyAddr), 0, 3);
-  o.timeOut = InRange(image.Byte(kTimeOutAddr), 0, 10);
-  o.totPreAlert = InRange(image.Byte(kPreAlertAddr), 0, 10);
-  o.totRekey = InRange(image.Byte(kRekeyAddr), 0, 60);
-  o.totReset = InRange(image.Byte(kResetAddr), 0, 15);
-  o.voiceType = std::max(0, image.Byte(kVoiceTypeAddr));
-  o.voiceLanguage = std::max(0, image.Byte(kVoiceLanguageAddr));
-  o.beep = image.Bit(kFeatureAAddr, 0) == 1;
-  o.batterySave = image.Bit(kFeatureAAddr, 1) == 1;
-  o.batterySaveRatio = image.Bit(kFeatureAAddr, 4) == 1 ? 1 : 0;
-  o.emergencyAlarm = image.Bit(kFeatureAAddr, 5) == 1;
-  // One coding both ways: 00 = 180, 10 = 120, 11 = 120+180; 01 (never written) reads as 120.
-  int b7 = image.Bit(kFeatureAAddr, 7), b6 = image.Bit(kFeatureAAddr, 6);
-  o.tailElimination = (b7 == 1 && b6 == 1) ? kTail120And180 : (b7 == 1 || b6 == 1) ? kTail120 : kTail180;
-  o.power = image.Bit(kOptionByteAddr, 2) == 1 ? 2 : image.Bit(kOptionByteAddr, 0) == 1 ? 0 : 1;
-  o.disablePowerSwitch = image.Bit(kOptionByteAddr, 1) == 0;
-  o.wiredClone = image.Bit(kOptionByteAddr, 3) == 0;
-  o.manualAdjust = image.Bit(kOptionByteAddr, 4) == 0;
+  for (const OptionFieldRow& row : OptionFieldTable()) SetEntry(row, o, ReadEntry(row, image));
   return o;
 }
 
 bool SetOptions(RadioImage& image, const Options& o) {
   if (!image.IsWhole()) return false;
-  image.SetSpan(kScanFunctionAddr, DecimalHex(InRange(o.scanFunction, 0, 2)));
-  image.SetByte(kPriorityAddr, InRange(o.priorityChannel, 1, 16));
-  image.SetByte(kRevertAddr, o.revertCode & 0xFF);
-  image.SetByte(kTxPauseAddr, InRange(o.txPause, 0, 9) + 1);
-  image.SetByte(kDwellAddr, InRange(o.dwell, 0, 9) + 1);
-  image.SetByte(kLookBackAddr, o.lookBack >= 1 && o.lookBack <= 48 ? o.lookBack + 2 : 0xFF);
-  image.SetSpan(kSquelchAddr, DecimalHex(InRange(o.squelch, 0, 9)));
-  image.SetSpan(kMonitorKeyAddr, DecimalHex(InRange(o.monitorKey, 0, 3)));
-  image.SetByte(kTimeOutAddr, InRange(o.timeOut, 0, 10));
-  image.SetByte(kPreAlertAddr, InRange(o.totPreAlert, 0, 10));
-  image.SetByte(kRekeyAddr, InRange(o.totRekey, 0, 60));
-  image.SetByte(kResetAddr, InRange(o.totReset, 0, 15));
-  image.SetByte(kVoiceTypeAddr, o.voiceType & 0xFF);
-  image.SetByte(kVoiceLanguageAddr, o.voiceLanguage & 0xFF);
-  image.SetBit(kFeatureAAddr, 0, o.beep);
-  image.SetBit(kFeatureAAddr, 1, o.batterySave);
-  image.SetBit(kFeatureAAddr, 4, o.batterySaveRatio == 1);
-  image.SetBit(kFeatureAAddr, 5, o.emergencyAlarm);
-  image.SetBit(kFeatureAAddr, 7, o.tailElimination != kTail180);
-  image.SetBit(kFeatureAAddr, 6, o.tailElimination == kTail120And180);
-  image.SetBit(kOptionByteAddr, 2, o.power == 2);
-  if (o.power != 2) image.SetBit(kOptionByteAddr, 0, o.power == 0);
-  image.SetBit(kOptionByteAddr, 1, !o.disablePowerSwitch);
-  image.SetBit(kOptionByteAddr, 3, !o.wiredClone);
-  image.SetBit(kOptionByteAddr, 4, !o.manualAdjust);
+  for (const OptionFieldRow& row : OptionFieldTable()) WriteEntry(row, image, EntryOf(row, o));
   return true;
 }
 
-namespace {
-
-// Where each option field lives: its byte and the bits of it the field owns.
-struct OptionField {
-  int Options::*value;
-  int addr;
-  int mask;
-};
-struct OptionFlag {
-  bool Options::*value;
-  int addr;
-  int mask;
-};
-constexpr OptionField kOptionFields[] = {
-    {&Options::scanFunction, kScanFunctionAddr, 0xFF},
-    {&Options::priorityChannel, kPriorityAddr, 0xFF},
-    {&Options::revertCode, kRevertAddr, 0xFF},
-    {&Options::txPause, kTxPauseAddr, 0xFF},
-    {&Options::dwell, kDwellAddr, 0xFF},
-    {&Options::lookBack, kLookBackAddr, 0xFF},
-    {&Options::squelch, kSquelchAddr, 0xFF},
-    {&Options::monitorKey, kMonitorKeyAddr, 0xFF},
-    {&Options::timeOut, kTimeOutAddr, 0xFF},
-    {&Options::totPreAlert, kPreAlertAddr, 0xFF},
-    {&Options::totRekey, kRekeyAddr, 0xFF},
-    {&Options::totReset, kResetAddr, 0xFF},
-    {&Options::voiceType, kVoiceTypeAddr, 0xFF},
-    {&Options::voiceLanguage, kVoiceLanguageAddr, 0xFF},
-    {&Options::batterySaveRatio, kFeatureAAddr, 0x10},
-    {&Options::tailElimination, kFeatureAAddr, 0xC0},
-    {&Options::power, kOptionByteAddr, 0x05},
-};
-constexpr OptionFlag kOptionFlags[] = {
-    {&Options::beep, kFeatureAAddr, 0x01},           {&Options::batterySave, kFeatureAAddr, 0x02},
-    {&Options::emergencyAlarm, kFeatureAAddr, 0x20}, {&Options::disablePowerSwitch, kOptionByteAddr, 0x02},
-    {&Options::wiredClone, kOptionByteAddr, 0x08},   {&Options::manualAdjust, kOptionByteAddr, 0x10},
-};
-
-void CopyBits(RadioImage& image, const RadioImage& from, int addr, int mask) {
-  int now = image.Byte(addr), wanted = from.Byte(addr);
-  if (now < 0 || wanted < 0) return;
-  image.SetByte(addr, (now & ~mask) | (wanted & mask));
-}
-
-}  // namespace
-
 bool UpdateOptions(RadioImage& image, const Options& o, const Options& from) {
   if (!image.IsWhole()) return false;
-  RadioImage stored = image;
-  SetOptions(stored, o);
-  for (const OptionField& f : kOptionFields)
-    if (o.*f.value != from.*f.value) CopyBits(image, stored, f.addr, f.mask);
-  for (const OptionFlag& f : kOptionFlags)
-    if (o.*f.value != from.*f.value) CopyBits(image, stored, f.addr, f.mask);
+  for (const OptionFieldRow& row : OptionFieldTable())
+    if (EntryOf(row, o) != EntryOf(row, from)) WriteEntry(row, image, EntryOf(row, o));
   return true;
 }
 

@@ -71,6 +71,20 @@ constexpr int kFlagBeatShiftOffBit   = 1;
 constexpr int kFlagNarrowBit         = 2;
 constexpr int kFlagHighPowerBit      = 5;
 constexpr int kFlagsAlwaysSet        = 0xD8;
+// Bits of feature byte A (03C0).
+constexpr int kFeatureBeepMask        = 0x01;
+constexpr int kFeatureBatterySaveMask = 0x02;
+constexpr int kFeatureSaveRatioMask   = 0x10;  // set: 1:4
+constexpr int kFeatureEmergencyMask   = 0x20;
+constexpr int kFeatureTailMask        = 0xC0;  // bits 7..6, see TailElimination
+constexpr int kFeatureTail120Mask     = 0x80;  // 120° (alone or with 180°)
+constexpr int kFeatureTailBothMask    = 0x40;  // with bit 7: 120° and 180°
+// Bits of the option byte (feature byte B, 03C4); the switches are on when their bit is clear.
+constexpr int kOptionAllHighMask         = 0x01;  // without per channel: all high (set) or all low
+constexpr int kOptionPowerSwitchMask     = 0x02;  // clear: power switching disabled
+constexpr int kOptionPerChannelPowerMask = 0x04;
+constexpr int kOptionWiredCloneMask      = 0x08;  // clear: wired clone mode
+constexpr int kOptionManualAdjustMask    = 0x10;  // clear: manual adjust mode
 // clang-format on
 
 // One 16-byte channel record, decoded.
@@ -136,7 +150,8 @@ int ScanCount(const RadioImage& image);
 // Tail elimination entries of feature byte A bits 7..6.
 enum TailElimination { kTail120 = 0, kTail180 = 1, kTail120And180 = 2 };
 
-// Every option field of the image as the entry its control shows (fallbacks applied).
+// Every option field of the image as the entry its control shows (fallbacks applied). Where each lives
+// and how its bits code the entry: the option field table (option_fields.h).
 struct Options {
   int scanFunction = 0;     // 0 off, 1 time-operated, 2 carrier-operated
   int priorityChannel = 0;  // 0 none, 1..16

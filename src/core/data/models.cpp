@@ -232,11 +232,11 @@ std::string CodeForRow(const std::string& edition, int generation, int row) {
 }
 
 bool ApplyOptionByteRule(RadioImage& image, const std::string& edition, const BandLimits& band) {
-  if (image.Byte(kOptionByteAddr) < 0) return false;
+  int byte = image.Byte(kOptionByteAddr);
+  if (byte < 0) return false;
   bool on433 = BandLabelForLimits(band) == "433-447";
-  if (!(EditionFor(edition).keepPowerSwitchOn433 && on433)) image.SetBit(kOptionByteAddr, 1, false);
-  image.SetBit(kOptionByteAddr, 4, true);
-  return true;
+  if (!(EditionFor(edition).keepPowerSwitchOn433 && on433)) byte &= ~kOptionPowerSwitchMask;
+  return image.SetByte(kOptionByteAddr, byte | kOptionManualAdjustMask);
 }
 
 }  // namespace qtr

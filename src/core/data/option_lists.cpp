@@ -1,7 +1,5 @@
 #include "core/data/option_lists.h"
 
-#include "core/data/editions.h"
-
 namespace qtr {
 
 namespace {
@@ -56,30 +54,9 @@ std::vector<ComboEntry> OptionEntries(NumberedOption option) {
   return entries;
 }
 
-const std::vector<ComboEntry>& ChoiceEntries(ChoiceOption option) {
-  auto numbered = [](std::initializer_list<int> texts) {
-    std::vector<ComboEntry> entries;
-    for (int text : texts) entries.push_back({text, "", static_cast<int>(entries.size())});
-    return entries;
-  };
-  static const std::vector<ComboEntry> kMonitorKey = numbered({kOffText, 4031, 4032, 4033});
-  static const std::vector<ComboEntry> kBandwidth = numbered({4034, 4035, 4036});
-  static const std::vector<ComboEntry> kPower = numbered({4037, 4038, 4036});
-  static const std::vector<ComboEntry> kScanFunction = numbered({kOffText, 4039, 4040});
-  static const std::vector<ComboEntry> kRatio = {{0, "1:2", 0}, {0, "1:4", 1}};
-  switch (option) {
-    case ChoiceOption::MonitorKey: return kMonitorKey;
-    case ChoiceOption::Bandwidth: return kBandwidth;
-    case ChoiceOption::Power: return kPower;
-    case ChoiceOption::ScanFunction: return kScanFunction;
-    case ChoiceOption::BatterySaveRatio: return kRatio;
-  }
-  return kMonitorKey;
-}
-
-std::vector<ComboEntry> TailEntries(const std::string& edition) {
-  if (EditionFor(edition).dalvoLabels) return {{0, "120", 0}, {0, "180", 1}, {0, "120+180", 2}};
-  return {{0, "120°", 0}, {0, "180°", 1}, {0, "120°+180°", 2}};
+const std::vector<ComboEntry>& BandwidthEntries() {
+  static const std::vector<ComboEntry> kBandwidth = {{4034, "", 0}, {4035, "", 1}, {4036, "", 2}};
+  return kBandwidth;
 }
 
 }  // namespace qtr

@@ -1,5 +1,5 @@
-// The option lists of the form: what each stored code of an option stands for, and the entries its
-// box offers. The main form, the optional-features view, the printout and `qtrprog show` all ask here.
+// The numbered option lists of the form: what each stored code of an option stands for, and the entries
+// its box offers. The option field table builds its numbered rows from these scales.
 #pragma once
 
 #include <string>
@@ -29,11 +29,8 @@ std::string OptionValueText(NumberedOption option, int code);
 // The entries of an option's box: "off" (text 90028) first where code 0 is off, then the values.
 std::vector<ComboEntry> OptionEntries(NumberedOption option);
 
-// Options whose codes name a choice.
-enum class ChoiceOption { MonitorKey, Bandwidth, Power, ScanFunction, BatterySaveRatio };
-// The entries of a choice box, code = position.
-const std::vector<ComboEntry>& ChoiceEntries(ChoiceOption option);
-// Tail elimination entries (120°, 180°, 120°+180°); editions with plain labels drop the degree signs.
-std::vector<ComboEntry> TailEntries(const std::string& edition);
+// The entries of the bandwidth summary box (all wide, all narrow, mixed); the option fields' own entries
+// are rows of the option field table (option_fields.h).
+const std::vector<ComboEntry>& BandwidthEntries();
 
 }  // namespace qtr

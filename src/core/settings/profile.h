@@ -9,6 +9,7 @@
 
 #include "core/files/atomic_file.h"
 #include "core/settings/language.h"
+#include "core/settings/setting_keys.h"
 
 namespace qtr {
 
@@ -26,6 +27,11 @@ class Profile {
   std::string ReadSetting(const std::string& section, const std::string& key) const;
   // Stores a setting; a failure is also passed to the write-failure handler.
   FileResult WriteSetting(const std::string& section, const std::string& key, const std::string& value) const;
+  // The same for a setting of the catalogue (setting_keys.h), which the program's own code uses.
+  std::string ReadSetting(const SettingKey& setting) const { return ReadSetting(setting.section, setting.key); }
+  FileResult WriteSetting(const SettingKey& setting, const std::string& value) const {
+    return WriteSetting(setting.section, setting.key, value);
+  }
   // Called with every failed WriteSetting, so that a front end can tell the user.
   using WriteFailureHandler = std::function<void(const FileResult&)>;
   void setWriteFailureHandler(WriteFailureHandler handler) { onWriteFailure_ = std::move(handler); }

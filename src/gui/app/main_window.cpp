@@ -739,7 +739,7 @@ void MainWindow::OnLanguage(int textBase) {
     return;
   bool reportedBefore = settingsFailureReported_;
   if (!SaveSettingsOnClose()) return;
-  if (FileResult stored = state_.profile.WriteSetting("language", "language", std::to_string(textBase)); !stored) {
+  if (FileResult stored = state_.profile.WriteSetting(kSettingLanguage, std::to_string(textBase)); !stored) {
     // A restart would come back in the old language: the user is told why nothing changes, even
     // when an earlier failure was told already.
     if (reportedBefore) ShowSettingsFailure(stored);
@@ -828,7 +828,7 @@ bool MainWindow::SaveSettingsOnClose() {
                                 UiServices::Buttons::YesNo);
     if (answer == UiServices::Answer::Yes && !OnFileSave()) return false;
   }
-  if (RecordsFilePathOnClose(state_)) state_.profile.WriteSetting("file", "file_path", state_.filePath);
+  if (RecordsFilePathOnClose(state_)) state_.profile.WriteSetting(kSettingFilePath, state_.filePath);
   return true;
 }
 

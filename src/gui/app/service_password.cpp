@@ -59,7 +59,7 @@ QString DefaultServicePasswordDigest() {
 }
 
 QString ServicePasswordDigest(const Profile& profile) {
-  QString stored = QString::fromStdString(profile.ReadSetting(kPasswordSection, kPasswordKey)).trimmed();
+  QString stored = QString::fromStdString(profile.ReadSetting(kSettingServicePassword)).trimmed();
   return stored.isEmpty() ? DefaultServicePasswordDigest() : stored;
 }
 

@@ -10,8 +10,6 @@
 namespace qtr::gui {
 
 // Setting that holds the digest: [service] password_hash=pbkdf2-sha256$<iterations>$<salt hex>$<key hex>
-constexpr const char* kPasswordSection = "service";
-constexpr const char* kPasswordKey = "password_hash";
 constexpr int kPasswordIterations = 100000;
 
 // Digest of a password with the given salt, in the setting's format.

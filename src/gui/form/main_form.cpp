@@ -17,7 +17,7 @@
 #include "core/data/codecs.h"
 #include "core/data/form_rules.h"
 #include "core/data/memory_map.h"
-#include "core/data/option_lists.h"
+#include "core/data/option_fields.h"
 #include "core/data/tones.h"
 #include "core/messages.h"
 #include "gui/app/notices.h"
@@ -48,6 +48,7 @@ MainForm::MainForm(AppState& state, UiServices& services, std::function<bool()> 
     : QWidget(parent), state_(state), services_(services), save_(std::move(save)) {
   setObjectName("MainForm");
   BuildControls();
+  BindOptionFields();
   WireControls();
   defaults_ = InitialChannelDefaults(channelContext());
   RefreshLanguage();
@@ -277,20 +278,32 @@ void MainForm::SelectCode(QComboBox* box, int code, int fallback) {
 
 int MainForm::CodeOf(QComboBox* box) const { return box->currentIndex() >= 0 ? box->currentData().toInt() : 0; }
 
+void MainForm::BindOptionFields() {
+  fieldBoxes_ = {{monitorKeyBox_, &OptionRow(&Options::monitorKey)},
+                 {timeOutBox_, &OptionRow(&Options::timeOut)},
+                 {preAlertBox_, &OptionRow(&Options::totPreAlert)},
+                 {rekeyBox_, &OptionRow(&Options::totRekey)},
+                 {resetBox_, &OptionRow(&Options::totReset)},
+                 {squelchBox_, &OptionRow(&Options::squelch)},
+                 {ratioBox_, &OptionRow(&Options::batterySaveRatio)},
+                 {tailBox_, &OptionRow(&Options::tailElimination)},
+                 {powerBox_, &OptionRow(&Options::power)},
+                 {scanFunctionBox_, &OptionRow(&Options::scanFunction)},
+                 {txPauseBox_, &OptionRow(&Options::txPause)},
+                 {dwellBox_, &OptionRow(&Options::dwell)},
+                 {lookBackBox_, &OptionRow(&Options::lookBack)}};
+  fieldChecks_ = {{beepBox_, &OptionRow(&Options::beep)},
+                  {batterySaveBox_, &OptionRow(&Options::batterySave)},
+                  {emergencyBox_, &OptionRow(&Options::emergencyAlarm)},
+                  {disablePowerSwitchBox_, &OptionRow(&Options::disablePowerSwitch)},
+                  {wiredCloneBox_, &OptionRow(&Options::wiredClone)},
+                  {manualAdjustBox_, &OptionRow(&Options::manualAdjust)}};
+}
+
 void MainForm::FillStaticLists() {
-  const std::pair<QComboBox*, NumberedOption> numbered[] = {
-      {timeOutBox_, NumberedOption::TimeOut},   {squelchBox_, NumberedOption::Squelch},
-      {preAlertBox_, NumberedOption::PreAlert}, {rekeyBox_, NumberedOption::Rekey},
-      {resetBox_, NumberedOption::Reset},       {txPauseBox_, NumberedOption::TxPause},
-      {dwellBox_, NumberedOption::Dwell},       {lookBackBox_, NumberedOption::LookBack}};
-  for (auto [box, option] : numbered) FillEntries(box, OptionEntries(option), state_);
-  const std::pair<QComboBox*, ChoiceOption> choices[] = {{monitorKeyBox_, ChoiceOption::MonitorKey},
-                                                         {bandwidthBox_, ChoiceOption::Bandwidth},
-                                                         {powerBox_, ChoiceOption::Power},
-                                                         {scanFunctionBox_, ChoiceOption::ScanFunction},
-                                                         {ratioBox_, ChoiceOption::BatterySaveRatio}};
-  for (auto [box, option] : choices) FillEntries(box, ChoiceEntries(option), state_);
-  FillEntries(tailBox_, TailEntries(state_.edition), state_);
+  OptionListContext context{state_.edition};
+  for (auto [box, row] : fieldBoxes_) FillEntries(box, EntriesOf(*row, context), state_);
+  FillEntries(bandwidthBox_, BandwidthEntries(), state_);
 }
 
 void MainForm::FillModelList() {
@@ -351,34 +364,17 @@ void MainForm::RefreshFromImage() {
   modelBox_->setCurrentIndex(modelRow_);
   FillVoiceLists();
   LayOutFeatures();
-  monitorKeyBox_->setCurrentIndex(o.monitorKey);
+  for (auto [box, row] : fieldBoxes_) box->setCurrentIndex(EntryOf(*row, o));
+  for (auto [box, row] : fieldChecks_) box->setChecked(EntryOf(*row, o) == 1);
   SelectCode(voiceLanguageBox_, o.voiceLanguage, 1);
   SelectCode(voiceTypeBox_, o.voiceType, 1);
   for (QComboBox* box : {voiceLanguageBox_, voiceTypeBox_}) box->setEnabled(state_.generation != 1);
-  timeOutBox_->setCurrentIndex(o.timeOut);
-  preAlertBox_->setCurrentIndex(o.totPreAlert);
-  rekeyBox_->setCurrentIndex(o.totRekey);
-  resetBox_->setCurrentIndex(o.totReset);
-  squelchBox_->setCurrentIndex(o.squelch);
-  beepBox_->setChecked(o.beep);
-  batterySaveBox_->setChecked(o.batterySave);
-  ratioBox_->setCurrentIndex(o.batterySaveRatio);
-  emergencyBox_->setChecked(o.emergencyAlarm);
-  tailBox_->setCurrentIndex(o.tailElimination);
-  powerBox_->setCurrentIndex(o.power);
-  disablePowerSwitchBox_->setChecked(o.disablePowerSwitch);
   disablePowerSwitchBox_->setEnabled(o.power != 2);
-  wiredCloneBox_->setChecked(o.wiredClone);
-  manualAdjustBox_->setChecked(o.manualAdjust);
   grid_->FillFromImage();
   int bw = BandwidthSummary(image);
   bandwidthBox_->setCurrentIndex(
       bw >= 0 ? bw : DefaultBandwidthEntry(state_.edition, state_.modelCode, BandKeyOf(image, state_.modelCode)));
-  scanFunctionBox_->setCurrentIndex(o.scanFunction);
   FillPriorityAndRevert(o.priorityChannel, o.revertCode);
-  txPauseBox_->setCurrentIndex(o.txPause);
-  dwellBox_->setCurrentIndex(o.dwell);
-  lookBackBox_->setCurrentIndex(o.lookBack);
   ShowUnlistedValues();
   UpdateScanControls();
   UpdateTimeOutControls();
@@ -397,15 +393,12 @@ void MainForm::ShowUnlistedValues() {
     box->setCurrentIndex(index);
     unlisted_.push_back({box, index, addr, mask, byte, index});
   };
-  const std::tuple<QComboBox*, int, int> bytes[] = {
-      {monitorKeyBox_, kMonitorKeyAddr, 0xFF}, {timeOutBox_, kTimeOutAddr, 0xFF},
-      {preAlertBox_, kPreAlertAddr, 0xFF},     {rekeyBox_, kRekeyAddr, 0xFF},
-      {resetBox_, kResetAddr, 0xFF},           {squelchBox_, kSquelchAddr, 0xFF},
-      {tailBox_, kFeatureAAddr, 0xC0},         {scanFunctionBox_, kScanFunctionAddr, 0xFF},
-      {txPauseBox_, kTxPauseAddr, 0xFF},       {dwellBox_, kDwellAddr, 0xFF},
-      {lookBackBox_, kLookBackAddr, 0xFF},     {priorityBox_, kPriorityAddr, 0xFF}};
-  for (auto [box, addr, mask] : bytes)
-    if (std::optional<int> byte = UnlistedOptionByte(image, addr, mask)) add(box, addr, mask, *byte, -1);
+  // Boxes whose entry is a position: a byte no entry stores gets an entry of its own.
+  std::vector<std::pair<QComboBox*, const OptionFieldRow*>> bytes = fieldBoxes_;
+  bytes.emplace_back(priorityBox_, &OptionRow(&Options::priorityChannel));
+  for (auto [box, row] : bytes)
+    if (std::optional<int> byte = UnlistedOptionByte(image, row->addr, row->mask))
+      add(box, row->addr, row->mask, *byte, -1);
   // Boxes that store their entry's code: a code the list lacks is shown by its own entry, which stores it.
   std::vector<std::tuple<QComboBox*, int, int>> codes = {{priorityBox_, kPriorityAddr, o.priorityChannel}};
   if (state_.generation != 1) {
@@ -463,32 +456,15 @@ void MainForm::OnBandwidthChanged() {
 
 Options MainForm::ControlValues() const {
   Options o = GetOptions(state_.image);
-  o.monitorKey = monitorKeyBox_->currentIndex();
+  for (auto [box, row] : fieldBoxes_) SetEntry(*row, o, box->currentIndex());
+  for (auto [box, row] : fieldChecks_) SetEntry(*row, o, box->isChecked() ? 1 : 0);
   // A generation-1 radio has no voice; its FF FF there is what marks a saved file as generation 1.
   if (state_.generation != 1) {
     o.voiceLanguage = CodeOf(voiceLanguageBox_);
     o.voiceType = CodeOf(voiceTypeBox_);
   }
-  o.timeOut = timeOutBox_->currentIndex();
-  o.totPreAlert = preAlertBox_->currentIndex();
-  o.totRekey = rekeyBox_->currentIndex();
-  o.totReset = resetBox_->currentIndex();
-  o.squelch = squelchBox_->currentIndex();
-  o.beep = beepBox_->isChecked();
-  o.batterySave = batterySaveBox_->isChecked();
-  o.batterySaveRatio = ratioBox_->currentIndex();
-  o.emergencyAlarm = emergencyBox_->isChecked();
-  o.tailElimination = tailBox_->currentIndex();
-  o.power = powerBox_->currentIndex();
-  o.disablePowerSwitch = disablePowerSwitchBox_->isChecked();
-  o.wiredClone = wiredCloneBox_->isChecked();
-  o.manualAdjust = manualAdjustBox_->isChecked();
-  o.scanFunction = scanFunctionBox_->currentIndex();
   o.priorityChannel = CodeOf(priorityBox_);
   o.revertCode = RevertCode(revertBox_->currentIndex(), state_.generation, prioritySet_, o.revertCode);
-  o.txPause = txPauseBox_->currentIndex();
-  o.dwell = dwellBox_->currentIndex();
-  o.lookBack = lookBackBox_->currentIndex();
   return o;
 }
 

@@ -13,6 +13,10 @@
 #include "core/files/channel_csv.h"
 #include "gui/app/ui_services.h"
 
+namespace qtr {
+struct OptionFieldRow;
+}
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -101,6 +105,8 @@ class MainForm : public QWidget {
   Options ControlValues() const;
   // Boxes whose byte holds a value no entry stores get an entry of their own that shows it.
   void ShowUnlistedValues();
+  // The option fields' controls paired with their rows of the option field table.
+  void BindOptionFields();
   void FillModelList();
   void FillVoiceLists();
   void FillPriorityAndRevert(int priorityCode, int revertCode);
@@ -160,6 +166,9 @@ class MainForm : public QWidget {
   QCheckBox* wiredCloneBox_ = nullptr;
   QCheckBox* emergencyBox_ = nullptr;
   QLabel* voiceLanguageLabel_ = nullptr;
+  // The controls of option fields whose box shows the field's entry by position, and the switches.
+  std::vector<std::pair<QComboBox*, const OptionFieldRow*>> fieldBoxes_;
+  std::vector<std::pair<QCheckBox*, const OptionFieldRow*>> fieldChecks_;
   ChannelGrid* grid_ = nullptr;
   ChannelDefaults defaults_;
   // What the controls showed when the image was last shown or stored.

@@ -54,7 +54,7 @@ LinkDialog::LinkDialog(AppState& state, UiServices& services, PortMaker ports, Q
   cancel_->setEnabled(false);
   close_->setAutoDefault(false);
   progress_->setValue(0);
-  autoClose_->setChecked(state_.profile.ReadSetting("option", "auto_close_rw_window") == "yes");
+  autoClose_->setChecked(state_.profile.ReadSetting(kSettingAutoCloseLinkWindow) == "yes");
   // The frame log is a service aid: without the service side it stays out of sight.
   log_->setVisible(state_.serviceMarker);
   connect(cancel_, &QPushButton::clicked, this, [this] {
@@ -209,7 +209,7 @@ void LinkDialog::closeEvent(QCloseEvent* event) {
 
 void LinkDialog::done(int result) {
   if (running()) return;
-  state_.profile.WriteSetting("option", "auto_close_rw_window", autoClose_->isChecked() ? "yes" : "no");
+  state_.profile.WriteSetting(kSettingAutoCloseLinkWindow, autoClose_->isChecked() ? "yes" : "no");
   QDialog::done(result);
 }
 
@@ -266,8 +266,7 @@ void ReadDialog::ReadForComparison() {
 
 WriteDialog::WriteDialog(AppState& state, UiServices& services, PortMaker ports, QWidget* parent)
     : LinkDialog(state, services, std::move(ports), parent),
-      batch_(state.profile, state.profile.ReadSetting("option", "batch_report"),
-             WriteBatchLog::AfterFailure::SameRadio) {
+      batch_(state.profile, state.profile.ReadSetting(kSettingBatchReport), WriteBatchLog::AfterFailure::SameRadio) {
   setObjectName("WriteDialog");
   setWindowTitle(Text(3018));
   action_->setText(Text(3005));
@@ -278,9 +277,9 @@ WriteDialog::WriteDialog(AppState& state, UiServices& services, PortMaker ports,
   connect(test_, &QPushButton::clicked, this, &WriteDialog::DryRun);
   verify_ = new QCheckBox(Text(kMsgVerifyOption), this);
   verify_->setObjectName("verifyAfterWriting");
-  verify_->setChecked(state_.profile.ReadSetting("option", "verify_after_write") != "no");
+  verify_->setChecked(state_.profile.ReadSetting(kSettingVerifyAfterWrite) != "no");
   connect(verify_, &QCheckBox::toggled, this,
-          [this](bool on) { state_.profile.WriteSetting("option", "verify_after_write", on ? "yes" : "no"); });
+          [this](bool on) { state_.profile.WriteSetting(kSettingVerifyAfterWrite, on ? "yes" : "no"); });
   LayOut(test_, verify_);
 }
 

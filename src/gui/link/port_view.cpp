@@ -142,7 +142,7 @@ PortView::PortView(AppState& state, const QList<SystemPort>& ports, QWidget* par
   layout->addWidget(buttons.box);
   // The user's own choice stands; the port a radio last answered on is offered while there is none.
   lastWorked_ = Q(LastWorkedPort(state.profile));
-  if (!SelectPort(Q(state.profile.ReadSetting("Computer", "com")).trimmed(), false)) {
+  if (!SelectPort(Q(state.profile.ReadSetting(kSettingPort)).trimmed(), false)) {
     SelectPort(lastWorked_, false);
   } else if (!ButtonFor(lastWorked_) && pathEdit_->text().isEmpty() && lastWorked_.startsWith(QLatin1Char('/'))) {
     pathEdit_->setText(lastWorked_);
@@ -213,7 +213,7 @@ void PortView::OnOk() {
   QString port = choice();
   // Without a choice OK keeps the stored port rather than erasing it.
   if (port.isEmpty()) return;
-  state_.profile.WriteSetting("computer", "com", port.toStdString());
+  state_.profile.WriteSetting(kSettingPort, port.toStdString());
   state_.port = port.toStdString();
   emit portChosen(port);
   CloseChildFrame(this);

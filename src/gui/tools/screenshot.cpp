@@ -30,6 +30,7 @@
 #include "core/data/models.h"
 #include "core/files/param_file.h"
 #include "core/settings/ini_file.h"
+#include "core/settings/setting_keys.h"
 #include "gui/app/application.h"
 #include "gui/form/main_form.h"
 #include "gui/link/link_dialogs.h"
@@ -303,11 +304,11 @@ int main(int argc, char** argv) {
   }
   std::string ini = QDir(dir.path()).filePath(QStringLiteral("system.ini")).toStdString();
   qtr::WriteProfileString(
-      ini, "language", "language",
+      ini, qtr::kSettingLanguage.section, qtr::kSettingLanguage.key,
       value(QStringLiteral("--lang"), QStringLiteral("zh")) == QLatin1String("en") ? "200000" : "100000");
   // The manual shows a read from the built-in radio; the README's picture the port of a cable.
-  qtr::WriteProfileString(ini, "computer", "com", manual.isEmpty() ? "com1" : "sim");
-  qtr::WriteProfileString(ini, "option", "auto_close_rw_window", "no");
+  qtr::WriteProfileString(ini, qtr::kSettingPort.section, qtr::kSettingPort.key, manual.isEmpty() ? "com1" : "sim");
+  qtr::WriteProfileString(ini, qtr::kSettingAutoCloseLinkWindow.section, qtr::kSettingAutoCloseLinkWindow.key, "no");
   PictureServices services;
   qtr::gui::StartOptions options;
   options.edition = value(QStringLiteral("--edition"), QStringLiteral("qtr20p")).toStdString();

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/memory_map.h"
-#include "core/data/option_lists.h"
+#include "core/data/option_fields.h"
 #include "gui/app/edition_texts.h"
 #include "gui/views/form_view.h"
 
@@ -21,7 +21,7 @@ KeyAssignView::KeyAssignView(AppState& state, QWidget* parent)
   auto* box = new QGroupBox(Text(state, 8601), this);
   auto* column = new QVBoxLayout(box);
   const char* const names[] = {"keyOffButton", "momentaryMonitorButton", "triggeredMonitorButton", "squelchOffButton"};
-  for (const ComboEntry& entry : ChoiceEntries(ChoiceOption::MonitorKey)) {
+  for (const ComboEntry& entry : OptionRow(&Options::monitorKey).entries) {
     auto* radio = new QRadioButton(Text(state, entry.textNumber), box);
     radio->setObjectName(QLatin1String(names[entry.code]));
     group_->addButton(radio, entry.code);

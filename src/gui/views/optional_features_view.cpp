@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/data/option_lists.h"
+#include "core/data/option_fields.h"
 #include "gui/app/edition_texts.h"
 #include "gui/views/form_view.h"
 
@@ -22,8 +22,8 @@ OptionalFeaturesView::OptionalFeaturesView(const AppState& state, QWidget* paren
   // This view offers the reset time over the re-key range (1..60); the main form stores 1..15.
   resetBox_ = NewBox("resetBox", OptionEntries(NumberedOption::Rekey));
   squelchBox_ = NewBox("squelchBox", OptionEntries(NumberedOption::Squelch));
-  bandwidthBox_ = NewBox("bandwidthBox", ChoiceEntries(ChoiceOption::Bandwidth));
-  powerBox_ = NewBox("powerBox", ChoiceEntries(ChoiceOption::Power));
+  bandwidthBox_ = NewBox("bandwidthBox", BandwidthEntries());
+  powerBox_ = NewBox("powerBox", OptionRow(&Options::power).entries);
   beepBox_ = NewCheck("beepBox", 4030);
   batterySaveBox_ = NewCheck("batterySaveBox", 4029);
   disablePowerSwitchBox_ = NewCheck("disablePowerSwitchBox", 4028);

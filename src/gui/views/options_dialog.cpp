@@ -30,7 +30,7 @@ OptionsDialog::OptionsDialog(AppState& state, QWidget* parent)
 
 void OptionsDialog::accept() {
   state_.lockInterface = lock_->isChecked();
-  state_.profile.WriteSetting("option", "lock_interface", state_.lockInterface ? "yes" : "no");
+  state_.profile.WriteSetting(kSettingLockInterface, state_.lockInterface ? "yes" : "no");
   QDialog::accept();
 }
 
