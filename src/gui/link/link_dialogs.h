@@ -53,6 +53,7 @@ class LinkDialog : public QDialog {
   void WaitForOperation();
 
  signals:
+  // The operation handed its image over to the working image's owner (which told its observers).
   void imageChanged();
   // An operation ended: what it did, or that it failed or was cancelled, for the main window's
   // status bar too.
