@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -89,7 +90,9 @@ class LinkDialogsTest : public FormFixture {
     Reset();
     MainForm form(state_, ui_, nullptr);
     ReadDialog read(state_, ui_, RadioWith(FullTable()));
-    QObject::connect(&read, &LinkDialog::imageChanged, &form, &MainForm::RefreshFromImage);
+    // The main window's part: the form follows the image's owner.
+    const int refresh = state_.Subscribe([&](const ImageChange&) { form.RefreshFromImage(); });
+    auto unsubscribe = qScopeGuard([&] { state_.Unsubscribe(refresh); });
     QTest::mouseClick(read.actionButton(), Qt::LeftButton);
     read.WaitForOperation();
     QVERIFY(ui_.messageTexts().empty());
@@ -253,7 +256,9 @@ class LinkDialogsTest : public FormFixture {
     Reset();
     MainForm form(state_, ui_, nullptr);
     ReadDialog read(state_, ui_, RadioWith(DefaultImage("F8"), "F8", 2, nullptr, "model:F4"));
-    QObject::connect(&read, &LinkDialog::imageChanged, &form, &MainForm::RefreshFromImage);
+    // The main window's part: the form follows the image's owner.
+    const int refresh = state_.Subscribe([&](const ImageChange&) { form.RefreshFromImage(); });
+    auto unsubscribe = qScopeGuard([&] { state_.Unsubscribe(refresh); });
     QTest::mouseClick(read.actionButton(), Qt::LeftButton);
     read.WaitForOperation();
     QVERIFY2(ui_.messageTexts().empty(), qPrintable(ui_.messageTexts().join(";")));

@@ -549,7 +549,9 @@ void ServiceTest::frequencyViewOkStoresAndCancelLeavesTheImage() {
   const RadioImage before = state_.image;
   auto* view = new TestFrequencyView(state_);
   view->setAttribute(Qt::WA_DeleteOnClose);
-  QSignalSpy changed(view, &TestFrequencyView::imageChanged);
+  // The view's edit reaches the image's owner once, as one undo step.
+  int changed = 0;
+  int observer = state_.Subscribe([&changed](const ImageChange&) { ++changed; });
   view->show();
   QVERIFY(QTest::qWaitForWindowActive(view));
   Press(view, Qt::Key_Return);
@@ -559,12 +561,14 @@ void ServiceTest::frequencyViewOkStoresAndCancelLeavesTheImage() {
   QPointer<TestFrequencyView> alive(view);
   QTest::mouseClick(ok ? view->okButton() : view->cancelButton(), Qt::LeftButton);
   QTRY_VERIFY(!alive);
+  state_.Unsubscribe(observer);
   if (!ok) {
     QCOMPARE(state_.image, before);
-    QCOMPARE(changed.count(), 0);
+    QCOMPARE(changed, 0);
     return;
   }
-  QCOMPARE(changed.count(), 1);
+  QCOMPARE(changed, 1);
+  QCOMPARE(state_.history().UndoSteps(), size_t(1));
   // 410.00000 on the 12.5 kHz step (flag 01), 410.01000 on the 10 kHz step (flag 00).
   QCOMPARE(QString::fromStdString(state_.image.Span(0x0110, 16)), QStringLiteral("0000004100100041FFFFFFFFFF0100FF"));
   QCOMPARE(state_.image.Span(0x0120, 0x0100 - 0x10), before.Span(0x0120, 0x0100 - 0x10));

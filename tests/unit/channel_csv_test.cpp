@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -154,6 +155,11 @@ TEST(ChannelCsv, SwitchesAndUntouchedChannels) {
   ASSERT_TRUE(SetChannel(base, 2, fine));
   csv = Export(base);
   EXPECT_NE(RowOf(csv, 2).find(",2.50,"), std::string::npos);
+
+  // The export's notice counts the rows it wrote.
+  EXPECT_EQ(ExportedChannelCount(base), 2);
+  EXPECT_EQ(ExportedChannelCount(base, {2, 3}), 1);
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n') - 1, ExportedChannelCount(base));
 
   RadioImage other = base;
   Channel keep = MakeChannel("415.00000", "", "OFF", "OFF");

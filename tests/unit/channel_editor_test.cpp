@@ -303,3 +303,13 @@ TEST(ChannelEditor, EmptyingChannelsTakesThemOutOfTheScanListAndItsSettings) {
   EmptyChannels(image, 2, {2});
   EXPECT_EQ(GetOptions(image).scanFunction, 0);
 }
+
+// The tone switches: invert goes with DQT, and is offered only while transmit can be edited.
+TEST(ChannelEditor, InvertGoesWithDqt) {
+  EXPECT_FALSE(ToneFlagsAfterClick({false, true, false}).invert);
+  EXPECT_TRUE(ToneFlagsAfterClick({true, true, true}).invert);
+  EXPECT_TRUE(ToneFlagsAfterClick({false, false, true}).extension);
+  EXPECT_TRUE(InvertChoosable({true, false, false}, true));
+  EXPECT_FALSE(InvertChoosable({true, false, false}, false));
+  EXPECT_FALSE(InvertChoosable({false, true, false}, true));
+}

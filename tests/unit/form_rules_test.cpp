@@ -126,6 +126,36 @@ TEST(FormRules, ChannelWideChangesTouchOnlyUsedChannels) {
   for (int n = 1; n <= 16; ++n) EXPECT_FALSE(GetChannel(image, n));
 }
 
+// The main form's power and bandwidth boxes: "all" entries set every used channel, "per channel" none; a
+// narrow-only edition's bandwidth box shows "all narrow" again after any choice.
+TEST(FormRules, PowerAndBandwidthBoxesSpeakForEveryChannel) {
+  const RadioImage base = WithScannedChannels(3);
+  struct Case {
+    bool power;
+    int entry;
+    bool applied, on;
+  };
+  for (Case c : {Case{true, 0, true, true}, Case{true, 1, true, false}, Case{true, 2, false, false},
+                 Case{false, 0, true, true}, Case{false, 1, true, false}, Case{false, 2, false, false}}) {
+    SCOPED_TRACE(std::string(c.power ? "power " : "bandwidth ") + std::to_string(c.entry));
+    RadioImage image = base;
+    SetChannelHighPower(image, 2, !c.on);
+    SetChannelWide(image, 2, !c.on);
+    RadioImage before = image;
+    EXPECT_EQ(c.power ? ApplyPowerChoice(image, c.entry) : ApplyBandwidthChoice(image, c.entry), c.applied);
+    if (!c.applied) {
+      EXPECT_EQ(image, before);
+      continue;
+    }
+    for (int n = 1; n <= 3; ++n)
+      EXPECT_EQ(c.power ? GetChannel(image, n)->highPower() : GetChannel(image, n)->wide(), c.on) << n;
+    EXPECT_EQ(image.Span(ChannelAddr(4), 16), std::string(32, 'F'));
+  }
+  EXPECT_EQ(BandwidthEntryAfterChoice("qtr23k", 0), 1);
+  EXPECT_EQ(BandwidthEntryAfterChoice("qtr23k", 2), 2);
+  EXPECT_EQ(BandwidthEntryAfterChoice("qtr20p", 0), 0);
+}
+
 // Delete all leaves no channel and the scan settings of an image without channels; other options stay.
 TEST(FormRules, DeleteAllResetsTheScanSettings) {
   for (int generation : {1, 2}) {
@@ -171,6 +201,14 @@ TEST(FormRules, ScanDependencies) {
   EXPECT_EQ(RevertEntry(o.revertCode, 2, false), 0);
   EXPECT_FALSE(ScanPossible(image));
   EXPECT_TRUE(ScanPossible(WithScannedChannels(2)));
+
+  // What the form shows for an image that holds scan on with one scanned channel is what the rule writes.
+  Options held = GetOptions(image);
+  held.scanFunction = 2;
+  EXPECT_EQ(ScanSettingsAllowed(image, held, 2).scanFunction, 0);
+  EXPECT_EQ(ScanSettingsAllowed(WithScannedChannels(2), held, 2).scanFunction, 2);
+  EXPECT_TRUE(HasVoiceOptions(2));
+  EXPECT_FALSE(HasVoiceOptions(1));
 
   EXPECT_EQ(RevertSelectionAfterPriorityChange(3, 2, false, true), 5);
   EXPECT_EQ(RevertSelectionAfterPriorityChange(1, 2, false, true), 1);

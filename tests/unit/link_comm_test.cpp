@@ -359,5 +359,15 @@ TEST_F(Comm, TheLogIsClearedBeforeAnExchangeOnceItHoldsMoreThan8191Characters) {
   EXPECT_EQ(lines.back(), "R:06");
 }
 
+// Find radio tries the system's ports, then the built-in radio, then a typed path not among them.
+TEST(PortChoices, FindRadioTriesCablesBeforeTheBuiltInRadio) {
+  using Ports = std::vector<std::string>;
+  EXPECT_EQ(FindRadioCandidates({"/dev/ttyUSB0", "/dev/ttyS0"}, " /dev/pts/7 "),
+            (Ports{"/dev/ttyUSB0", "/dev/ttyS0", "sim", "/dev/pts/7"}));
+  EXPECT_EQ(FindRadioCandidates({"/dev/ttyUSB0"}, "/dev/ttyUSB0"), (Ports{"/dev/ttyUSB0", "sim"}));
+  EXPECT_EQ(FindRadioCandidates({}, "sim"), (Ports{"sim"}));
+  EXPECT_EQ(FindRadioCandidates({}, "  "), (Ports{"sim"}));
+}
+
 }  // namespace
 }  // namespace qtr

@@ -214,6 +214,8 @@ TEST(LinkRead, TheModelCodeIsTheOneTheRadioIdentifiesItselfWith) {
 TEST(LinkRead, ASuccessfulReadIsTakenOverWhole) {
   AppState state;
   state.SetImage(DefaultImage("F8"), 1, "old.dat", false);
+  // The service tools tune a radio's own values: a file's image is refused, a read one taken.
+  EXPECT_EQ(ServiceToolRefusal(state), kMsgServiceNeedsRead);
   RadioConfig c = SimRadio("F4");
   auto radio = std::make_shared<SharedRadio>(c);
   SimPort port(radio);
@@ -222,6 +224,7 @@ TEST(LinkRead, ASuccessfulReadIsTakenOverWhole) {
   ApplyReadResult(state, r);
   EXPECT_EQ(state.image, radio->radio.memory());
   EXPECT_EQ(state.savedImage, state.image);
+  EXPECT_EQ(ServiceToolRefusal(state), 0);
   EXPECT_EQ(state.generation, 2);
   EXPECT_EQ(state.filePath, "");
   EXPECT_TRUE(state.fromRadio);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/app/app_state.h"
 #include "core/data/models.h"
 
 namespace qtr {
@@ -70,22 +71,19 @@ TEST(UndoHistory, ModifiedFollowsTheImageAcrossASave) {
   AppState state;
   state.modelCode = "F8";
   state.SetImage(DefaultImage("F8"), 2, "", false);
-  UndoHistory h;
-  h.Reset(SnapshotOf(state));
-  state.image.SetByte(0x10, 0x55);
-  h.Record(SnapshotOf(state), "channel 2");
+  ASSERT_TRUE(state.Edit("channel 2", [](ImageSnapshot& s) { s.image.SetByte(0x10, 0x55); }));
   ASSERT_TRUE(state.IsModified());
-  RestoreSnapshot(state, h.Undo());
+  ASSERT_TRUE(state.Undo());
   EXPECT_FALSE(state.IsModified());
-  RestoreSnapshot(state, h.Redo());
+  ASSERT_TRUE(state.Redo());
   EXPECT_TRUE(state.IsModified());
 
   // Saving keeps the history; undo then leaves the image unlike the saved file.
-  state.savedImage = state.image;
-  ASSERT_TRUE(h.CanUndo());
-  RestoreSnapshot(state, h.Undo());
+  state.MarkSaved();
+  ASSERT_TRUE(state.history().CanUndo());
+  ASSERT_TRUE(state.Undo());
   EXPECT_TRUE(state.IsModified());
-  RestoreSnapshot(state, h.Redo());
+  ASSERT_TRUE(state.Redo());
   EXPECT_FALSE(state.IsModified());
 }
 
@@ -93,11 +91,12 @@ TEST(UndoHistory, RestoreBringsBackModelAndBand) {
   AppState state;
   state.modelCode = "F8";
   state.SetImage(DefaultImage("F8"), 2, "", false);
-  ImageSnapshot before = SnapshotOf(state);
+  ImageSnapshot before = state.Snapshot();
   BandLimits band = state.band;
-  state.modelCode = "F3";
-  state.SetImage(DefaultImage("F3"), 1, "", false);
-  RestoreSnapshot(state, before);
+  ASSERT_TRUE(state.Edit("model", [](ImageSnapshot& s) { s = {DefaultImage("F3", "", 1), 1, "F3"}; }));
+  ASSERT_EQ(state.modelCode, "F3");
+  ASSERT_NE(state.band.low, band.low);
+  ASSERT_TRUE(state.Undo());
   EXPECT_EQ(state.modelCode, "F8");
   EXPECT_EQ(state.generation, 2);
   EXPECT_EQ(state.image, before.image);

@@ -11,17 +11,16 @@
 namespace qtr {
 
 void AppState::SetImage(const RadioImage& newImage, int newGeneration, const std::string& newPath, bool newFromRadio) {
-  image = newImage;
-  savedImage = newImage;
-  generation = newGeneration;
   filePath = newPath;
   fromRadio = newFromRadio;
-  std::string code = ModelCodeOfImage(newImage);
-  if (!code.empty()) modelCode = code;
-  RefreshModel();
+  TakeOver(newImage, newGeneration, std::nullopt, ImageChangeKind::Load);
 }
 
-void AppState::RefreshModel() { band = BandLimitsOf(image, modelCode); }
+void TakeModelChange(AppState& state, const RadioImage& image, const std::string& label, const void* by) {
+  state.filePath.clear();
+  state.fromRadio = false;
+  state.TakeOver(image, state.generation, std::nullopt, ImageChangeKind::Load, label, by);
+}
 
 AppState StartUp(const std::string& buildEdition, const std::string& appDir, const std::string& fallbackDir) {
   AppState s;
@@ -58,7 +57,7 @@ int SaveParameterFileAs(AppState& s, const std::string& path) {
   if (int message = SaveParameterFile(path, s.image)) return message;
   s.filePath = path;
   s.fromRadio = false;
-  s.savedImage = s.image;
+  s.MarkSaved();
   return 0;
 }
 
@@ -75,6 +74,8 @@ bool NewConfiguration(AppState& s, int row) {
   s.SetImage(plan.image, generation, "", false);
   return true;
 }
+
+int ServiceToolRefusal(const AppState& s) { return s.fromRadio ? 0 : kMsgServiceNeedsRead; }
 
 bool RecordsFilePathOnClose(const AppState& s) { return !s.fromRadio && !s.filePath.empty(); }
 

@@ -6,6 +6,7 @@
 
 #include "core/app/commands.h"
 #include "core/app/version.h"
+#include "core/app/working_image.h"
 #include "core/data/channel_editor.h"
 #include "core/data/models.h"
 #include "core/data/radio_image.h"
@@ -19,11 +20,8 @@ constexpr const char* kAllEditionMarker = "wqpmrtkb.txt";
 constexpr const char* kServiceMarker = "qmwrtplk57.txt";
 constexpr const char* kSecondMarker = "tkqwzmv519.txt";
 
-struct AppState {
-  RadioImage image;
-  RadioImage savedImage;
-  std::string modelCode;
-  int generation = 2;
+// The working image's part is WorkingImage's: read it here, change it through it.
+struct AppState : WorkingImage {
   bool fromRadio = false;
   std::string filePath;
   std::string edition;
@@ -36,17 +34,12 @@ struct AppState {
   bool serviceUnlocked = false;
   bool lockInterface = false;
   bool secondMarker = false;
-  BandLimits band;
   Profile profile;
 
   std::string LoadText(int n) const { return profile.LoadText(n); }
-  bool IsModified() const { return image != savedImage; }
-  // Replaces the working image and everything derived from it (model code from its identity block, band
-  // limits, reference copy).
+  // Takes a configuration over with its file path and radio flag (model code from its identity block, band
+  // limits, saved copy), and starts the history afresh.
   void SetImage(const RadioImage& newImage, int newGeneration, const std::string& newPath, bool newFromRadio);
-  // Re-reads the band limits from the working image. The model code is held beside the image and stays:
-  // after a read it is the radio's own, whatever the memory's identity block says.
-  void RefreshModel();
 };
 
 // Reads a parameter or record file as Open does, without taking it: a record file starts from the
@@ -58,9 +51,15 @@ int OpenParameterFile(AppState& state, const std::string& path);
 int SaveParameterFileAs(AppState& state, const std::string& path);
 // The row of the model box that shows the state's image (rows of its generation); -1 when none.
 int ShownModelRow(const AppState& state);
+// A model change (its own image, or the user-defined band's): taken over without a file, as one undo step
+// under label; by is the view that chose it.
+void TakeModelChange(AppState& state, const RadioImage& image, const std::string& label, const void* by);
 // A fresh default image for a model row of the model box, in the state's generation (New): the
 // user-defined row keeps the image's band. False when the row builds nothing.
 bool NewConfiguration(AppState& state, int row);
+// Why the service tools (test mode, batch write of test data) refuse the state's image: they tune a radio's
+// own values, so they need an image read from a radio (6801); 0 when they may start.
+int ServiceToolRefusal(const AppState& state);
 // Whether closing records the file path in system.ini (a file image that did not come from a radio).
 bool RecordsFilePathOnClose(const AppState& state);
 

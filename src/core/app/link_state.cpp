@@ -16,12 +16,27 @@ TestModeSnapshot SnapshotForTestMode(const AppState& state) {
   return {state.edition, state.modelCode, state.image, state.band, state.generation};
 }
 
-void ApplyReadResult(AppState& state, const ReadResult& result) {
+void ApplyReadResult(AppState& state, const ReadResult& result, const std::string& label) {
   if (!result.ok()) return;
-  state.SetImage(result.image, result.generation, "", true);
+  state.filePath.clear();
+  state.fromRadio = true;
   // The radio says what it is; its memory's identity block may name another model.
-  state.modelCode = result.modelCode;
-  state.RefreshModel();
+  state.TakeOver(result.image, result.generation, result.modelCode, ImageChangeKind::Read, label);
+}
+
+bool ApplyWriteResult(AppState& state, const WriteResult& result, const std::string& label) {
+  // Only a whole write takes the option byte into the application image.
+  if (!result.ok() || !result.optionByteApplied) return false;
+  return state.Edit(label, [&](ImageSnapshot& s) { s.image = result.image; });
+}
+
+bool ApplyTestModeResult(AppState& state, const TestModeResult& result, const std::string& label) {
+  // Only a normal exit hands back the tuned values; the image then differs from the saved one.
+  if (!result.applied || result.image == state.image) return false;
+  return state.Edit(label, [&](ImageSnapshot& s) {
+    s.image = result.image;
+    s.generation = result.generation;
+  });
 }
 
 std::string LastWorkedPort(const Profile& profile) { return TrimText(profile.ReadSetting(kSettingLastWorkedPort)); }

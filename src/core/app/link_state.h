@@ -17,9 +17,16 @@ TestDataSnapshot SnapshotForTestData(const AppState& state);
 // The copy of the state a test-mode session works on.
 TestModeSnapshot SnapshotForTestMode(const AppState& state);
 
-// Takes a successful read over: working and reference image, generation, the model code of the radio's
-// identification, from-radio flag, no file path.
-void ApplyReadResult(AppState& state, const ReadResult& result);
+// The hand-overs of what the radio operations give back; each goes through the image's owner.
+// A successful read: working image and saved copy, generation, the model code of the radio's
+// identification, from-radio flag, no file path. With a label it is an undo step, else the history starts
+// afresh.
+void ApplyReadResult(AppState& state, const ReadResult& result, const std::string& label = "");
+// A whole write (or its test run) whose option-byte rule changed the image: one undo step under label.
+bool ApplyWriteResult(AppState& state, const WriteResult& result, const std::string& label);
+// A test-mode session's normal exit: its image with the tuned values and the radio's generation, one undo
+// step under label. A batch write of test data gives nothing back.
+bool ApplyTestModeResult(AppState& state, const TestModeResult& result, const std::string& label);
 
 // The port a radio last answered on: a read, write or test-data write that went through, or a search
 // that found a radio there. Kept apart from the chosen port, which only the user sets.

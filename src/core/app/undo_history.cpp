@@ -4,15 +4,6 @@
 
 namespace qtr {
 
-ImageSnapshot SnapshotOf(const AppState& state) { return {state.image, state.generation, state.modelCode}; }
-
-void RestoreSnapshot(AppState& state, const ImageSnapshot& snapshot) {
-  state.image = snapshot.image;
-  state.generation = snapshot.generation;
-  state.modelCode = snapshot.modelCode;
-  state.RefreshModel();
-}
-
 UndoHistory::UndoHistory(size_t limit) : entries_(1), limit_(std::max<size_t>(limit, 1)) {}
 
 void UndoHistory::Reset(const ImageSnapshot& current) {

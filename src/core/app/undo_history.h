@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/app/app_state.h"
 #include "core/data/radio_image.h"
 
 namespace qtr {
@@ -23,10 +22,6 @@ struct ImageSnapshot {
   }
   bool operator!=(const ImageSnapshot& other) const { return !(*this == other); }
 };
-
-ImageSnapshot SnapshotOf(const AppState& state);
-// Puts a snapshot back into the state (band limits follow); the saved copy stays.
-void RestoreSnapshot(AppState& state, const ImageSnapshot& snapshot);
 
 class UndoHistory {
  public:

@@ -192,6 +192,13 @@ void ChannelEditor::Store(RadioImage& image, const ChannelEdit& e) const {
   ApplyChannelDependencies(image, ctx_.generation);
 }
 
+ToneFlags ToneFlagsAfterClick(ToneFlags flags) {
+  if (!flags.dqt) flags.invert = false;
+  return flags;
+}
+
+bool InvertChoosable(const ToneFlags& flags, bool txEditable) { return flags.dqt && txEditable; }
+
 void ApplyChannelDependencies(RadioImage& image, int generation) {
   ApplyScanDependencies(image, generation);
   // "All high" or "all low" makes the radio ignore the channels' own power: once the channels no longer

@@ -10,6 +10,7 @@
 #include "core/data/frequency.h"
 #include "core/data/memory_map.h"
 #include "core/data/radio_image.h"
+#include "core/data/tones.h"
 
 namespace qtr {
 
@@ -98,6 +99,11 @@ class ChannelEditor {
 
   ChannelContext ctx_;
 };
+
+// The dialog's tone switches after a click: without DQT there is no inverted code.
+ToneFlags ToneFlagsAfterClick(ToneFlags flags);
+// Invert can be chosen with DQT on a channel whose transmit frequency can be edited.
+bool InvertChoosable(const ToneFlags& flags, bool txEditable);
 
 // After channels changed: the scan settings that depend on the scan list, and the power summary of the
 // channels (03C4), which the radio reads before the channels' own power.

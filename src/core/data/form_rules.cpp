@@ -55,6 +55,8 @@ int VoiceLanguageLabel(const std::string& edition, const std::string& modelCode)
   return ModelHidesLanguageItems(modelCode) || EditionFor(edition).on446 ? 4067 : 4064;
 }
 
+bool HasVoiceOptions(int generation) { return generation != 1; }
+
 int DefaultBandwidthEntry(const std::string& edition, const std::string& modelCode, const std::string& bandKey) {
   if (EditionFor(edition).narrowWhenNoChannel || SmallBandRulesApply(edition, bandKey)) return 1;
   return ModelFactsFor(modelCode).family446 ? 1 : 0;
@@ -94,6 +96,22 @@ void SetAllChannelsWide(RadioImage& image, bool wide) {
   for (int n = 1; n <= kChannelCount; ++n) SetChannelWide(image, n, wide);
 }
 
+bool ApplyPowerChoice(RadioImage& image, int entry) {
+  if (entry == 2) return false;
+  SetAllChannelsPower(image, entry == 0);
+  return true;
+}
+
+bool ApplyBandwidthChoice(RadioImage& image, int entry) {
+  if (entry == 2) return false;
+  SetAllChannelsWide(image, entry == 0);
+  return true;
+}
+
+int BandwidthEntryAfterChoice(const std::string& edition, int entry) {
+  return entry != 2 && EditionFor(edition).wideFixed ? 1 : entry;
+}
+
 void DeleteAllChannelsAndScanSettings(RadioImage& image, int generation) {
   ClearChannelTable(image);
   Options o = GetOptions(image);
@@ -106,23 +124,24 @@ void DeleteAllChannelsAndScanSettings(RadioImage& image, int generation) {
 
 bool ScanPossible(const RadioImage& image) { return ScanCount(image) >= 2; }
 
-void ApplyScanDependencies(RadioImage& image, int generation) {
-  Options o = GetOptions(image);
-  bool changed = false;
+Options ScanSettingsAllowed(const RadioImage& image, Options o, int generation) {
   if (o.priorityChannel && (!GetScan(image, o.priorityChannel) || !GetChannel(image, o.priorityChannel))) {
     o.revertCode = RevertCode(
         RevertSelectionAfterPriorityChange(RevertEntry(o.revertCode, generation, true), generation, true, false),
         generation, false);
     o.priorityChannel = 0;
-    changed = true;
   }
   if (!ScanPossible(image) && (o.scanFunction || o.priorityChannel || RevertEntry(o.revertCode, generation, false))) {
     o.scanFunction = 0;
     o.priorityChannel = 0;
     o.revertCode = RevertCode(0, generation, false);
-    changed = true;
   }
-  if (changed) UpdateOptions(image, o);
+  return o;
+}
+
+void ApplyScanDependencies(RadioImage& image, int generation) {
+  Options o = GetOptions(image);
+  if (Options allowed = ScanSettingsAllowed(image, o, generation); allowed != o) UpdateOptions(image, allowed);
 }
 
 std::vector<ComboEntry> RevertEntries(int generation, bool prioritySet) {

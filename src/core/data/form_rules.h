@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/memory_map.h"
 #include "core/data/models.h"
 #include "core/data/radio_image.h"
 
@@ -30,6 +31,9 @@ std::vector<ComboEntry> VoiceLanguageEntries(const std::string& edition, const s
 // speaks a single language.
 std::vector<ComboEntry> VoiceTypeEntries(const std::string& edition, const std::string& modelCode,
                                          const std::string& bandKey);
+// A generation-1 radio has no voice: its voice bytes (FF FF) are what marks a saved file as generation 1,
+// so the form neither offers nor stores voice choices for it.
+bool HasVoiceOptions(int generation);
 // Label text number of the voice language box.
 int VoiceLanguageLabel(const std::string& edition, const std::string& modelCode);
 
@@ -54,13 +58,22 @@ ChannelEditLocks ChannelEditLocksFor(const std::string& edition, const std::stri
 // Sets the power or bandwidth bit of every used channel.
 void SetAllChannelsPower(RadioImage& image, bool high);
 void SetAllChannelsWide(RadioImage& image, bool wide);
+// The main form's power and bandwidth boxes speak for every channel: entry 0 all high / all wide, 1 all
+// low / all narrow; 2 (per channel) leaves the channels alone. True when the channels were set.
+bool ApplyPowerChoice(RadioImage& image, int entry);
+bool ApplyBandwidthChoice(RadioImage& image, int entry);
+// The bandwidth box after a choice: an edition whose radios are narrow only shows "all narrow" again.
+int BandwidthEntryAfterChoice(const std::string& edition, int entry);
 // Delete all in the channel dialog: ClearChannelTable, then scan, priority and revert off, TX pause
 // and dwell back to 3.0 s and no look-back.
 void DeleteAllChannelsAndScanSettings(RadioImage& image, int generation);
 // True while at least two channels are scanned; with fewer the scan function stays off.
 bool ScanPossible(const RadioImage& image);
-// After the scan list changed: a priority channel no longer scanned is dropped, and when scanning is no
-// longer possible scan, priority and revert go back to their first entries.
+// The scan settings the scan list allows: a priority channel no longer scanned is dropped, and while
+// scanning is not possible scan, priority and revert are at their first entries. The form shows it, and
+// ApplyScanDependencies writes it.
+Options ScanSettingsAllowed(const RadioImage& image, Options o, int generation);
+// After the scan list changed: the image's scan settings become those it allows.
 void ApplyScanDependencies(RadioImage& image, int generation);
 
 // Entries of the revert box with the byte each stores, by generation and priority state; the

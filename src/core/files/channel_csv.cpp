@@ -568,6 +568,17 @@ const std::vector<std::string>& CsvColumns() {
   return columns;
 }
 
+namespace {
+
+std::vector<int> ChannelsOrAll(const std::vector<int>& channels) {
+  std::vector<int> list = channels;
+  if (list.empty())
+    for (int n = 1; n <= kChannelCount; ++n) list.push_back(n);
+  return list;
+}
+
+}  // namespace
+
 std::string ExportChannelsCsv(const RadioImage& image, const ChannelContext& ctx, char separator,
                               const std::vector<int>& channels) {
   const char* end = separator == ',' ? "\r\n" : "\n";
@@ -577,12 +588,15 @@ std::string ExportChannelsCsv(const RadioImage& image, const ChannelContext& ctx
     return line + end;
   };
   std::string out = join(CsvColumns());
-  std::vector<int> list = channels;
-  if (list.empty())
-    for (int n = 1; n <= kChannelCount; ++n) list.push_back(n);
-  for (int n : list)
+  for (int n : ChannelsOrAll(channels))
     if (auto c = GetChannel(image, n)) out += join(ChannelRow(image, ctx, n, *c));
   return out;
+}
+
+int ExportedChannelCount(const RadioImage& image, const std::vector<int>& channels) {
+  int used = 0;
+  for (int n : ChannelsOrAll(channels)) used += GetChannel(image, n) ? 1 : 0;
+  return used;
 }
 
 CsvMessage MessageOf(const CsvNote& note) {

@@ -23,6 +23,8 @@ const std::vector<std::string>& CsvColumns();
 // ends, '\t' the clipboard form with LF.
 std::string ExportChannelsCsv(const RadioImage& image, const ChannelContext& ctx, char separator = ',',
                               const std::vector<int>& channels = {});
+// How many rows that export writes: one for each used channel (of channels, or of all).
+int ExportedChannelCount(const RadioImage& image, const std::vector<int>& channels = {});
 
 // A change the import made to a value of a row, so that it is never silent.
 enum class CsvNoteKind {

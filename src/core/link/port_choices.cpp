@@ -1,6 +1,7 @@
 #include "core/link/port_choices.h"
 
 #include <QSerialPortInfo>
+#include <algorithm>
 
 #include "core/data/codecs.h"
 #include "core/settings/profile.h"
@@ -23,6 +24,14 @@ PortChoice ChoiceFor(const PortFacts& facts) {
     if (facts.hasProductId) choice.usbIds += ":" + UsbId(facts.productId);
   }
   return choice;
+}
+
+std::vector<std::string> FindRadioCandidates(const std::vector<std::string>& systemPorts, const std::string& typed) {
+  std::vector<std::string> ports = systemPorts;
+  ports.push_back("sim");
+  std::string path = TrimText(typed);
+  if (!path.empty() && std::find(ports.begin(), ports.end(), path) == ports.end()) ports.push_back(path);
+  return ports;
 }
 
 std::vector<PortChoice> PortChoices() {

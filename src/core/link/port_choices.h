@@ -35,6 +35,11 @@ PortChoice ChoiceFor(const PortFacts& facts);
 // Pseudo-terminals are not listed by the system: a typed device path is accepted as well.
 std::vector<PortChoice> PortChoices();
 
+// The ports Find radio tries, in order: the system's ports, the built-in radio, then a typed path not among
+// them, so that the always-present simulated radio does not push a cable aside. COM1..COM16 are not tried
+// by number: most name no device or a port without a cable, and each would cost a timeout.
+std::vector<std::string> FindRadioCandidates(const std::vector<std::string>& systemPorts, const std::string& typed);
+
 // How the port view names a port the system reports: a USB adapter with its description and ids, any
 // other as a serial port, in the profile's language.
 std::string PortLabel(const PortChoice& choice, const Profile& texts);

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "core/app/link_state.h"
 #include "core/data/codecs.h"
 #include "core/data/editions.h"
 #include "core/data/image_diff.h"
@@ -83,7 +84,8 @@ MainWindow::MainWindow(AppState& state, UiServices& services, QWidget* parent)
   mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdi_);
-  history_.Reset(SnapshotOf(state_));
+  state_.ForgetEdits();
+  imageObserver_ = state_.Subscribe([this](const ImageChange& change) { OnImageChanged(change); });
   CreateCommands();
   CreateToolBar();
   CreateStatusBar();
@@ -101,7 +103,10 @@ MainWindow::MainWindow(AppState& state, UiServices& services, QWidget* parent)
   qApp->installEventFilter(this);
 }
 
-MainWindow::~MainWindow() { state_.profile.setWriteFailureHandler(nullptr); }
+MainWindow::~MainWindow() {
+  state_.Unsubscribe(imageObserver_);
+  state_.profile.setWriteFailureHandler(nullptr);
+}
 
 struct MainWindow::CommandRow {
   Command id;
@@ -318,18 +323,24 @@ bool MainWindow::RunCommand(Command id) {
 void MainWindow::OnOptions() {
   OptionsDialog dialog(state_, this);
   if (services_.Exec(dialog) != QDialog::Accepted) return;
-  RecordEdit(Text(state_, 8312));
   RefreshViews();
 }
 
-void MainWindow::RecordEdit(const QString& what) {
-  history_.Record(SnapshotOf(state_), what.toStdString());
+void MainWindow::OnImageChanged(const ImageChange& change) {
+  if (change.kind == ImageChangeKind::Read) backupName_.clear();
+  if (change.by && change.by == mainForm_.data()) {
+    // The form shows its own edit. A notice of an earlier action no longer describes the image; one shown
+    // by this same action (what became of a typed value) stays.
+    if (!noticeFresh_) statusBar()->clearMessage();
+  } else {
+    // Notices speak of the data that was shown before.
+    statusBar()->clearMessage();
+    if (mainForm_) mainForm_->RefreshFromImage();
+  }
   UpdateUndoItems();
-}
-
-void MainWindow::ForgetEdits() {
-  history_.Reset(SnapshotOf(state_));
-  UpdateUndoItems();
+  emit imageChanged();
+  RefreshStatus();
+  UpdateTitle();
 }
 
 void MainWindow::UpdateUndoItems() {
@@ -338,8 +349,8 @@ void MainWindow::UpdateUndoItems() {
     return can && !text.isEmpty() ? text.arg(QString::fromStdString(what)) : text;
   };
   for (auto [id, can, withWhat, plain, what] :
-       {std::tuple{Command::EditUndo, history_.CanUndo(), 8300, 8302, history_.UndoLabel()},
-        std::tuple{Command::EditRedo, history_.CanRedo(), 8301, 8303, history_.RedoLabel()}}) {
+       {std::tuple{Command::EditUndo, state_.history().CanUndo(), 8300, 8302, state_.history().UndoLabel()},
+        std::tuple{Command::EditRedo, state_.history().CanRedo(), 8301, 8303, state_.history().RedoLabel()}}) {
     QAction* action = actions_[id];
     if (QString text = label(can, withWhat, plain, what); !text.isEmpty()) action->setText(text);
     action->setEnabled(can);
@@ -347,11 +358,8 @@ void MainWindow::UpdateUndoItems() {
 }
 
 void MainWindow::StepHistory(bool back) {
-  if (back ? !history_.CanUndo() : !history_.CanRedo()) return;
-  QString what = QString::fromStdString(back ? history_.UndoLabel() : history_.RedoLabel());
-  RestoreSnapshot(state_, back ? history_.Undo() : history_.Redo());
-  UpdateUndoItems();
-  RefreshViews();
+  QString what = QString::fromStdString(back ? state_.history().UndoLabel() : state_.history().RedoLabel());
+  if (!(back ? state_.Undo() : state_.Redo())) return;
   ShowNotice(Text(state_, back ? 8314 : 8315).arg(what));
 }
 
@@ -366,21 +374,12 @@ void MainWindow::OnRead() {
   // A read replaces the data: unsaved edits are offered for saving first, as for New and Open.
   if (!ConfirmDiscard()) return;
   ReadDialog dialog(state_, services_, DefaultPortMaker(), this);
-  connect(&dialog, &LinkDialog::imageChanged, this, [this] {
-    backupName_.clear();
-    RecordEdit(Text(state_, 8310));
-    RefreshViews();
-  });
   connect(&dialog, &LinkDialog::operationDone, this, &MainWindow::ShowNotice);
   services_.Exec(dialog);
 }
 
 void MainWindow::OnWrite() {
   WriteDialog dialog(state_, services_, DefaultPortMaker(), this);
-  connect(&dialog, &LinkDialog::imageChanged, this, [this] {
-    RecordEdit(Text(state_, 8316));
-    RefreshViews();
-  });
   connect(&dialog, &LinkDialog::operationDone, this, &MainWindow::ShowNotice);
   services_.Exec(dialog);
 }
@@ -401,8 +400,7 @@ void MainWindow::OnExportCsv() {
                                  MessageCaption(state_), UiServices::Buttons::YesNoDefaultNo,
                                  QMessageBox::Warning) != UiServices::Answer::Yes)
     return;
-  int used = 0;
-  for (int n = 1; n <= kChannelCount; ++n) used += GetChannel(state_.image, n) ? 1 : 0;
+  int used = ExportedChannelCount(state_.image);
   if (int message = SaveTextFile(path.toStdString(), ExportChannelsCsv(state_.image, ChannelContextOf(state_)))) {
     ShowAppMessage(message);
     return;
@@ -513,19 +511,10 @@ void MainWindow::OpenChildView(Command command) {
   } else if (command == Command::OptionalFeatures) {
     view = new OptionalFeaturesView(state_);
   } else if (command == Command::KeySet) {
-    auto* keys = new KeyAssignView(state_);
-    connect(keys, &KeyAssignView::imageChanged, this, [this] {
-      RecordEdit(Text(state_, 8311));
-      RefreshViews();
-    });
-    view = keys;
+    view = new KeyAssignView(state_);
   } else if (command == Command::TestFrequency) {
     auto* frequencies = new TestFrequencyView(state_);
     connect(this, &MainWindow::imageChanged, frequencies, &TestFrequencyView::RefreshFromImage);
-    connect(frequencies, &TestFrequencyView::imageChanged, this, [this] {
-      RecordEdit(Text(state_, 8309));
-      RefreshViews();
-    });
     view = frequencies;
   } else {
     return;
@@ -553,7 +542,8 @@ QMdiSubWindow* MainWindow::ChildFrame(Command command) const {
 
 void MainWindow::SetMainForm(MainForm* form) {
   mainForm_ = form;
-  ForgetEdits();
+  state_.ForgetEdits();
+  UpdateUndoItems();
   mainChild_ = mdi_->addSubWindow(form);
   mainChild_->setWindowTitle(form->windowTitle());
   // The main form has no close or minimize button and refuses both: without it the frame would be an
@@ -561,15 +551,6 @@ void MainWindow::SetMainForm(MainForm* form) {
   mainChild_->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                              Qt::WindowMaximizeButtonHint);
   mainChild_->installEventFilter(this);
-  connect(form, &MainForm::imageEdited, this, [this](const QString& what) {
-    // A notice of an earlier action no longer describes the image; one shown by this same action
-    // (what became of a typed value) stays.
-    if (!noticeFresh_) statusBar()->clearMessage();
-    RecordEdit(what);
-    emit imageChanged();
-    RefreshStatus();
-    UpdateTitle();
-  });
   connect(form, &MainForm::notice, this, &MainWindow::ShowNotice);
   mainChild_->showMaximized();
 }
@@ -659,8 +640,6 @@ void MainWindow::OnFileNew() {
   // A fresh image for the model the model box shows; the edition's own image when that builds none.
   if (!NewConfiguration(state_, ShownModelRow(state_)))
     state_.SetImage(DefaultImageForEdition(state_.edition), 2, "", false);
-  ForgetEdits();
-  RefreshViews();
 }
 
 void MainWindow::OnFileOpen() {
@@ -677,8 +656,7 @@ bool MainWindow::OpenFile(const std::string& path) {
     return false;
   }
   backupName_.clear();
-  ForgetEdits();
-  RefreshViews();
+  UpdateTitle();
   return true;
 }
 
@@ -695,7 +673,6 @@ bool MainWindow::OnFileSave() {
     ShowAppMessage(message);
     return false;
   }
-  RefreshViews();
   return true;
 }
 
@@ -780,8 +757,8 @@ void MainWindow::SetServiceItems(bool enabled) {
 
 void MainWindow::OnGuardedService(Command command) {
   if (!state_.serviceUnlocked) return;
-  if (!state_.fromRadio) {
-    ShowAppMessage(kMsgServiceNeedsRead);
+  if (int refusal = ServiceToolRefusal(state_)) {
+    ShowAppMessage(refusal);
     return;
   }
   if (command == Command::BatchWrite) {
@@ -791,14 +768,7 @@ void MainWindow::OnGuardedService(Command command) {
   }
   TestModeDialog dialog(state_, services_, DefaultPortMaker(), this);
   services_.Exec(dialog);
-  // Only a normal exit hands back the tuned values; the image then differs from the saved one.
-  const TestModeResult& result = dialog.sessionResult();
-  if (result.applied && result.image != state_.image) {
-    state_.image = result.image;
-    state_.generation = result.generation;
-    RecordEdit(Text(state_, 8313));
-    RefreshViews();
-  }
+  ApplyTestModeResult(state_, dialog.sessionResult(), state_.LoadText(8313));
 }
 
 void MainWindow::OnHelp() {

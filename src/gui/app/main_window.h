@@ -10,7 +10,6 @@
 
 #include "core/app/app_state.h"
 #include "core/app/commands.h"
-#include "core/app/undo_history.h"
 #include "core/files/backups.h"
 #include "gui/app/path_label.h"
 #include "gui/app/ui_services.h"
@@ -80,7 +79,7 @@ class MainWindow : public QMainWindow {
   bool OnFileSaveAs();
 
  public slots:
-  // After the working image changed: the main form redecodes it; panes and title follow.
+  // After a change beside the image (port, options): the main form redecodes; panes and title follow.
   void RefreshViews();
   void RefreshStatus();
   // A notice over the file pane for a while: what a read or write did, what became of a typed value.
@@ -108,10 +107,8 @@ class MainWindow : public QMainWindow {
   void ApplyMenuTrim();
   void RemoveCommand(Command id);
   void OnOptions();
-  // After an edit of the image: a step of the undo history under what.
-  void RecordEdit(const QString& what);
-  // A new or opened configuration starts a fresh history.
-  void ForgetEdits();
+  // The one observer of the working image: views, undo items, panes and title follow every change.
+  void OnImageChanged(const ImageChange& change);
   // The undo and redo items say what they would take back or bring again.
   void UpdateUndoItems();
   void OnUndo() { StepHistory(true); }
@@ -178,7 +175,7 @@ class MainWindow : public QMainWindow {
   QPointer<QMdiSubWindow> mainChild_;
   QPointer<MainForm> mainForm_;
   QPointer<HelpWindow> help_;
-  UndoHistory history_;
+  int imageObserver_ = 0;
   bool restarting_ = false;
   bool noticeFresh_ = false;
   QString backupName_;

@@ -154,9 +154,11 @@ QGridLayout* ChannelEditDialog::BuildFields() {
        {std::pair{dqtBox_, "DQT"}, std::pair{invertBox_, "Invert"}, std::pair{extensionBox_, "Extension"}}) {
     box->setText(QLatin1String(text));
     toneBoxes->addWidget(box);
-    connect(box, &QCheckBox::clicked, this, [this, box = box] {
-      if (box == dqtBox_ && !dqtBox_->isChecked()) invertBox_->setChecked(false);
-      invertBox_->setEnabled(dqtBox_->isChecked() && txEdit_->isEnabled());
+    connect(box, &QCheckBox::clicked, this, [this] {
+      ToneFlags flags =
+          ToneFlagsAfterClick({dqtBox_->isChecked(), invertBox_->isChecked(), extensionBox_->isChecked()});
+      invertBox_->setChecked(flags.invert);
+      invertBox_->setEnabled(InvertChoosable(flags, txEdit_->isEnabled()));
       RefillTones(false);
     });
   }
@@ -188,15 +190,15 @@ QGridLayout* ChannelEditDialog::BuildSwitches() {
   for (QCheckBox* box : {busyLockoutBox_, beatShiftBox_, scanBox_, wideBox_, highPowerBox_})
     connect(box, &QCheckBox::clicked, this, [this] {
       FromSwitches();
-      Store();
+      ApplyEdit();
     });
   connect(channelOnBox_, &QCheckBox::clicked, this, [this](bool on) {
     editor_.SetEnabled(edit_, on, defaults_);
-    Store();
+    ApplyEdit();
   });
   connect(txOnBox_, &QCheckBox::clicked, this, [this](bool on) {
     editor_.SetTxEnabled(edit_, on, defaults_);
-    Store();
+    ApplyEdit();
   });
   return switches;
 }
@@ -281,7 +283,7 @@ void ChannelEditDialog::Show() {
   wideBox_->setEnabled(on && !locks.wide);
   highPowerBox_->setEnabled(on && !locks.power && !locks.powerDisabledOnly);
   txOnBox_->setEnabled(on);
-  invertBox_->setEnabled(dqtBox_->isChecked() && txEdit_->isEnabled());
+  invertBox_->setEnabled(InvertChoosable({dqtBox_->isChecked(), invertBox_->isChecked()}, txEdit_->isEnabled()));
   if (!edit_.txEnabled) txToneBox_->setCurrentIndex(0);
   showing_ = false;
 }
@@ -294,7 +296,7 @@ void ChannelEditDialog::FromSwitches() {
   edit_.highPower = highPowerBox_->isChecked();
 }
 
-void ChannelEditDialog::Store() {
+void ChannelEditDialog::ApplyEdit() {
   editor_.ApplyRules(edit_);
   if (edit_.fixedByEdition) {
     // The channel did not take what its defaults said: the status bar says what the edition fixed.
@@ -314,7 +316,7 @@ void ChannelEditDialog::CommitRx() {
   QString typed = rxEdit_->text();
   editor_.CommitRx(edit_, typed.toStdString(), defaults_);
   TellFrequencyChange(typed, edit_.rx);
-  Store();
+  ApplyEdit();
 }
 
 void ChannelEditDialog::CommitTx() {
@@ -325,7 +327,7 @@ void ChannelEditDialog::CommitTx() {
   if (!edit_.txEnabled && !typed.trimmed().isEmpty() &&
       editor_.ExplainCommit(typed.toStdString(), std::nullopt) == FrequencyChange::None)
     emit notice(TextWith(state_, kMsgTxSwitchedOff, {typed.trimmed()}));
-  Store();
+  ApplyEdit();
 }
 
 void ChannelEditDialog::TellFrequencyChange(const QString& typed, std::optional<Frequency> result) {
@@ -346,7 +348,7 @@ void ChannelEditDialog::CommitTone(QComboBox* box) {
   if (!typed.isEmpty() && typed.compare(QString::fromStdString(choice.text), Qt::CaseInsensitive) != 0)
     emit notice(choice.index == 0 ? TextWith(state_, kMsgToneOff, {typed})
                                   : TextWith(state_, kMsgToneTakenAs, {typed, QString::fromStdString(choice.text)}));
-  Store();
+  ApplyEdit();
 }
 
 void ChannelEditDialog::DeleteAll() {

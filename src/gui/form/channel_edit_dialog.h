@@ -80,7 +80,8 @@ class ChannelEditDialog : public QDialog {
   // when keepUnlisted, else the box falls back as the tone rule says.
   void RefillTones(bool keepUnlisted);
   void FromSwitches();
-  void Store();
+  // After any change: the rules apply, the caller gets the channel, and the dialog shows it again.
+  void ApplyEdit();
   // What the focus loss (or Enter) of the frequency and tone boxes does.
   void CommitRx();
   void CommitTx();

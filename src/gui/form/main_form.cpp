@@ -247,7 +247,7 @@ void MainForm::WireControls() {
       {rekeyBox_, nullptr},
       {resetBox_, nullptr},
       {squelchBox_, nullptr},
-      {bandwidthBox_, &MainForm::OnBandwidthChanged},
+      {bandwidthBox_, nullptr},
       {ratioBox_, nullptr},
       {powerBox_, &MainForm::OnPowerChanged},
       {tailBox_, nullptr},
@@ -368,7 +368,7 @@ void MainForm::RefreshFromImage() {
   for (auto [box, row] : fieldChecks_) box->setChecked(EntryOf(*row, o) == 1);
   SelectCode(voiceLanguageBox_, o.voiceLanguage, 1);
   SelectCode(voiceTypeBox_, o.voiceType, 1);
-  for (QComboBox* box : {voiceLanguageBox_, voiceTypeBox_}) box->setEnabled(state_.generation != 1);
+  for (QComboBox* box : {voiceLanguageBox_, voiceTypeBox_}) box->setEnabled(HasVoiceOptions(state_.generation));
   disablePowerSwitchBox_->setEnabled(o.power != 2);
   grid_->FillFromImage();
   int bw = BandwidthSummary(image);
@@ -380,6 +380,7 @@ void MainForm::RefreshFromImage() {
   UpdateTimeOutControls();
   for (Unlisted& u : unlisted_) u.shownIndex = u.box->currentIndex();
   shown_ = ControlValues();
+  shownBandwidth_ = bandwidthBox_->currentIndex();
   filling_ = false;
 }
 
@@ -401,7 +402,7 @@ void MainForm::ShowUnlistedValues() {
       add(box, row->addr, row->mask, *byte, -1);
   // Boxes that store their entry's code: a code the list lacks is shown by its own entry, which stores it.
   std::vector<std::tuple<QComboBox*, int, int>> codes = {{priorityBox_, kPriorityAddr, o.priorityChannel}};
-  if (state_.generation != 1) {
+  if (HasVoiceOptions(state_.generation)) {
     codes.emplace_back(voiceLanguageBox_, kVoiceLanguageAddr, o.voiceLanguage);
     codes.emplace_back(voiceTypeBox_, kVoiceTypeAddr, o.voiceType);
   }
@@ -412,7 +413,9 @@ void MainForm::ShowUnlistedValues() {
 
 void MainForm::UpdateScanControls() {
   bool enough = ScanPossible(state_.image);
-  if (!enough) scanFunctionBox_->setCurrentIndex(0);
+  if (!enough)
+    scanFunctionBox_->setCurrentIndex(
+        ScanSettingsAllowed(state_.image, GetOptions(state_.image), state_.generation).scanFunction);
   scanFunctionBox_->setEnabled(enough);
   bool on = scanFunctionBox_->currentIndex() != 0;
   for (QComboBox* box : {priorityBox_, revertBox_, txPauseBox_, dwellBox_, lookBackBox_}) box->setEnabled(on);
@@ -433,33 +436,14 @@ void MainForm::OnPriorityChanged() {
   filling_ = false;
 }
 
-void MainForm::OnPowerChanged() {
-  int entry = powerBox_->currentIndex();
-  disablePowerSwitchBox_->setEnabled(entry != 2);
-  if (entry == 2) return;
-  SetAllChannelsPower(state_.image, entry == 0);
-  grid_->FillFromImage();
-}
-
-void MainForm::OnBandwidthChanged() {
-  int entry = bandwidthBox_->currentIndex();
-  if (entry == 2) return;
-  SetAllChannelsWide(state_.image, entry == 0);
-  grid_->FillFromImage();
-  // This edition's radios are narrow only: the box goes back to "all narrow".
-  if (EditionFor(state_.edition).wideFixed) {
-    filling_ = true;
-    bandwidthBox_->setCurrentIndex(1);
-    filling_ = false;
-  }
-}
+void MainForm::OnPowerChanged() { disablePowerSwitchBox_->setEnabled(powerBox_->currentIndex() != 2); }
 
 Options MainForm::ControlValues() const {
   Options o = GetOptions(state_.image);
   for (auto [box, row] : fieldBoxes_) SetEntry(*row, o, box->currentIndex());
   for (auto [box, row] : fieldChecks_) SetEntry(*row, o, box->isChecked() ? 1 : 0);
   // A generation-1 radio has no voice; its FF FF there is what marks a saved file as generation 1.
-  if (state_.generation != 1) {
+  if (HasVoiceOptions(state_.generation)) {
     o.voiceLanguage = CodeOf(voiceLanguageBox_);
     o.voiceType = CodeOf(voiceTypeBox_);
   }
@@ -468,9 +452,12 @@ Options MainForm::ControlValues() const {
   return o;
 }
 
-void MainForm::Store() {
-  RadioImage& image = state_.image;
+bool MainForm::StoreControls(RadioImage& image) {
   Options now = ControlValues();
+  int bandwidth = bandwidthBox_->currentIndex();
+  bool channels = false;
+  if (now.power != shown_.power) channels |= ApplyPowerChoice(image, now.power);
+  if (bandwidth != shownBandwidth_) channels |= ApplyBandwidthChoice(image, bandwidth);
   UpdateOptions(image, now, shown_);
   // An entry that shows an unlisted byte, picked again: that byte goes back.
   for (Unlisted& u : unlisted_) {
@@ -480,11 +467,23 @@ void MainForm::Store() {
     u.shownIndex = u.box->currentIndex();
   }
   shown_ = now;
+  shownBandwidth_ = bandwidth;
+  return channels;
 }
 
 void MainForm::Edited() {
-  Store();
-  emit imageEdited(Text(8308));
+  bool channels = false;
+  state_.Edit(
+      Text(8308).toStdString(), [&](ImageSnapshot& s) { channels = StoreControls(s.image); }, this);
+  if (!channels) return;
+  grid_->FillFromImage();
+  int shown = BandwidthEntryAfterChoice(state_.edition, shownBandwidth_);
+  if (shown != shownBandwidth_) {
+    filling_ = true;
+    bandwidthBox_->setCurrentIndex(shown);
+    shownBandwidth_ = shown;
+    filling_ = false;
+  }
 }
 
 void MainForm::SelectModelRow(int row) {
@@ -502,11 +501,11 @@ void MainForm::OnModelSelected(int row) {
     BandRangeDialog dialog(state_, this);
     if (services_.Exec(dialog) == QDialog::Accepted) {
       // The channels stay, so this is an edit like any other: marking it saved would let a close lose them.
-      ApplyBandRange(state_.image, dialog.value(), state_.generation);
-      state_.RefreshModel();
+      state_.Edit(
+          Text(8307).toStdString(), [&](ImageSnapshot& s) { ApplyBandRange(s.image, dialog.value(), s.generation); },
+          this);
       ResetDefaults();
       RefreshFromImage();
-      emit imageEdited(Text(8307));
     }
     return;
   }
@@ -532,10 +531,9 @@ void MainForm::OnModelSelected(int row) {
     SelectModelRow(modelRow_);
     return;
   }
-  state_.SetImage(image, state_.generation, "", false);
+  TakeModelChange(state_, image, Text(8306).toStdString(), this);
   ResetDefaults();
   RefreshFromImage();
-  emit imageEdited(Text(8306));
 }
 
 namespace {
@@ -572,12 +570,10 @@ void MainForm::EditChannel(int row) {
   });
   connect(&dialog, &ChannelEditDialog::notice, this, &MainForm::notice);
   connect(&dialog, &ChannelEditDialog::channelEdited, this, [this, &editor](const ChannelEdit& edit) {
-    editor.Store(state_.image, edit);
-    ChannelEdited(Text(kMsgChannelEditStep).arg(edit.number));
+    EditChannels(Text(kMsgChannelEditStep).arg(edit.number), [&](RadioImage& image) { editor.Store(image, edit); });
   });
   connect(&dialog, &ChannelEditDialog::deleteAllConfirmed, this, [this] {
-    DeleteAllChannelsAndScanSettings(state_.image, state_.generation);
-    ChannelEdited(Text(8305));
+    EditChannels(Text(8305), [this](RadioImage& image) { DeleteAllChannelsAndScanSettings(image, state_.generation); });
     grid_->SetOpenedRow(0);
   });
   services_.Exec(dialog);
@@ -599,8 +595,7 @@ bool MainForm::TakeImport(const CsvImport& result, const QString& label, const Q
                   TextWith(state_, kMsgCsvNothingTaken, {QString::number(result.errors.size())}), result);
     return false;
   }
-  state_.image = result.image;
-  ChannelEdited(label);
+  EditChannels(label, [&](RadioImage& image) { image = result.image; });
   grid_->SelectChannels(result.channels);
   emit notice(done);
   ShowCsvReport(services_, this, state_, done, result);
@@ -661,15 +656,16 @@ void MainForm::EmptyChannelRows(const std::vector<int>& channels) {
   for (int n : channels)
     if (GetChannel(state_.image, n)) used.push_back(n);
   if (used.empty()) return;
-  EmptyChannels(state_.image, state_.generation, used);
-  ChannelEdited(TextWith(state_, 8402, {ChannelsText(used)}));
+  EditChannels(TextWith(state_, 8402, {ChannelsText(used)}),
+               [&](RadioImage& image) { EmptyChannels(image, state_.generation, used); });
   emit notice(TextWith(state_, kMsgEmptiedNotice, {ChannelsText(used)}));
 }
 
 void MainForm::MoveChannelRows(const std::vector<int>& channels, int direction) {
-  std::vector<int> moved = MoveChannels(state_.image, state_.generation, channels, direction);
+  RadioImage image = state_.image;
+  std::vector<int> moved = MoveChannels(image, state_.generation, channels, direction);
   if (moved.empty()) return;
-  ChannelEdited(TextWith(state_, 8403, {ChannelsText(channels)}));
+  EditChannels(TextWith(state_, 8403, {ChannelsText(channels)}), [&](RadioImage& edited) { edited = image; });
   grid_->SelectChannels(moved);
   emit notice(TextWith(state_, kMsgMovedNotice, {ChannelsText(channels)}));
 }
@@ -678,12 +674,13 @@ void MainForm::ResetDefaults() {
   defaults_ = defaultsSaved_ ? CarryDefaults(defaults_, channelContext()) : InitialChannelDefaults(channelContext());
 }
 
-void MainForm::ChannelEdited(const QString& what) {
-  // The channel rules already wrote what depends on the channels; the options stay as they are.
+void MainForm::EditChannels(const QString& label, const std::function<void(RadioImage&)>& change) {
+  // The channel rules write what depends on the channels; the options stay as they are.
+  state_.Edit(
+      label.toStdString(), [&](ImageSnapshot& s) { change(s.image); }, this);
   int opened = grid_->openedRow();
   RefreshFromImage();
   grid_->SetOpenedRow(opened);
-  emit imageEdited(what);
 }
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {

@@ -38,9 +38,6 @@ class MainForm : public QWidget {
   void RefreshFromImage();
   // Re-applies the texts and lists of the current language, then refreshes from the image.
   void RefreshLanguage();
-  // Writes the fields whose control the user changed since the form last showed the image; every other
-  // byte, also one that no list offers, stays as it is.
-  void Store();
 
   ChannelGrid* grid() const { return grid_; }
   QComboBox* modelBox() const { return modelBox_; }
@@ -78,8 +75,6 @@ class MainForm : public QWidget {
   void ImportCsv(const QString& text, const QString& source);
 
  signals:
-  // The form changed the working image; what names the edit for the undo items ("channel 3").
-  void imageEdited(const QString& what);
   // Something the user should know happened (a typed value was changed): the status bar shows it.
   void notice(const QString& text);
 
@@ -113,15 +108,20 @@ class MainForm : public QWidget {
   void LayOutFeatures();
   void UpdateScanControls();
   void UpdateTimeOutControls();
+  // A control changed: the fields whose control the user changed since the form last showed the image
+  // become one edit of the working image.
   void Edited();
+  // Writes those fields into image; every other byte, also one that no list offers, stays as it is. True
+  // when the power or bandwidth box spoke for every channel.
+  bool StoreControls(RadioImage& image);
   void OnModelSelected(int row);
   void OnPriorityChanged();
   void OnPowerChanged();
-  void OnBandwidthChanged();
   bool ProtectUnsaved();
   void SelectModelRow(int row);
-  // After the channel dialog changed the image: the form and grid follow, the opened row stays.
-  void ChannelEdited(const QString& what);
+  // An edit of the channels under label (the channel dialog, paste, import, empty, move): the form and grid
+  // follow, the opened row stays.
+  void EditChannels(const QString& label, const std::function<void(RadioImage&)>& change);
   // After the model or band changed: fresh channel defaults, or the saved ones carried over.
   void ResetDefaults();
   // The grid's clipboard and row keys: rows pasted onto targets, channels emptied or moved.
@@ -173,6 +173,7 @@ class MainForm : public QWidget {
   ChannelDefaults defaults_;
   // What the controls showed when the image was last shown or stored.
   Options shown_;
+  int shownBandwidth_ = 0;
   // An entry added for a byte no list offers: picking it again puts that byte back.
   struct Unlisted {
     QComboBox* box;

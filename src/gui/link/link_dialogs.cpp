@@ -241,8 +241,7 @@ void ReadDialog::Start() {
         if (result->ok() && forComparison_) {
           compared_ = *result;
         } else if (result->ok()) {
-          ApplyReadResult(state_, *result);
-          emit imageChanged();
+          ApplyReadResult(state_, *result, Text(8310).toStdString());
         }
         if (result->ok()) {
           // A backup that cannot be kept is told; the read is taken all the same.
@@ -322,11 +321,7 @@ void WriteDialog::Start() {
   RunOnPort<WriteResult>(
       result, snap.edition, [=](ISerialPort& p) { return WriteOperation(p, snap, cb, ask).Run(); },
       [this, result, kept] {
-        // Only a whole write takes the option byte into the application image.
-        if (result->ok() && result->optionByteApplied && result->image != state_.image) {
-          state_.image = result->image;
-          emit imageChanged();
-        }
+        ApplyWriteResult(state_, *result, Text(8316).toStdString());
         if (result->declined) {
           TellNotDone(Text(kMsgNothingWritten));
           return;
@@ -357,10 +352,7 @@ void WriteDialog::DryRun() {
   log_->clear();
   WriteResult r = DryRunWrite(SnapshotForWrite(state_), Callbacks());
   QCoreApplication::processEvents();
-  if (r.optionByteApplied && r.image != state_.image) {
-    state_.image = r.image;
-    emit imageChanged();
-  }
+  ApplyWriteResult(state_, r, Text(8316).toStdString());
   Finish(0, "", true);
 }
 

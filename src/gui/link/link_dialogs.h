@@ -53,7 +53,6 @@ class LinkDialog : public QDialog {
   void WaitForOperation();
 
  signals:
-  void imageChanged();
   // An operation ended: what it did, or that it failed or was cancelled, for the main window's
   // status bar too.
   void operationDone(const QString& text);

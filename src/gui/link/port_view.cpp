@@ -220,14 +220,12 @@ void PortView::OnOk() {
 }
 
 QStringList PortView::Candidates() const {
-  // COM1..COM16 are not tried by number: on Linux most of them name no device or a motherboard port
-  // without a cable, and each would cost a timeout. Those the system has are among its ports.
-  QStringList ports;
+  std::vector<std::string> system;
   for (const Entry& entry : entries_)
-    if (entry.exact) ports << entry.value;
-  ports << QStringLiteral("sim");
-  QString typed = pathEdit_->text().trimmed();
-  if (!typed.isEmpty() && !ports.contains(typed)) ports << typed;
+    if (entry.exact) system.push_back(entry.value.toStdString());
+  QStringList ports;
+  for (const std::string& port : FindRadioCandidates(system, pathEdit_->text().toStdString()))
+    ports << QString::fromStdString(port);
   return ports;
 }
 

@@ -178,10 +178,14 @@ void TestFrequencyView::RefreshFromImage() {
 }
 
 void TestFrequencyView::OnOk() {
-  RadioImage before = state_.image;
-  table_.Store(state_.image, editor_->text().toStdString());
-  base_ = state_.image;
-  if (state_.image != before) emit imageChanged();
+  state_.Edit(
+      Text(state_, 8309).toStdString(),
+      [this](ImageSnapshot& s) {
+        table_.Store(s.image, editor_->text().toStdString());
+        // Taken before the observers are told, so that this view does not take the edit for one from elsewhere.
+        base_ = s.image;
+      },
+      this);
   CloseChildFrame(this);
 }
 

@@ -1,5 +1,5 @@
 // TestFrequencyView: the 16 test channels of the image in a grid, edited with one line editor that moves
-// over the open cell; Enter commits it and opens the next cell. OK stores the table into the image,
+// over the open cell; Enter commits it and opens the next cell. OK stores the table into the image as one edit,
 // Cancel leaves the image as it was. The rules are TestFrequencyTable's.
 #pragma once
 
@@ -31,10 +31,6 @@ class TestFrequencyView : public QWidget {
   // The image changed under the view (a read, an opened file): the view shows the new test channels; edits
   // typed for the old ones are dropped and the status line says so.
   void RefreshFromImage();
-
- signals:
-  // OK changed the working image.
-  void imageChanged();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -48,12 +48,13 @@ void KeyAssignView::setCheckedValue(int value) {
 
 void KeyAssignView::OnOk() {
   int value = checkedValue();
-  Options options = GetOptions(state_.image);
   // Only a real change is written, so OK on an untouched view leaves the image as it was.
-  if (value >= 0 && value != options.monitorKey) {
-    options.monitorKey = value;
-    if (UpdateOptions(state_.image, options)) emit imageChanged();
-  }
+  if (value >= 0 && value != GetOptions(state_.image).monitorKey)
+    state_.Edit(Text(state_, 8311).toStdString(), [value](ImageSnapshot& s) {
+      Options options = GetOptions(s.image);
+      options.monitorKey = value;
+      UpdateOptions(s.image, options);
+    });
   CloseChildFrame(this);
 }
 

@@ -1,4 +1,5 @@
-// The key assignment view: the monitor key (03C2) as four radio buttons; OK stores the choice.
+// The key assignment view: the monitor key (03C2) as four radio buttons; OK stores the choice as an edit
+// of the working image.
 #pragma once
 
 #include <QWidget>
@@ -22,10 +23,6 @@ class KeyAssignView : public QWidget {
   QRadioButton* valueButton(int value) const;
   QPushButton* okButton() const { return okButton_; }
   QPushButton* cancelButton() const { return cancelButton_; }
-
- signals:
-  // OK changed the working image: the main form should redecode it.
-  void imageChanged();
 
  private:
   void OnOk();
