@@ -26,8 +26,6 @@ void Numbers(const std::string& text) {
   Frequency::Parse(text);
   long long value = 0;
   if (ParseDecimalSetting(text, value)) FUZZ_CHECK(ParseDecimalSetting(std::to_string(value), value));
-  LineSettings settings;
-  ParseLineSettings(text, settings);
   ModelCodeFromId(text);
   IntToHex(HexToInt(text), 4);
 }

@@ -143,13 +143,13 @@ TEST(LinkPortNames, SystemPortsAreLabelledByKind) {
             "/dev/ttyUSB0 - USB 串口转接器 0403:6001：FT232R USB UART (FTDI)");
 }
 
-TEST(LinkSettings, ParsesTheTwoLineSettings) {
-  LineSettings s;
-  ASSERT_TRUE(ParseLineSettings("9600,n,8,1", s));
-  EXPECT_EQ(s.stopBits, 1);
-  ASSERT_TRUE(ParseLineSettings("9600,N,8,2", s));
-  EXPECT_EQ(s.stopBits, 2);
-  EXPECT_FALSE(ParseLineSettings("4800,n,8,2", s));
+// The waits after a failed frame are counted in byte times: 11 bits a byte with two stop bits, 10 with one.
+TEST(LinkSettings, TheTwoLinesAndTheirByteTimes) {
+  EXPECT_EQ(kProgrammingSettings, (LineSettings{9600, 8, 2}));
+  EXPECT_EQ(kTestSettings, (LineSettings{9600, 8, 1}));
+  EXPECT_EQ(kProgrammingSettings.ByteTime(), std::chrono::nanoseconds(1'145'833));
+  EXPECT_EQ(kTestSettings.ByteTime(), std::chrono::nanoseconds(1'041'666));
+  EXPECT_EQ((LineSettings{19200, 7, 1}).ByteTime(), std::chrono::nanoseconds(468'750));
 }
 
 class Comm : public ::testing::Test {
@@ -159,7 +159,7 @@ class Comm : public ::testing::Test {
   FrameLink comm{port};
 
   void SetUp() override {
-    comm.Configure("9600,n,8,1");
+    comm.Configure(kTestSettings);
     ASSERT_TRUE(comm.OpenForOperation());
   }
   int SCount() const {

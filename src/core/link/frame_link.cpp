@@ -46,26 +46,10 @@ std::string ModelCodeFromId(const std::string& reply) {
   return code;
 }
 
-bool ParseLineSettings(const std::string& text, LineSettings& out) {
-  std::string t = ToLower(TrimText(text));
-  if (t == "9600,n,8,2")
-    out = {9600, 8, 2};
-  else if (t == "9600,n,8,1")
-    out = {9600, 8, 1};
-  else
-    return false;
-  return true;
-}
-
 FrameLink::FrameLink(ISerialPort& port) : port_(port) {}
 
 FrameLink::Clock::duration FrameLink::ByteTime() const {
-  int bits = 1 + settings_.dataBits + settings_.stopBits;  // start, data, stop; no parity
-  return std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1'000'000'000LL * bits / settings_.baud));
-}
-
-void FrameLink::Configure(const std::string& settings) {
-  if (!ParseLineSettings(settings, settings_)) settings_ = LineSettings{};
+  return std::chrono::duration_cast<Clock::duration>(settings_.ByteTime());
 }
 
 bool FrameLink::OpenForOperation() {

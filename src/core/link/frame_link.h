@@ -37,8 +37,6 @@ Bytes HexToBytes(const std::string& hex);
 std::string BytesToHex(const Bytes& bytes);
 // The model code of an identification reply (its sixth byte) when it lies in F0..FF, else "".
 std::string ModelCodeFromId(const std::string& reply);
-// Reads "9600,n,8,2" / "9600,n,8,1"; false for anything else.
-bool ParseLineSettings(const std::string& text, LineSettings& out);
 
 // Why the last Exchange failed.
 enum class ExchangeFailure { None, Attempts, PortFault, Cancelled };
@@ -47,8 +45,8 @@ class FrameLink {
  public:
   explicit FrameLink(ISerialPort& port);
 
-  // Line settings for the next opening ("9600,n,8,2"); an unknown text keeps 9600,n,8,2.
-  void Configure(const std::string& settings);
+  // Line settings for the next opening.
+  void Configure(const LineSettings& settings) { settings_ = settings; }
   // Opens the port unless it is open (then waits the settle time), and drops waiting input.
   // False when the port cannot be opened: openFailure() says why, the log has the system's reason.
   bool OpenForOperation();

@@ -94,7 +94,7 @@ void EndSequence(FrameLink& comm, RadioIdentity& identity) {
   comm.Close();
 }
 
-int RunSequence(ISerialPort& port, const LinkCallbacks& callbacks, const std::string& settings,
+int RunSequence(ISerialPort& port, const LinkCallbacks& callbacks, const LineSettings& settings,
                 const std::function<int(FrameLink&, RadioIdentity&)>& steps, std::string& portArg) {
   FrameLink comm(port);
   Attach(comm, callbacks);
