@@ -177,8 +177,8 @@ void FrameLink::AwaitQuietLine() {
   log_.Append("# late, ignored: " + BytesToHex(late));
 }
 
-bool FrameLink::Exchange(const std::string& command, std::string& reply, int n, int timeoutMs,
-                         const std::string& expected) {
+bool FrameLink::Exchange(const ExchangeRequest& request, std::string& reply) {
+  const std::string& expected = request.expected;
   log_.ClearIfOver(kLogLimit);
   lastFailure_ = ExchangeFailure::None;
   lastHeardNothing_ = true;
@@ -189,7 +189,7 @@ bool FrameLink::Exchange(const std::string& command, std::string& reply, int n, 
       lastFailure_ = ExchangeFailure::Cancelled;
       return false;
     }
-    LinkCode code = Attempt(command, reply, n, timeoutMs, accept);
+    LinkCode code = Attempt(request.frame, reply, request.replyBytes, request.timeoutMs, accept);
     if (code == LinkCode::Ok) return true;
     if (code == LinkCode::PortFault) {
       lastFailure_ = ExchangeFailure::PortFault;

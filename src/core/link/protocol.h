@@ -18,6 +18,8 @@ constexpr const char* kWriteKeyBlock = "5A1C9E3B5A1C9E3B";  // data of the first
 constexpr int kIdentReplyBytes = 8;
 constexpr int kBlockReplyBytes = 12;  // 57 A_hi A_lo 08 and 8 data bytes
 constexpr int kBlockTimeoutMs = 200;
+constexpr int kReplyTimeoutMs = 300;    // the handshake's frames, 06 and 45
+constexpr int kReadAckTimeoutMs = 500;  // the 06 before the blocks of a read and of the band descriptor
 // The line of reading, writing and identification: 9600 baud, 8 data bits, no parity, 2 stop bits.
 constexpr LineSettings kProgrammingSettings{.baud = 9600, .dataBits = 8, .stopBits = 2};
 // The test mode and the batch write of test data use 1 stop bit.
