@@ -6,6 +6,8 @@
 #include "core/data/codecs.h"
 #include "core/data/memory_map.h"
 #include "core/data/option_fields.h"
+#include "core/data/option_lists.h"
+#include "core/data/tone.h"
 #include "core/data/tones.h"
 #include "core/service/service_channels.h"
 
@@ -26,8 +28,8 @@ ordered_json ChannelJson(const RadioImage& image, int n) {
   if (!c) return j;
   j["rx"] = FreqText(c->rx);
   j["tx"] = FreqText(c->tx);
-  j["rx_tone"] = DecodeTone(c->rxToneWord, "OFF");
-  j["tx_tone"] = c->tx ? DecodeTone(c->txToneWord, "OFF") : "";
+  j["rx_tone"] = Tone::FromWord(c->rxToneWord).Text("OFF");
+  j["tx_tone"] = c->tx ? Tone::FromWord(c->txToneWord).Text("OFF") : "";
   j["busy_lockout"] = c->busyLockout();
   j["beat_shift"] = c->beatShift();
   j["scan"] = GetScan(image, n);
@@ -133,8 +135,8 @@ void PrintText(const AppState& s, std::ostream& out) {
       std::snprintf(line, sizeof line, "%3d  -\n", n);
     } else {
       std::snprintf(line, sizeof line, "%3d  %-9s  %-9s  %-7s  %-7s  %-3s %-3s %-4s %-4s %s\n", n,
-                    FreqText(c->rx).c_str(), FreqText(c->tx).c_str(), DecodeTone(c->rxToneWord, "OFF").c_str(),
-                    c->tx ? DecodeTone(c->txToneWord, "OFF").c_str() : "", c->busyLockout() ? "on" : "off",
+                    FreqText(c->rx).c_str(), FreqText(c->tx).c_str(), Tone::FromWord(c->rxToneWord).Text("OFF").c_str(),
+                    c->tx ? Tone::FromWord(c->txToneWord).Text("OFF").c_str() : "", c->busyLockout() ? "on" : "off",
                     c->beatShift() ? "on" : "off", GetScan(image, n) ? "on" : "off", c->wide() ? "W" : "N",
                     c->highPower() ? "high" : "low");
     }

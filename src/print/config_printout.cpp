@@ -16,6 +16,8 @@
 #include "core/data/memory_map.h"
 #include "core/data/models.h"
 #include "core/data/option_fields.h"
+#include "core/data/option_lists.h"
+#include "core/data/tone.h"
 #include "core/data/tones.h"
 #include "core/messages.h"
 #include "core/service/service_channels.h"
@@ -127,10 +129,10 @@ PrintBlock ChannelTable(const AppState& s) {
     }
     auto onOff = [&](bool on) { return T(on ? 90003 : 90004); };
     bool hasTx = c->tx.has_value();
-    b.rows.push_back({QString::number(n), FreqText(c->rx), FreqText(c->tx), Q(DecodeTone(c->rxToneWord, offTone)),
-                      hasTx ? Q(DecodeTone(c->txToneWord, offTone)) : QString(), onOff(c->busyLockout()),
-                      onOff(c->beatShift()), onOff(GetScan(image, n)), T(c->wide() ? 4047 : 4048),
-                      T(c->highPower() ? 4049 : 4050)});
+    b.rows.push_back(
+        {QString::number(n), FreqText(c->rx), FreqText(c->tx), Q(Tone::FromWord(c->rxToneWord).Text(offTone)),
+         hasTx ? Q(Tone::FromWord(c->txToneWord).Text(offTone)) : QString(), onOff(c->busyLockout()),
+         onOff(c->beatShift()), onOff(GetScan(image, n)), T(c->wide() ? 4047 : 4048), T(c->highPower() ? 4049 : 4050)});
   }
   return b;
 }

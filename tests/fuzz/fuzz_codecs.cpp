@@ -26,8 +26,6 @@ void Numbers(const std::string& text) {
   Frequency::Parse(text);
   long long value = 0;
   if (ParseDecimalSetting(text, value)) FUZZ_CHECK(ParseDecimalSetting(std::to_string(value), value));
-  LineSettings settings;
-  ParseLineSettings(text, settings);
   ModelCodeFromId(text);
   IntToHex(HexToInt(text), 4);
 }
@@ -61,14 +59,18 @@ void Frequencies(const std::string& hex8, const std::string& typed) {
 }
 
 void Tones(const std::string& word, const std::string& typed, int selector, bool allowIllegal) {
-  std::string shown = DecodeTone(word, kOff);
-  FUZZ_CHECK(!shown.empty());
-  std::string stored = EncodeTone(typed, kOff);
+  Tone shown = Tone::FromWord(word);
+  FUZZ_CHECK(!shown.Text(kOff).empty());
+  // Every text a tone shows reads back as that tone.
+  FUZZ_CHECK(Tone::Parse(shown.Text("")) == shown);
+  std::optional<Tone> parsed = Tone::Parse(typed);
+  if (parsed) FUZZ_CHECK(Tone::Parse(parsed->Text("")) == parsed);
+  std::string stored = ToneOfBoxText(typed, kOff).Word();
   FUZZ_CHECK(stored.size() == 4 && IsHexText(stored));
-  // A tone shown from the image is stored as the same tone again: any DCS word, and a CTCSS word within
-  // the 14 bits a CTCSS tone has (above 0.0).
-  bool tone = word.size() == 4 && IsHexText(word) && shown != "0.0" && (HexToInt(word.substr(2, 2)) & 0xC0) != 0x40;
-  if (tone) FUZZ_CHECK(DecodeTone(EncodeTone(shown, kOff), kOff) == shown);
+  // A tone read from the image is stored as the same tone again: any DCS word, and a CTCSS word within
+  // the 14 bits a CTCSS tone has.
+  bool tone = word.size() == 4 && IsHexText(word) && (HexToInt(word.substr(2, 2)) & 0xC0) != 0x40;
+  if (tone) FUZZ_CHECK(Tone::FromWord(shown.Word()) == shown);
   for (const char* edition : {"qtr20p", "qtr23"}) {
     auto items = ToneListItems(edition, selector, kOff);
     ToneChoice choice = NormalizeToneText(items, typed, allowIllegal, kOff);
@@ -76,7 +78,7 @@ void Tones(const std::string& word, const std::string& typed, int selector, bool
     if (choice.index >= 0 && !allowIllegal) FUZZ_CHECK(choice.text == items[static_cast<size_t>(choice.index)]);
     ChooseToneAfterFill(items, typed, allowIllegal);
   }
-  ToneFlagsFromText(typed);
+  ToneFlagsOf(ToneOfBoxText(typed, kOff));
 }
 
 }  // namespace

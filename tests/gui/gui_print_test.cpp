@@ -50,8 +50,8 @@ void PutChannel(AppState& s) {
   Channel c;
   c.rx = Frequency::Parse("146.52000");
   c.tx = c.rx;
-  c.rxToneWord = EncodeTone("67.0", "OFF");
-  c.txToneWord = EncodeTone("D023N", "OFF");
+  c.rxToneWord = Tone::Ctcss(670).Word();
+  c.txToneWord = Tone::Dcs(0x023, false).Word();
   QVERIFY(SetChannel(s.image, 3, c));
 }
 

@@ -48,8 +48,8 @@ Channel MakeChannel(const std::string& rx, const std::string& tx, const std::str
   Channel c;
   c.rx = Frequency::Parse(rx);
   if (!tx.empty()) c.tx = Frequency::Parse(tx);
-  c.rxToneWord = EncodeTone(rxTone, "OFF");
-  c.txToneWord = EncodeTone(txTone, "OFF");
+  c.rxToneWord = ToneOfBoxText(rxTone, "OFF").Word();
+  c.txToneWord = ToneOfBoxText(txTone, "OFF").Word();
   c.setWide(true);
   return c;
 }
@@ -128,9 +128,9 @@ TEST(ChannelCsv, EveryToneModeAndDuplexRoundTrips) {
     ASSERT_TRUE(got);
     EXPECT_EQ(got->rx, c.rx);
     EXPECT_EQ(got->tx, c.tx);
-    EXPECT_EQ(DecodeTone(got->rxToneWord, "OFF"), k.rxTone);
+    EXPECT_EQ(Tone::FromWord(got->rxToneWord).Text("OFF"), k.rxTone);
     if (c.tx) {
-      EXPECT_EQ(DecodeTone(got->txToneWord, "OFF"), k.txTone);
+      EXPECT_EQ(Tone::FromWord(got->txToneWord).Text("OFF"), k.txTone);
     }
     EXPECT_FALSE(got->busyLockout());
     EXPECT_TRUE(GetScan(fresh.image, 5));
@@ -188,7 +188,7 @@ TEST(ChannelCsv, ReadsTheFormatLoosely) {
   auto c3 = GetChannel(r.image, 3);
   ASSERT_TRUE(c3);
   EXPECT_EQ(c3->tx, Frequency::Parse("404.5"));
-  EXPECT_EQ(DecodeTone(c3->txToneWord, "OFF"), "88.5");
+  EXPECT_EQ(Tone::FromWord(c3->txToneWord).Text("OFF"), "88.5");
   EXPECT_FALSE(c3->highPower());
   auto c4 = GetChannel(r.image, 4);
   ASSERT_TRUE(c4);
@@ -373,8 +373,8 @@ TEST(ChannelCsv, ValuesTakenTheRadiosWay) {
     auto c = GetChannel(r.image, 6);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->highPower(), k.high);
-    EXPECT_EQ(DecodeTone(c->rxToneWord, "OFF"), k.rxTone);
-    EXPECT_EQ(DecodeTone(c->txToneWord, "OFF"), k.txTone);
+    EXPECT_EQ(Tone::FromWord(c->rxToneWord).Text("OFF"), k.rxTone);
+    EXPECT_EQ(Tone::FromWord(c->txToneWord).Text("OFF"), k.txTone);
     EXPECT_EQ(GetScan(r.image, 6), k.scan);
     std::vector<CsvNoteKind> kinds;
     for (const CsvNote& n : r.notes) kinds.push_back(n.kind);
@@ -599,12 +599,12 @@ TEST(ChannelCsv, ReportsEveryChangeItMakes) {
   expect(1, 2, "Offset", CsvNoteKind::Snapped, "411.004900", "411.002500");
   expect(2, 2, "rToneFreq", CsvNoteKind::ToneNearest, "88.6", "88.5");
   expect(3, 3, "RxDtcsCode", CsvNoteKind::ToneRefused, "D024N", "OFF");
-  EXPECT_EQ(DecodeTone(GetChannel(r.image, 2)->txToneWord, "OFF"), "88.5");
+  EXPECT_EQ(Tone::FromWord(GetChannel(r.image, 2)->txToneWord).Text("OFF"), "88.5");
   EXPECT_EQ(GetChannel(r.image, 3)->rxToneWord, "FFFF");
 
   // With unlisted tones allowed, the code stands as written.
   CsvImport free = Import(text, base, true);
-  EXPECT_EQ(DecodeTone(GetChannel(free.image, 3)->rxToneWord, "OFF"), "D024N");
+  EXPECT_EQ(Tone::FromWord(GetChannel(free.image, 3)->rxToneWord).Text("OFF"), "D024N");
 }
 
 // Pasting: rows go to the chosen channels whatever their Location, rows beyond them are left out.

@@ -35,8 +35,8 @@ TEST(ChannelEditor, EditingAChannelChangesExactlyItsRecordAndScanByte) {
   ChannelEdit e = ed.Load(image, 3);
   ASSERT_FALSE(e.enabled);
   ed.CommitRx(e, "410.1234", defaults);  // snapped to 6.25/2.5 kHz and copied to transmit
-  e.rxTone = "67.0";
-  e.txTone = "D023N";
+  e.rxTone = Tone::Ctcss(670);
+  e.txTone = Tone::Dcs(0x023, false);
   ed.Store(image, e);
   // 410.1225 MHz (nearer the 2.5 kHz grid), tones, wide and high power from the defaults.
   EXPECT_EQ(image.Span(ChannelAddr(3), 16),
@@ -195,14 +195,14 @@ TEST(ChannelEditor, SavedDefaultsSurviveAModelChange) {
   ChannelDefaults saved;
   saved.rx = Frequency::Parse("405.00000");
   saved.tx = std::nullopt;
-  saved.rxTone = "67.0";
+  saved.rxTone = Tone::Ctcss(670);
   saved.busyLockout = true;
   saved.wide = saved.highPower = true;
   ChannelContext same = Context();
   ChannelDefaults kept = CarryDefaults(saved, same);
   EXPECT_EQ(kept.rx.Text(), "405.00000");
   EXPECT_FALSE(kept.tx);
-  EXPECT_EQ(kept.rxTone, "67.0");
+  EXPECT_EQ(kept.rxTone, Tone::Ctcss(670));
   EXPECT_TRUE(kept.busyLockout && kept.wide && kept.highPower);
   ChannelContext other = Context("qtr20-all");
   other.band = {Frequency::MHz(450), Frequency::MHz(470)};
@@ -211,7 +211,7 @@ TEST(ChannelEditor, SavedDefaultsSurviveAModelChange) {
   EXPECT_EQ(moved.rx.Text(), "450.00000");  // outside the new band: its default frequency
   ASSERT_TRUE(moved.tx);
   EXPECT_EQ(moved.tx->Text(), "450.00000");
-  EXPECT_EQ(moved.rxTone, "67.0");
+  EXPECT_EQ(moved.rxTone, Tone::Ctcss(670));
   EXPECT_TRUE(moved.busyLockout);
   EXPECT_FALSE(moved.wide || moved.highPower);  // fixed on this edition
 }

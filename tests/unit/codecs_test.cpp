@@ -70,8 +70,8 @@ TEST(Codecs, NumbersIgnoreACommaLocale) {
   if (!comma.active()) GTEST_SKIP() << comma.kSkipReason;
   ASSERT_STREQ(std::localeconv()->decimal_point, ",");
   // What a print and a channel edit do with frequencies and tones.
-  EXPECT_EQ(DecodeTone("4125", "OFF"), "254.1");
-  EXPECT_EQ(EncodeTone("67.0", "OFF"), "7006");
+  EXPECT_EQ(Tone::FromWord("4125").Text("OFF"), "254.1");
+  EXPECT_EQ(Tone::Parse("67.0")->Word(), "7006");
   EXPECT_EQ(GetTestChannels(DefaultImage("F8"))[0].rx->Text(), "400.05000");
   RadioImage image = DefaultImage("F8");
   Channel c = *GetChannel(image, 1);

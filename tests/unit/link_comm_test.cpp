@@ -143,13 +143,13 @@ TEST(LinkPortNames, SystemPortsAreLabelledByKind) {
             "/dev/ttyUSB0 - USB 串口转接器 0403:6001：FT232R USB UART (FTDI)");
 }
 
-TEST(LinkSettings, ParsesTheTwoLineSettings) {
-  LineSettings s;
-  ASSERT_TRUE(ParseLineSettings("9600,n,8,1", s));
-  EXPECT_EQ(s.stopBits, 1);
-  ASSERT_TRUE(ParseLineSettings("9600,N,8,2", s));
-  EXPECT_EQ(s.stopBits, 2);
-  EXPECT_FALSE(ParseLineSettings("4800,n,8,2", s));
+// The waits after a failed frame are counted in byte times: 11 bits a byte with two stop bits, 10 with one.
+TEST(LinkSettings, TheTwoLinesAndTheirByteTimes) {
+  EXPECT_EQ(kProgrammingSettings, (LineSettings{9600, 8, 2}));
+  EXPECT_EQ(kTestSettings, (LineSettings{9600, 8, 1}));
+  EXPECT_EQ(kProgrammingSettings.ByteTime(), std::chrono::nanoseconds(1'145'833));
+  EXPECT_EQ(kTestSettings.ByteTime(), std::chrono::nanoseconds(1'041'666));
+  EXPECT_EQ((LineSettings{19200, 7, 1}).ByteTime(), std::chrono::nanoseconds(468'750));
 }
 
 class Comm : public ::testing::Test {
@@ -159,7 +159,7 @@ class Comm : public ::testing::Test {
   FrameLink comm{port};
 
   void SetUp() override {
-    comm.Configure("9600,n,8,1");
+    comm.Configure(kTestSettings);
     ASSERT_TRUE(comm.OpenForOperation());
   }
   int SCount() const {
@@ -242,7 +242,7 @@ TEST_F(Comm, ExchangeRetriesAWrongReplyAndLogsEveryAttempt) {
   FrameLink c(flaky);
   ASSERT_TRUE(c.OpenForOperation());
   std::string r;
-  EXPECT_TRUE(c.Exchange("06", r, 1, 20, "06"));
+  EXPECT_TRUE(c.Exchange({.frame = "06", .replyBytes = 1, .timeoutMs = 20, .expected = "06"}, r));
   EXPECT_EQ(c.log().text(), "S:06\r\nR:15\r\nS:06\r\nR:15\r\nS:06\r\nR:06\r\n");
 }
 
@@ -262,7 +262,7 @@ TEST_F(Comm, ExchangeGivesUpAfterThreeAttempts) {
     ASSERT_TRUE(comm.OpenForOperation());
     port.written.clear();
     std::string r;
-    EXPECT_FALSE(comm.Exchange(c.command, r, 1, 20, "06")) << c.what;
+    EXPECT_FALSE(comm.Exchange({.frame = c.command, .replyBytes = 1, .timeoutMs = 20, .expected = "06"}, r)) << c.what;
     EXPECT_EQ(comm.lastFailure(), ExchangeFailure::Attempts) << c.what;
     EXPECT_EQ(comm.lastHeardNothing(), c.heardNothing) << c.what;
     // The sequence still owes the radio its closing frames.
@@ -275,13 +275,13 @@ TEST_F(Comm, ExchangeGivesUpAfterThreeAttempts) {
 TEST_F(Comm, ExchangeStopsAtOnceOnAPortFaultOrACancel) {
   port.failWrite = true;
   std::string r;
-  EXPECT_FALSE(comm.Exchange("06", r, 1, 20, "06"));
+  EXPECT_FALSE(comm.Exchange({.frame = "06", .replyBytes = 1, .timeoutMs = 20, .expected = "06"}, r));
   EXPECT_EQ(comm.lastFailure(), ExchangeFailure::PortFault);
   EXPECT_EQ(SCount(), 1);
 
   port.failWrite = false;
   comm.SetCancel([] { return true; });
-  EXPECT_FALSE(comm.Exchange("06", r, 1, 20, "06"));
+  EXPECT_FALSE(comm.Exchange({.frame = "06", .replyBytes = 1, .timeoutMs = 20, .expected = "06"}, r));
   EXPECT_EQ(comm.lastFailure(), ExchangeFailure::Cancelled);
   EXPECT_EQ(SCount(), 1);
 }
@@ -326,9 +326,12 @@ TEST(CommLine, ALateBlockReplyIsSwallowedAndTheNextFrameGetsItsOwn) {
     FrameLink comm(radio.port);
     ASSERT_TRUE(comm.OpenForOperation());
     std::string reply;
-    ASSERT_TRUE(comm.Exchange("52001002", reply, 6, kTimeout, "570010081122")) << lateMs;
+    ASSERT_TRUE(
+        comm.Exchange({.frame = "52001002", .replyBytes = 6, .timeoutMs = kTimeout, .expected = "570010081122"}, reply))
+        << lateMs;
     EXPECT_EQ(reply, "570010081122");
-    EXPECT_TRUE(comm.Exchange("06", reply, 1, kTimeout, "06")) << lateMs;
+    EXPECT_TRUE(comm.Exchange({.frame = "06", .replyBytes = 1, .timeoutMs = kTimeout, .expected = "06"}, reply))
+        << lateMs;
     const std::string& log = comm.log().text();
     EXPECT_EQ(log.substr(log.find("S:06")), "S:06\r\nR:06\r\n") << lateMs << "\n" << log;
   }
@@ -336,7 +339,7 @@ TEST(CommLine, ALateBlockReplyIsSwallowedAndTheNextFrameGetsItsOwn) {
 
 TEST_F(Comm, SendOnlySucceedsWhateverTheRadioDoes) {
   std::string r;
-  EXPECT_TRUE(comm.Exchange("45", r, 0, 300, ""));
+  EXPECT_TRUE(comm.Exchange({.frame = "45", .replyBytes = 0, .timeoutMs = kReplyTimeoutMs, .expected = kAnyReply}, r));
   EXPECT_EQ(r, "");
   EXPECT_EQ(port.written, std::vector<Bytes>{{0x45}});
 }
@@ -351,9 +354,9 @@ TEST_F(Comm, TheLogIsClearedBeforeAnExchangeOnceItHoldsMoreThan8191Characters) {
   // 8190 characters: "S:06\r\nR:06\r\n" is 12 per exchange.
   comm.log().Append(std::string(8188, 'x'));
   ASSERT_EQ(comm.log().text().size(), 8190u);
-  ASSERT_TRUE(comm.Exchange("06", r, 1, 20, "06"));
+  ASSERT_TRUE(comm.Exchange({.frame = "06", .replyBytes = 1, .timeoutMs = 20, .expected = "06"}, r));
   EXPECT_EQ(cleared, 0);
-  ASSERT_TRUE(comm.Exchange("06", r, 1, 20, "06"));
+  ASSERT_TRUE(comm.Exchange({.frame = "06", .replyBytes = 1, .timeoutMs = 20, .expected = "06"}, r));
   EXPECT_EQ(cleared, 1);
   EXPECT_EQ(comm.log().text(), "S:06\r\nR:06\r\n");
   EXPECT_EQ(lines.back(), "R:06");

@@ -8,19 +8,60 @@ namespace {
 const std::string kOff = "OFF";
 }
 
-TEST(Tones, EncodeAndDecodeAgree) {
+// One tone through each of its forms: the box text, the record's word (low byte first) and the CSV word.
+TEST(Tones, TextWordAndCsvWordAgree) {
   struct Case {
-    std::string text, hex;
-  } cases[] = {{"67.0", "7006"},  {"100.0", "0010"}, {"254.1", "4125"}, {"D023N", "2380"},
-               {"D023I", "23C0"}, {"D754N", "5487"}, {"69.3", "9306"},  {kOff, "FFFF"}};
+    std::string text, word, csv;
+    char polarity;
+  } cases[] = {
+      {"67.0", "7006", "67.0", 'N'},   {"100.0", "0010", "100.0", 'N'},
+      {"254.1", "4125", "254.1", 'N'}, {"69.3", "9306", "69.3", 'N'},
+      {"88.6", "8608", "88.6", 'N'},  // 88.6 is on no list
+      {"100.5", "0510", "100.5", 'N'}, {"399.9", "9939", "399.9", 'N'},
+      {"D023N", "2380", "023", 'N'},   {"D023I", "23C0", "023", 'R'},
+      {"D754N", "5487", "754", 'N'},   {"D777I", "77C7", "777", 'R'},  // D777 on no list
+      {"D0ABN", "AB80", "0AB", 'N'},  // a word from a radio whose digits are no octal code keeps them
+  };
   for (const auto& c : cases) {
-    EXPECT_EQ(EncodeTone(c.text, kOff), c.hex) << c.text;
-    EXPECT_EQ(DecodeTone(c.hex, kOff), c.text) << c.hex;
+    SCOPED_TRACE(c.text);
+    std::optional<Tone> t = Tone::Parse(c.text);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->Text(kOff), c.text);
+    EXPECT_EQ(t->Word(), c.word);
+    EXPECT_EQ(Tone::FromWord(c.word), *t);
+    EXPECT_EQ(t->CsvWord(), c.csv);
+    EXPECT_EQ(t->CsvPolarity(), c.polarity);
+    std::optional<Tone> fromCsv =
+        t->kind() == Tone::Kind::Dcs ? Tone::FromCsvDcs(c.csv, c.polarity) : Tone::FromCsvCtcss(c.csv);
+    if (c.text != "D0ABN") EXPECT_EQ(fromCsv, t);
   }
-  EXPECT_EQ(EncodeTone("  ", kOff), "FFFF");
-  // Every listed tone survives a round trip.
+  // Lower case reads as the boxes write it.
+  EXPECT_EQ(Tone::Parse("d023i"), Tone::Dcs(0x023, true));
+  // None: no text, FFFF, or a word that is not four digits.
+  for (const std::string& word : {"FFFF", "ffff", "", "123"}) EXPECT_TRUE(Tone::FromWord(word).none()) << word;
+  EXPECT_EQ(Tone::Parse(""), Tone());
+  EXPECT_EQ(Tone().Word(), "FFFF");
+  EXPECT_EQ(Tone().Text(kOff), kOff);
+  EXPECT_EQ(Tone().CsvWord(), "");
+  EXPECT_EQ(ToneOfBoxText(kOff, kOff), Tone());
+  EXPECT_EQ(ToneOfBoxText("D023N", kOff), Tone::Dcs(0x023, false));
+  // Every listed tone survives a round trip through its word.
   for (int g = 1; g <= 6; ++g)
-    for (const auto& t : ToneGroup(g)) EXPECT_EQ(DecodeTone(EncodeTone(t, kOff), kOff), t);
+    for (const auto& text : ToneGroup(g)) EXPECT_EQ(Tone::FromWord(Tone::Parse(text)->Word()).Text(kOff), text);
+}
+
+TEST(Tones, GarbageIsNoTone) {
+  for (const std::string& text :
+       {"OFF", "abc", "88.55", "1234", "88.", ".5", "-67.0", "D023", "D023X", "DG23N", "D0234N", " 67.0", "67,0"})
+    EXPECT_FALSE(Tone::Parse(text)) << text;
+  // CSV fields: a positive number rounded half up to a tenth, codes of up to three octal digits.
+  EXPECT_EQ(Tone::FromCsvCtcss("88.55"), Tone::Ctcss(886));
+  EXPECT_EQ(Tone::FromCsvCtcss("88.549"), Tone::Ctcss(885));
+  EXPECT_EQ(Tone::FromCsvDcs("23", 'R'), Tone::Dcs(0x023, true));
+  for (const std::string& hz : {"", "0", "0.04", "-88.5", "88,5", "tone", "123456789"})
+    EXPECT_FALSE(Tone::FromCsvCtcss(hz)) << hz;
+  for (const std::string& code : {"", "8", "0238", "02A", "-23"}) EXPECT_FALSE(Tone::FromCsvDcs(code, 'N')) << code;
+  EXPECT_FALSE(Tone::FromCsvDcs("023", 'I'));
 }
 
 TEST(Tones, ListsFollowTheEditionRule) {
@@ -60,8 +101,6 @@ TEST(Tones, NormalizeClampsAnyTypedNumber) {
                {"66.99", "67.0"},  {"67", "67.0"},           {"100.09", "100.0"},
                {"0088.5", "88.5"}, {"1e", "67.0"},           {"99999999999999999999999", "254.1"}};
   for (const auto& c : cases) EXPECT_EQ(NormalizeToneText(items, c.typed, true, kOff).text, c.shown) << c.typed;
-  EXPECT_EQ(EncodeTone("88.55", kOff), "8508");
-  EXPECT_EQ(EncodeTone("2.5e2", kOff), "0025");
 }
 
 TEST(Tones, RefillKeepsOrDropsTheSelection) {
@@ -74,13 +113,13 @@ TEST(Tones, RefillKeepsOrDropsTheSelection) {
   EXPECT_EQ(kept.text, "D023N");
 }
 
-TEST(Tones, FlagsFromText) {
-  ToneFlags f = ToneFlagsFromText("D053I");
+TEST(Tones, FlagsOfATone) {
+  ToneFlags f = ToneFlagsOf(Tone::Dcs(0x053, true));
   EXPECT_TRUE(f.dqt && f.invert && f.extension);
   EXPECT_EQ(f.selector(), 7);
-  f = ToneFlagsFromText("D023N");
+  f = ToneFlagsOf(Tone::Dcs(0x023, false));
   EXPECT_TRUE(f.dqt && !f.invert && !f.extension);
-  f = ToneFlagsFromText("254.1");
+  f = ToneFlagsOf(Tone::Ctcss(2541));
   EXPECT_TRUE(!f.dqt && f.extension);
   EXPECT_TRUE(AllowIllegalToneSetting("yes"));
   EXPECT_FALSE(AllowIllegalToneSetting("YES"));

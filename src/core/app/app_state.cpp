@@ -125,7 +125,6 @@ ChannelContext ChannelContextOf(const AppState& state) {
   c.band = state.band;
   c.generation = state.generation;
   c.secondMarker = state.secondMarker;
-  c.offText = state.LoadText(90020);
   c.allowIllegalTones = AllowIllegalToneSetting(state.profile.ReadSetting(kSettingAllowIllegalTones));
   return c;
 }

@@ -5,7 +5,7 @@
 #include "core/data/codecs.h"
 #include "core/data/memory_map.h"
 #include "core/data/steps.h"
-#include "core/data/tones.h"
+#include "core/data/tone.h"
 
 namespace qtr {
 
@@ -30,7 +30,6 @@ ChannelDefaults InitialChannelDefaults(const ChannelContext& ctx) {
   ChannelDefaults d;
   d.rx = DefaultChannelFrequency(ctx.edition, ctx.modelCode, ctx.band);
   d.tx = d.rx;
-  d.rxTone = d.txTone = ctx.offText;
   ChannelEditLocks locks = ChannelEditLocksFor(ctx.edition, ctx.modelCode, ctx.generation);
   if (locks.wide) d.wide = false;
   if (locks.power) d.highPower = false;
@@ -52,7 +51,6 @@ ChannelDefaults CarryDefaults(const ChannelDefaults& saved, const ChannelContext
 ChannelEdit ChannelEditor::Load(const RadioImage& image, int n) const {
   ChannelEdit e;
   e.number = std::clamp(n, 1, kChannelCount);
-  e.rxTone = e.txTone = ctx_.offText;
   auto c = GetChannel(image, e.number);
   if (!c) {
     e.wide = e.highPower = false;
@@ -62,8 +60,8 @@ ChannelEdit ChannelEditor::Load(const RadioImage& image, int n) const {
   e.rx = c->rx;
   e.txEnabled = c->tx.has_value();
   e.tx = c->tx.value_or(Frequency());
-  e.rxTone = DecodeTone(c->rxToneWord, ctx_.offText);
-  e.txTone = e.txEnabled ? DecodeTone(c->txToneWord, ctx_.offText) : ctx_.offText;
+  e.rxTone = Tone::FromWord(c->rxToneWord);
+  e.txTone = e.txEnabled ? Tone::FromWord(c->txToneWord) : Tone();
   e.busyLockout = c->busyLockout();
   e.beatShift = c->beatShift();
   e.scan = GetScan(image, e.number);
@@ -140,7 +138,7 @@ void ChannelEditor::SetTxEnabled(ChannelEdit& e, bool on, const ChannelDefaults&
     e.tx = ClampAndSnap(defaults.tx.value_or(e.rx), e.txStep);
     e.txEnabled = true;
   } else {
-    e.txTone = ctx_.offText;
+    e.txTone = Tone();
     e.txEnabled = false;
   }
   ApplyRules(e);
@@ -151,11 +149,11 @@ void ChannelEditor::ApplyRules(ChannelEdit& e) const {
     e.rx = ClampAndSnap(e.rx, e.rxStep);
   } else {
     e.txEnabled = false;
-    e.rxTone = e.txTone = ctx_.offText;
+    e.rxTone = e.txTone = Tone();
     e.busyLockout = e.beatShift = e.scan = e.wide = e.highPower = false;
     return;
   }
-  if (!e.txEnabled) e.txTone = ctx_.offText;
+  if (!e.txEnabled) e.txTone = Tone();
 }
 
 void ChannelEditor::ApplyLocks(ChannelEdit& e) const {
@@ -169,8 +167,8 @@ Channel ChannelEditor::AsChannel(const ChannelEdit& e) const {
   Channel c;
   c.rx = e.rx;
   if (e.txEnabled) c.tx = e.tx;
-  c.rxToneWord = EncodeTone(e.rxTone, ctx_.offText);
-  c.txToneWord = e.txEnabled ? EncodeTone(e.txTone, ctx_.offText) : "FFFF";
+  c.rxToneWord = e.rxTone.Word();
+  c.txToneWord = e.txEnabled ? e.txTone.Word() : "FFFF";
   c.flags = 0xFF;
   c.setBusyLockout(e.busyLockout);
   c.setBeatShift(e.beatShift);

@@ -10,6 +10,7 @@
 #include "core/data/frequency.h"
 #include "core/data/memory_map.h"
 #include "core/data/radio_image.h"
+#include "core/data/tone.h"
 #include "core/data/tones.h"
 
 namespace qtr {
@@ -18,7 +19,7 @@ namespace qtr {
 struct ChannelDefaults {
   Frequency rx;
   std::optional<Frequency> tx;
-  std::string rxTone, txTone;  // tone texts; "" = OFF
+  Tone rxTone, txTone;
   bool busyLockout = false, beatShift = false, scan = true, wide = true, highPower = true;
 };
 
@@ -29,7 +30,6 @@ struct ChannelContext {
   BandLimits band;
   int generation = 2;
   bool secondMarker = false;
-  std::string offText = "OFF";
   bool allowIllegalTones = false;  // tone boxes keep a typed tone that no list offers
 };
 ChannelDefaults InitialChannelDefaults(const ChannelContext& ctx);
@@ -52,7 +52,7 @@ struct ChannelEdit {
   bool enabled = false;    // "channel on": has a receive frequency
   bool txEnabled = false;  // has a transmit frequency
   Frequency rx, tx;        // each counts only while its switch above is on
-  std::string rxTone, txTone;
+  Tone rxTone, txTone;
   bool busyLockout = false, beatShift = false, scan = false, wide = true, highPower = true;
   int rxStep = 0, txStep = 0;
   // Set when switching the channel on: the edition's fixed switches changed a value it took (say so).

@@ -44,6 +44,20 @@ long long HexToInt(const std::string& text) { return ReadNumber(text, 16); }
 
 long long DecToInt(const std::string& text) { return ReadNumber(text, 10); }
 
+bool IsDecimal(const std::string& t) {
+  bool digit = false, point = false;
+  for (char ch : t) {
+    if (ch >= '0' && ch <= '9') {
+      digit = true;
+    } else if (ch == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
 std::string IntToHex(long long value, int bytes) {
   if (value < 0 || bytes < 0 || bytes > 8) return "";
   char buf[40];

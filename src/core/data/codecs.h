@@ -33,6 +33,8 @@ std::string ReplaceSpan(const std::string& text, int p, int n, const std::string
 std::string ReverseGroups(const std::string& text, int k);
 // True when two hex texts hold the same digits, in either case.
 bool SameHex(const std::string& a, const std::string& b);
+// True for digits with at most one point among them, and at least one digit ("88.5", ".5", "7.").
+bool IsDecimal(const std::string& t);
 // Upper-case copy of an ASCII text.
 std::string ToUpper(std::string text);
 // Lower-case copy of an ASCII text.

@@ -9,7 +9,7 @@
 #include "core/data/memory_map.h"
 #include "core/data/option_fields.h"
 #include "core/data/steps.h"
-#include "core/data/tones.h"
+#include "core/data/tone.h"
 #include "core/messages.h"
 #include "core/service/adjust_items.h"
 #include "core/service/service_channels.h"
@@ -68,8 +68,8 @@ class Describer {
     std::string off = T(kTextOff);
     add("rx", 4101, ch.rx.Text(), span(kRecordRxOffset, 4));
     add("tx", 4102, ch.tx ? ch.tx->Text() : off, span(kRecordTxOffset, 4));
-    add("rx tone", 4103, DecodeTone(ch.rxToneWord, off), span(kRecordRxToneOffset, 2));
-    add("tx tone", 4104, ch.tx ? DecodeTone(ch.txToneWord, off) : off, span(kRecordTxToneOffset, 2));
+    add("rx tone", 4103, Tone::FromWord(ch.rxToneWord).Text(off), span(kRecordRxToneOffset, 2));
+    add("tx tone", 4104, ch.tx ? Tone::FromWord(ch.txToneWord).Text(off) : off, span(kRecordTxToneOffset, 2));
     int flags = at + kRecordFlagsOffset;
     add("busy lockout", 4105, OnOff(ch.busyLockout()), {{flags, 1 << kFlagBusyLockoutOffBit}});
     add("beat shift", 4106, OnOff(ch.beatShift()), {{flags, 1 << kFlagBeatShiftOffBit}});

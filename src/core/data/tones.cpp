@@ -32,9 +32,6 @@ std::vector<std::string> Ctcss(const char* const (&values)[N]) {
   return std::vector<std::string>(std::begin(values), std::end(values));
 }
 
-// Tenths of a hertz as the tone boxes show them: "67.0", "254.1".
-std::string TenthsText(long long tenths) { return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10); }
-
 template <size_t N>
 std::vector<std::string> Dcs(const char* const (&codes)[N], char polarity) {
   std::vector<std::string> out;
@@ -129,32 +126,9 @@ int FindItemByPrefix(const std::vector<std::string>& items, const std::string& t
   return -1;
 }
 
-std::string EncodeTone(const std::string& text, const std::string& offText) {
-  std::string t = TrimText(text);
-  if (t.empty() || t == offText) return "FFFF";
-  Tenths tenths = ReadTenths(t);
-  int hi, lo;
-  if (tenths.nonZero && !tenths.negative) {
-    std::string digits = std::string(4, '0') + tenths.digits;
-    digits = digits.substr(digits.size() - 4);
-    hi = static_cast<int>(HexToInt(digits.substr(0, 2))) & 0x3F;
-    lo = static_cast<int>(HexToInt(digits.substr(2, 2)));
-  } else {
-    std::string code = t.size() >= 4 ? t.substr(1, 3) : "000";
-    int first = static_cast<int>(HexToInt(code.substr(0, 1)));
-    hi = 0x80 + (t.back() == 'N' ? 0 : 0x40) + (first & 0x0F);
-    lo = static_cast<int>(HexToInt(code.substr(1, 2)));
-  }
-  return IntToHex(lo & 0xFF, 1) + IntToHex(hi & 0xFF, 1);
-}
-
-std::string DecodeTone(const std::string& hex4, const std::string& offText) {
-  if (hex4.size() != 4) return offText;
-  std::string word = ToUpper(hex4.substr(2, 2) + hex4.substr(0, 2));
-  if (word == "FFFF") return offText;
-  int high = static_cast<int>(HexToInt(word.substr(0, 2)));
-  if (high & 0x80) return "D" + word.substr(1, 3) + ((high & 0x40) ? "I" : "N");
-  return TenthsText(DecToInt(word));
+Tone ToneOfBoxText(const std::string& text, const std::string& offText) {
+  if (text == offText) return {};
+  return Tone::Parse(text).value_or(Tone());
 }
 
 ToneChoice ChooseToneAfterFill(const std::vector<std::string>& items, const std::string& previous, bool allowIllegal) {
@@ -208,10 +182,11 @@ ToneChoice NormalizeToneText(const std::vector<std::string>& items, const std::s
   return {i, result};
 }
 
-ToneFlags ToneFlagsFromText(const std::string& text) {
+ToneFlags ToneFlagsOf(const Tone& tone) {
   ToneFlags f;
-  if (!text.empty() && text.back() == 'N') f.dqt = true;
-  if (!text.empty() && text.back() == 'I') f.dqt = f.invert = true;
+  f.dqt = tone.kind() == Tone::Kind::Dcs;
+  f.invert = f.dqt && tone.inverted();
+  std::string text = tone.Text("");
   for (int g : {2, 4, 6})
     for (const auto& item : ToneGroup(g))
       if (item == text) f.extension = true;

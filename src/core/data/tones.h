@@ -1,8 +1,10 @@
-// CTCSS/DCS tone texts, tone words and the tone lists of the tone boxes.
+// The tone lists of the tone boxes and what a box shows; the tone itself is a Tone (tone.h).
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "core/data/tone.h"
 
 namespace qtr {
 
@@ -15,10 +17,8 @@ std::vector<std::string> ToneListItems(const std::string& edition, int selector,
 // Index of the first item that begins with text (case-insensitive); -1 when none does.
 int FindItemByPrefix(const std::vector<std::string>& items, const std::string& text);
 
-// Tone text to the four hex characters stored in the image (low byte first).
-std::string EncodeTone(const std::string& text, const std::string& offText);
-// Four hex characters from the image to the tone text.
-std::string DecodeTone(const std::string& hex4, const std::string& offText);
+// The tone a box's text names: offText (or "") is none, as is a text that names no tone.
+Tone ToneOfBoxText(const std::string& text, const std::string& offText);
 
 // Result of refilling or normalising a tone box: the item to select, or a free text to show.
 struct ToneChoice {
@@ -31,12 +31,12 @@ ToneChoice ChooseToneAfterFill(const std::vector<std::string>& items, const std:
 ToneChoice NormalizeToneText(const std::vector<std::string>& items, const std::string& typed, bool allowIllegal,
                              const std::string& offText);
 
-// The three tone check boxes implied by a tone text.
+// The three tone check boxes implied by a tone.
 struct ToneFlags {
   bool dqt = false, invert = false, extension = false;
   int selector() const { return (dqt ? 1 : 0) | (invert ? 2 : 0) | (extension ? 4 : 0); }
 };
-ToneFlags ToneFlagsFromText(const std::string& text);
+ToneFlags ToneFlagsOf(const Tone& tone);
 
 // True only for the exact setting value "yes".
 bool AllowIllegalToneSetting(const std::string& value);

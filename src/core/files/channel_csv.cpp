@@ -14,42 +14,13 @@ namespace qtr {
 
 namespace {
 
-// The tone texts of the image side; the CSV side never sees the language's word for off.
+// The word the notes give a code that is switched off; the CSV side never sees the language's word.
 constexpr const char* kOff = "OFF";
 
 // Values the format writes into a tone column that the row does not use.
 constexpr const char* kNeutralTone = "88.5";
 constexpr const char* kNeutralCode = "023";
 constexpr const char* kNeutralCross = "Tone->Tone";
-
-// One side (transmit or receive) of a channel's signalling as the format sees it.
-struct Side {
-  enum Kind { None, Ctcss, Dcs } kind = None;
-  std::string value;    // "88.5" or "023"
-  char polarity = 'N';  // N normal, R reversed (the image's I)
-};
-
-Side SideOf(const std::string& toneText) {
-  Side s;
-  if (toneText == kOff || toneText.empty()) return s;
-  if (toneText[0] == 'D' && toneText.size() == 5) {
-    s.kind = Side::Dcs;
-    s.value = toneText.substr(1, 3);
-    s.polarity = toneText.back() == 'I' ? 'R' : 'N';
-  } else {
-    s.kind = Side::Ctcss;
-    s.value = toneText;
-  }
-  return s;
-}
-
-std::string ToneTextOf(const Side& s) {
-  switch (s.kind) {
-    case Side::Ctcss: return s.value;
-    case Side::Dcs: return "D" + s.value + (s.polarity == 'R' ? "I" : "N");
-    default: return kOff;
-  }
-}
 
 // Megahertz with six decimals, as the format writes frequencies.
 std::string Mhz6(Frequency f) { return f.Text(5) + "0"; }
@@ -107,7 +78,7 @@ std::string WattsText(int milliwatts) {
   return std::to_string(milliwatts / 1000) + "." + frac + "W";
 }
 
-std::string CrossSideName(Side::Kind k) { return k == Side::Ctcss ? "Tone" : k == Side::Dcs ? "DTCS" : ""; }
+std::string CrossSideName(Tone::Kind k) { return k == Tone::Kind::Ctcss ? "Tone" : k == Tone::Kind::Dcs ? "DTCS" : ""; }
 
 std::vector<std::string> ChannelRow(const RadioImage& image, const ChannelContext& ctx, int n, const Channel& c) {
   std::map<std::string, std::string> v;
@@ -120,30 +91,31 @@ std::vector<std::string> ChannelRow(const RadioImage& image, const ChannelContex
     v["Duplex"] = *c.tx > c.rx ? "+" : "-";
     v["Offset"] = Mhz6(*c.tx > c.rx ? *c.tx - c.rx : c.rx - *c.tx);
   }
-  Side tx = c.tx ? SideOf(DecodeTone(c.txToneWord, kOff)) : Side{};
-  Side rx = SideOf(DecodeTone(c.rxToneWord, kOff));
+  Tone tx = c.tx ? Tone::FromWord(c.txToneWord) : Tone();
+  Tone rx = Tone::FromWord(c.rxToneWord);
   std::string tone, rTone = kNeutralTone, cTone = kNeutralTone, code = kNeutralCode, rxCode = kNeutralCode,
                     cross = kNeutralCross;
   char txPol = 'N', rxPol = 'N';
-  if (tx.kind == Side::None && rx.kind == Side::None) {
-  } else if (tx.kind == Side::Ctcss && rx.kind == Side::None) {
+  using Kind = Tone::Kind;
+  if (tx.none() && rx.none()) {
+  } else if (tx.kind() == Kind::Ctcss && rx.none()) {
     tone = "Tone";
-    rTone = tx.value;
-  } else if (tx.kind == Side::Ctcss && rx.kind == Side::Ctcss && tx.value == rx.value) {
+    rTone = tx.CsvWord();
+  } else if (tx.kind() == Kind::Ctcss && rx.kind() == Kind::Ctcss && tx.tenths() == rx.tenths()) {
     tone = "TSQL";
-    rTone = cTone = tx.value;
-  } else if (tx.kind == Side::Dcs && rx.kind == Side::Dcs && tx.value == rx.value) {
+    rTone = cTone = tx.CsvWord();
+  } else if (tx.kind() == Kind::Dcs && rx.kind() == Kind::Dcs && tx.dcsCode() == rx.dcsCode()) {
     tone = "DTCS";
-    code = rxCode = tx.value;
-    txPol = tx.polarity;
-    rxPol = rx.polarity;
+    code = rxCode = tx.CsvWord();
+    txPol = tx.CsvPolarity();
+    rxPol = rx.CsvPolarity();
   } else {
     tone = "Cross";
-    cross = CrossSideName(tx.kind) + "->" + CrossSideName(rx.kind);
-    if (tx.kind == Side::Ctcss) rTone = tx.value;
-    if (tx.kind == Side::Dcs) code = tx.value, txPol = tx.polarity;
-    if (rx.kind == Side::Ctcss) cTone = rx.value;
-    if (rx.kind == Side::Dcs) rxCode = rx.value, rxPol = rx.polarity;
+    cross = CrossSideName(tx.kind()) + "->" + CrossSideName(rx.kind());
+    if (tx.kind() == Kind::Ctcss) rTone = tx.CsvWord();
+    if (tx.kind() == Kind::Dcs) code = tx.CsvWord(), txPol = tx.CsvPolarity();
+    if (rx.kind() == Kind::Ctcss) cTone = rx.CsvWord();
+    if (rx.kind() == Kind::Dcs) rxCode = rx.CsvWord(), rxPol = rx.CsvPolarity();
   }
   v["Tone"] = tone;
   v["rToneFreq"] = rTone;
@@ -242,41 +214,18 @@ std::vector<Line> SplitText(std::string_view text) {
   return lines;
 }
 
-bool IsDecimal(const std::string& t) {
-  bool digit = false, point = false;
-  for (char ch : t) {
-    if (ch >= '0' && ch <= '9') {
-      digit = true;
-    } else if (ch == '.' && !point) {
-      point = true;
-    } else {
-      return false;
+// Every tone of a kind that some tone box of the edition offers.
+std::vector<Tone> OfferedTones(const std::string& edition, bool dcs) {
+  std::vector<Tone> out;
+  for (int selector : dcs ? std::vector<int>{1, 3, 5, 7} : std::vector<int>{0, 4}) {
+    std::vector<std::string> items = ToneListItems(edition, selector, "");
+    for (size_t i = 1; i < items.size(); ++i) {
+      Tone t = Tone::Parse(items[i]).value_or(Tone());
+      if ((t.kind() == Tone::Kind::Dcs) == dcs && std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
     }
   }
-  return digit;
-}
-
-// Every tone of a kind that some tone box of the edition offers.
-std::vector<std::string> OfferedTones(const std::string& edition, bool dcs) {
-  std::vector<std::string> out;
-  for (int selector : dcs ? std::vector<int>{1, 3, 5, 7} : std::vector<int>{0, 4})
-    for (const std::string& item : ToneListItems(edition, selector, kOff))
-      if (item != kOff && (item[0] == 'D') == dcs && std::find(out.begin(), out.end(), item) == out.end())
-        out.push_back(item);
   return out;
 }
-
-// A CTCSS frequency in tenths of a hertz, rounded half up; -1 for no number.
-long long ToneTenths(const std::string& t) {
-  if (!IsDecimal(t) || t.size() > 8) return -1;
-  size_t point = t.find('.');
-  std::string whole = t.substr(0, point), frac = point == std::string::npos ? "" : t.substr(point + 1);
-  frac += "00";
-  long long tenths = std::atoll(whole.c_str()) * 10 + (frac[0] - '0');
-  return tenths + (frac[1] >= '5' ? 1 : 0);
-}
-
-std::string TenthsText(long long tenths) { return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10); }
 
 class RowReader {
  public:
@@ -334,37 +283,34 @@ class RowReader {
   }
 
   // A CTCSS tone of column as the radio will take it.
-  std::optional<Side> ReadCtcss(const std::string& column) {
-    long long tenths = ToneTenths(Field(column));
-    if (tenths <= 0) {
+  std::optional<Tone> ReadCtcss(const std::string& column) {
+    std::optional<Tone> s = Tone::FromCsvCtcss(Field(column));
+    if (!s) {
       Error(column, CsvErrorKind::NotANumber);
       return std::nullopt;
     }
-    Side s{Side::Ctcss, TenthsText(tenths)};
-    std::vector<std::string> offered = OfferedTones(ctx_.edition, false);
-    bool listed = std::find(offered.begin(), offered.end(), s.value) != offered.end();
+    std::vector<Tone> offered = OfferedTones(ctx_.edition, false);
+    bool listed = std::find(offered.begin(), offered.end(), *s) != offered.end();
     // A tone word holds 0.1 .. 399.9 Hz.
-    if (listed || offered.empty() || (ctx_.allowIllegalTones && tenths <= 3999)) return s;
-    auto distance = [&](const std::string& item) { return std::llabs(ToneTenths(item) - tenths); };
-    std::string nearest = *std::min_element(offered.begin(), offered.end(),
-                                            [&](const auto& a, const auto& b) { return distance(a) < distance(b); });
-    Note(column, CsvNoteKind::ToneNearest, s.value, nearest);
-    s.value = nearest;
-    return s;
+    if (listed || offered.empty() || (ctx_.allowIllegalTones && s->tenths() <= 3999)) return s;
+    auto distance = [&](const Tone& item) { return std::abs(item.tenths() - s->tenths()); };
+    Tone nearest = *std::min_element(offered.begin(), offered.end(),
+                                     [&](const auto& a, const auto& b) { return distance(a) < distance(b); });
+    Note(column, CsvNoteKind::ToneNearest, s->CsvWord(), nearest.CsvWord());
+    return nearest;
   }
 
   // A DCS code of column with the polarity letter; a code the radio does not offer is switched off.
-  std::optional<Side> ReadDcs(const std::string& column, char polarity) {
-    std::string t = Field(column);
-    if (t.empty() || t.size() > 3 || t.find_first_not_of("01234567") != std::string::npos) {
+  std::optional<Tone> ReadDcs(const std::string& column, char polarity) {
+    std::optional<Tone> s = Tone::FromCsvDcs(Field(column), polarity);
+    if (!s) {
       Error(column, CsvErrorKind::NotANumber);
       return std::nullopt;
     }
-    Side s{Side::Dcs, std::string(3 - t.size(), '0') + t, polarity};
-    std::vector<std::string> offered = OfferedTones(ctx_.edition, true);
-    if (ctx_.allowIllegalTones || std::find(offered.begin(), offered.end(), ToneTextOf(s)) != offered.end()) return s;
-    Note(column, CsvNoteKind::ToneRefused, ToneTextOf(s), kOff);
-    return Side{};
+    std::vector<Tone> offered = OfferedTones(ctx_.edition, true);
+    if (ctx_.allowIllegalTones || std::find(offered.begin(), offered.end(), *s) != offered.end()) return s;
+    Note(column, CsvNoteKind::ToneRefused, s->Text(""), kOff);
+    return Tone();
   }
 
  private:
@@ -375,14 +321,14 @@ class RowReader {
 };
 
 // Transmit and receive sides of a row's tone columns; false after an error.
-bool ReadTones(RowReader& r, Side& tx, Side& rx) {
+bool ReadTones(RowReader& r, Tone& tx, Tone& rx) {
   std::string mode = r.Field("Tone"), polarity = ToUpper(r.Field("DtcsPolarity"));
   if (polarity.empty()) polarity = "NN";
   if (polarity.size() != 2 || polarity.find_first_not_of("NR") != std::string::npos) {
     r.Error("DtcsPolarity", CsvErrorKind::UnknownValue);
     return false;
   }
-  auto take = [](std::optional<Side> s, Side& into) {
+  auto take = [](std::optional<Tone> s, Tone& into) {
     if (s) into = *s;
     return s.has_value();
   };
@@ -392,8 +338,7 @@ bool ReadTones(RowReader& r, Side& tx, Side& rx) {
   if (mode == "DTCS") {
     // One code for both sides, read once so that a missing code is one error.
     if (!take(r.ReadDcs("DtcsCode", polarity[0]), tx)) return false;
-    rx = tx;
-    if (rx.kind == Side::Dcs) rx.polarity = polarity[1];
+    rx = tx.none() ? tx : Tone::Dcs(tx.dcsCode(), polarity[1] == 'R');
     return true;
   }
   if (Listed(kToneModesNotOnRadio, mode)) {
@@ -420,9 +365,8 @@ bool ReadTones(RowReader& r, Side& tx, Side& rx) {
 
 // The tone word of a side; the base word stays when it already shows that tone, so bits the tone text
 // does not show keep their values.
-std::string ToneWord(const Side& s, const std::string& baseWord) {
-  std::string text = ToneTextOf(s);
-  return DecodeTone(baseWord, kOff) == text ? baseWord : EncodeTone(text, kOff);
+std::string ToneWord(const Tone& t, const std::string& baseWord) {
+  return Tone::FromWord(baseWord) == t ? baseWord : t.Word();
 }
 
 // The milliwatts of a Power field ("4.0W", "5", "0.5 W"), a level's own for the words High and Low, -1
@@ -486,7 +430,7 @@ bool TakeRow(RowReader& r, RadioImage& image, int n, const RadioImage& base, con
          ok;
   }
 
-  Side txSide, rxSide;
+  Tone txSide, rxSide;
   ok = ReadTones(r, txSide, rxSide) && ok;
 
   std::string mode = r.Field("Mode"), skip = r.Field("Skip");

@@ -84,19 +84,22 @@ int TestDataOperation::Steps(FrameLink& comm, RadioIdentity& id, TestDataResult&
         return kMsgMismatch;
       }
       // The radio leaves programming mode so that the new handshake finds it idle again.
-      comm.Exchange(kEndFrame, reply, 0, 300, "");
+      comm.Exchange({.frame = kEndFrame, .replyBytes = 0, .timeoutMs = kReplyTimeoutMs, .expected = kAnyReply}, reply);
       id.programming = false;
       return kRestart;
     }
   }
-  if (!comm.Exchange(kAckFrame, reply, 1, kServiceTimeoutMs, "06")) return ExchangeFailureMessage(comm);
+  if (!comm.Exchange({.frame = kAckFrame, .replyBytes = 1, .timeoutMs = kServiceTimeoutMs, .expected = "06"}, reply))
+    return ExchangeFailureMessage(comm);
   auto frames = TestDataFrames(plan);
   const int count = static_cast<int>(frames.size());
   result.valuesTotal = 0;
   for (const auto& f : frames) result.valuesTotal += f.values;
   for (const auto& f : frames) {
     if (callbacks_.progress) callbacks_.progress(result.sent + 1, count);
-    if (!comm.Exchange(f.frame, reply, f.replyBytes, f.timeoutMs, f.expected)) return ExchangeFailureMessage(comm);
+    if (!comm.Exchange({.frame = f.frame, .replyBytes = f.replyBytes, .timeoutMs = f.timeoutMs, .expected = f.expected},
+                       reply))
+      return ExchangeFailureMessage(comm);
     ++result.sent;
     result.valuesSent += f.values;
   }

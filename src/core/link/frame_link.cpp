@@ -46,26 +46,10 @@ std::string ModelCodeFromId(const std::string& reply) {
   return code;
 }
 
-bool ParseLineSettings(const std::string& text, LineSettings& out) {
-  std::string t = ToLower(TrimText(text));
-  if (t == "9600,n,8,2")
-    out = {9600, 8, 2};
-  else if (t == "9600,n,8,1")
-    out = {9600, 8, 1};
-  else
-    return false;
-  return true;
-}
-
 FrameLink::FrameLink(ISerialPort& port) : port_(port) {}
 
 FrameLink::Clock::duration FrameLink::ByteTime() const {
-  int bits = 1 + settings_.dataBits + settings_.stopBits;  // start, data, stop; no parity
-  return std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1'000'000'000LL * bits / settings_.baud));
-}
-
-void FrameLink::Configure(const std::string& settings) {
-  if (!ParseLineSettings(settings, settings_)) settings_ = LineSettings{};
+  return std::chrono::duration_cast<Clock::duration>(settings_.ByteTime());
 }
 
 bool FrameLink::OpenForOperation() {
@@ -193,8 +177,8 @@ void FrameLink::AwaitQuietLine() {
   log_.Append("# late, ignored: " + BytesToHex(late));
 }
 
-bool FrameLink::Exchange(const std::string& command, std::string& reply, int n, int timeoutMs,
-                         const std::string& expected) {
+bool FrameLink::Exchange(const ExchangeRequest& request, std::string& reply) {
+  const std::string& expected = request.expected;
   log_.ClearIfOver(kLogLimit);
   lastFailure_ = ExchangeFailure::None;
   lastHeardNothing_ = true;
@@ -205,7 +189,7 @@ bool FrameLink::Exchange(const std::string& command, std::string& reply, int n, 
       lastFailure_ = ExchangeFailure::Cancelled;
       return false;
     }
-    LinkCode code = Attempt(command, reply, n, timeoutMs, accept);
+    LinkCode code = Attempt(request.frame, reply, request.replyBytes, request.timeoutMs, accept);
     if (code == LinkCode::Ok) return true;
     if (code == LinkCode::PortFault) {
       lastFailure_ = ExchangeFailure::PortFault;

@@ -37,8 +37,16 @@ Bytes HexToBytes(const std::string& hex);
 std::string BytesToHex(const Bytes& bytes);
 // The model code of an identification reply (its sixth byte) when it lies in F0..FF, else "".
 std::string ModelCodeFromId(const std::string& reply);
-// Reads "9600,n,8,2" / "9600,n,8,1"; false for anything else.
-bool ParseLineSettings(const std::string& text, LineSettings& out);
+
+// One logged exchange: the frame, the whole reply it waits for (replyBytes; expected is the only reply
+// taken, "" takes any) and how long each attempt waits for it.
+constexpr const char* kAnyReply = "";
+struct ExchangeRequest {
+  std::string frame;
+  int replyBytes = 0;
+  int timeoutMs = 0;
+  std::string expected;
+};
 
 // Why the last Exchange failed.
 enum class ExchangeFailure { None, Attempts, PortFault, Cancelled };
@@ -47,8 +55,8 @@ class FrameLink {
  public:
   explicit FrameLink(ISerialPort& port);
 
-  // Line settings for the next opening ("9600,n,8,2"); an unknown text keeps 9600,n,8,2.
-  void Configure(const std::string& settings);
+  // Line settings for the next opening.
+  void Configure(const LineSettings& settings) { settings_ = settings; }
   // Opens the port unless it is open (then waits the settle time), and drops waiting input.
   // False when the port cannot be opened: openFailure() says why, the log has the system's reason.
   bool OpenForOperation();
@@ -79,10 +87,10 @@ class FrameLink {
   // frame. Else the code of Transact.
   LinkCode Attempt(const std::string& command, std::string& reply, int n, int timeoutMs,
                    const std::function<bool(const std::string&)>& accept);
-  // The logged exchange: up to three attempts until a whole reply equal to expected ("" takes any)
-  // comes. A port fault or a cancel ends at once. A failure leaves the port open: the sequence still
-  // owes the radio its closing frames. The caller reports lastFailure().
-  bool Exchange(const std::string& command, std::string& reply, int n, int timeoutMs, const std::string& expected = "");
+  // The logged exchange: up to three attempts until the whole reply the request takes comes. A port
+  // fault or a cancel ends at once. A failure leaves the port open: the sequence still owes the radio
+  // its closing frames. The caller reports lastFailure().
+  bool Exchange(const ExchangeRequest& request, std::string& reply);
   ExchangeFailure lastFailure() const { return lastFailure_; }
   // True when no byte at all came back in any attempt of the last failed exchange.
   bool lastHeardNothing() const { return lastHeardNothing_; }

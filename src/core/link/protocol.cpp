@@ -44,13 +44,17 @@ int WakeAndIdentify(FrameLink& comm, RadioIdentity& identity, int identTimeoutMs
   if (comm.Cancelled()) return kMsgCancelled;
   // From here on the radio may be listening, whatever the replies say: it is let go in every case.
   identity.programming = true;
-  if (!comm.Exchange(kProgramFrame, reply, 1, 300, "06")) {
+  if (!comm.Exchange({.frame = kProgramFrame, .replyBytes = 1, .timeoutMs = kReplyTimeoutMs, .expected = "06"},
+                     reply)) {
     if (comm.lastFailure() != ExchangeFailure::Attempts) return ExchangeFailureMessage(comm);
     bool heardNothing = comm.lastHeardNothing();
-    if (!comm.Exchange(kWakeFrame, reply, 0, 300, "")) return ExchangeFailureMessage(comm);
+    if (!comm.Exchange({.frame = kWakeFrame, .replyBytes = 0, .timeoutMs = kReplyTimeoutMs, .expected = kAnyReply},
+                       reply))
+      return ExchangeFailureMessage(comm);
     heardNothing = heardNothing && comm.lastHeardNothing();  // a late answer to PROGRAM counts
     DelayMs(40);
-    if (!comm.Exchange(kProgramFrame, reply, 1, 300, "06")) {
+    if (!comm.Exchange({.frame = kProgramFrame, .replyBytes = 1, .timeoutMs = kReplyTimeoutMs, .expected = "06"},
+                       reply)) {
       // A radio that never sent a single byte is reported as not answering, not as answering wrongly.
       bool silent = heardNothing && comm.lastHeardNothing();
       return ExchangeFailureMessage(comm, silent ? kMsgSilent : kMsgNoAnswer);
@@ -58,7 +62,9 @@ int WakeAndIdentify(FrameLink& comm, RadioIdentity& identity, int identTimeoutMs
     identity.generation = 1;
   }
   identity.answered = true;
-  if (!comm.Exchange(kWakeFrame, reply, kIdentReplyBytes, identTimeoutMs, ""))
+  if (!comm.Exchange(
+          {.frame = kWakeFrame, .replyBytes = kIdentReplyBytes, .timeoutMs = identTimeoutMs, .expected = kAnyReply},
+          reply))
     return ExchangeFailureMessage(comm, kMsgNoIdent);
   identity.reply = reply;
   identity.model = ModelCodeFromId(reply);
@@ -70,8 +76,14 @@ int ReadBandDescriptor(FrameLink& comm, std::string& descriptor) {
   std::string data, reply;
   for (int address = kBandDescriptorAddr; address < kBandDescriptorAddr + kBandDescriptorBytes;
        address += kBlockBytes) {
-    if (!comm.Exchange(kAckFrame, reply, 1, 500, "06")) return ExchangeFailureMessage(comm);
-    if (!comm.Exchange(BlockReadFrame(address), reply, kBlockReplyBytes, 300, "")) return ExchangeFailureMessage(comm);
+    if (!comm.Exchange({.frame = kAckFrame, .replyBytes = 1, .timeoutMs = kReadAckTimeoutMs, .expected = "06"}, reply))
+      return ExchangeFailureMessage(comm);
+    if (!comm.Exchange({.frame = BlockReadFrame(address),
+                        .replyBytes = kBlockReplyBytes,
+                        .timeoutMs = kReplyTimeoutMs,
+                        .expected = kAnyReply},
+                       reply))
+      return ExchangeFailureMessage(comm);
     data += reply.substr(8, 2 * kBlockBytes);
   }
   descriptor = data.substr(0, 2 * kBandDescriptorBytes);
@@ -84,8 +96,8 @@ void LeaveProgramming(FrameLink& comm) {
   comm.SetCancel({});
   std::string reply;
   // Send only: each goes out once, after the line has gone quiet, and a failed 06 does not keep back the 45.
-  comm.Exchange(kAckFrame, reply, 0, 300, "");
-  comm.Exchange(kEndFrame, reply, 0, 300, "");
+  comm.Exchange({.frame = kAckFrame, .replyBytes = 0, .timeoutMs = kReplyTimeoutMs, .expected = kAnyReply}, reply);
+  comm.Exchange({.frame = kEndFrame, .replyBytes = 0, .timeoutMs = kReplyTimeoutMs, .expected = kAnyReply}, reply);
 }
 
 void EndSequence(FrameLink& comm, RadioIdentity& identity) {
@@ -94,7 +106,7 @@ void EndSequence(FrameLink& comm, RadioIdentity& identity) {
   comm.Close();
 }
 
-int RunSequence(ISerialPort& port, const LinkCallbacks& callbacks, const std::string& settings,
+int RunSequence(ISerialPort& port, const LinkCallbacks& callbacks, const LineSettings& settings,
                 const std::function<int(FrameLink&, RadioIdentity&)>& steps, std::string& portArg) {
   FrameLink comm(port);
   Attach(comm, callbacks);
@@ -129,7 +141,8 @@ int ReadBlock(FrameLink& comm, int address, std::string& data) {
   auto sameBlock = [&header](const std::string& r) { return r.compare(0, header.size(), header) == 0; };
   if (int msg = BlockTransact(comm, BlockReadFrame(address), kBlockReplyBytes, reply, sameBlock)) return msg;
   data = reply.substr(8);
-  if (!comm.Exchange(kAckFrame, reply, 1, 300, "06")) return ExchangeFailureMessage(comm);
+  if (!comm.Exchange({.frame = kAckFrame, .replyBytes = 1, .timeoutMs = kReplyTimeoutMs, .expected = "06"}, reply))
+    return ExchangeFailureMessage(comm);
   return 0;
 }
 

@@ -18,7 +18,12 @@ constexpr const char* kWriteKeyBlock = "5A1C9E3B5A1C9E3B";  // data of the first
 constexpr int kIdentReplyBytes = 8;
 constexpr int kBlockReplyBytes = 12;  // 57 A_hi A_lo 08 and 8 data bytes
 constexpr int kBlockTimeoutMs = 200;
-constexpr const char* kProgrammingSettings = "9600,n,8,2";  // reading and writing; test mode uses 1 stop bit
+constexpr int kReplyTimeoutMs = 300;    // the handshake's frames, 06 and 45
+constexpr int kReadAckTimeoutMs = 500;  // the 06 before the blocks of a read and of the band descriptor
+// The line of reading, writing and identification: 9600 baud, 8 data bits, no parity, 2 stop bits.
+constexpr LineSettings kProgrammingSettings{.baud = 9600, .dataBits = 8, .stopBits = 2};
+// The test mode and the batch write of test data use 1 stop bit.
+constexpr LineSettings kTestSettings{.baud = 9600, .dataBits = 8, .stopBits = 1};
 
 // Progress, frame log and cancel of an operation; every member may be empty.
 struct LinkCallbacks {
@@ -66,7 +71,7 @@ void EndSequence(FrameLink& comm, RadioIdentity& identity);
 // Runs a sequence on a fresh link with the line settings: steps wakes the radio (through identity) and
 // does its work. Afterwards a radio that may be in programming mode is let go, whatever happened, and
 // the port is closed. The message of steps; portArg gets the port's name for a port message.
-int RunSequence(ISerialPort& port, const LinkCallbacks& callbacks, const std::string& settings,
+int RunSequence(ISerialPort& port, const LinkCallbacks& callbacks, const LineSettings& settings,
                 const std::function<int(FrameLink&, RadioIdentity&)>& steps, std::string& portArg);
 // One block frame of the main loops, logged: retried up to three attempts on a time-out or a reply
 // that fails accept, then 3009; a port fault gives 3006 at once, a cancel 3031.

@@ -177,7 +177,7 @@ bool QtSerialPort::Open(const LineSettings& settings, OpenReport& report) {
 #ifdef Q_OS_LINUX
   report.detail = RequestLowLatency(static_cast<int>(port->handle()), lowLatencySet_);
 #endif
-  byteTime_ = std::chrono::nanoseconds(1'000'000'000LL * (1 + settings.dataBits + settings.stopBits) / settings.baud);
+  byteTime_ = std::chrono::duration_cast<Clock::duration>(settings.ByteTime());
   lineFreeAt_ = Clock::now();
   port_ = std::move(port);
   return true;

@@ -29,7 +29,8 @@ int ReadOperation::Steps(FrameLink& comm, RadioIdentity& id, ReadResult& result)
   if (int msg = ReadAcceptanceMessage(edition_, id.model, band, imageBand)) return msg;
 
   std::string reply;
-  if (!comm.Exchange(kAckFrame, reply, 1, 500, "06")) return ExchangeFailureMessage(comm);
+  if (!comm.Exchange({.frame = kAckFrame, .replyBytes = 1, .timeoutMs = kReadAckTimeoutMs, .expected = "06"}, reply))
+    return ExchangeFailureMessage(comm);
 
   std::string memory, data;
   memory.reserve(kImageChars);

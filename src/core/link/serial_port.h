@@ -1,6 +1,7 @@
 // The small port interface the link runs on: a real serial port, the built-in radio or a test double.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,11 @@ struct LineSettings {
   int baud = 9600;
   int dataBits = 8;
   int stopBits = 2;
+  // How long one byte takes on the line: start bit, data bits and stop bits, no parity.
+  std::chrono::nanoseconds ByteTime() const {
+    return std::chrono::nanoseconds(1'000'000'000LL * (1 + dataBits + stopBits) / baud);
+  }
+  bool operator==(const LineSettings&) const = default;
 };
 
 enum class PortStatus { Ok, TimedOut, Fault };

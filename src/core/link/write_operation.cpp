@@ -105,14 +105,14 @@ WriteOperation::Pass WriteOperation::OnePass(FrameLink& comm, bool checkModel, R
       result.message = 0;
       // The radio leaves programming mode so that the new handshake finds it idle again.
       std::string reply;
-      comm.Exchange(kEndFrame, reply, 0, 300, "");
+      comm.Exchange({.frame = kEndFrame, .replyBytes = 0, .timeoutMs = kReplyTimeoutMs, .expected = kAnyReply}, reply);
       id.programming = false;
       return Pass::Restart;
     }
   }
 
   std::string reply;
-  if (!comm.Exchange(kAckFrame, reply, 1, 300, "06")) {
+  if (!comm.Exchange({.frame = kAckFrame, .replyBytes = 1, .timeoutMs = kReplyTimeoutMs, .expected = "06"}, reply)) {
     result.message = ExchangeFailureMessage(comm);
     return Pass::Done;
   }

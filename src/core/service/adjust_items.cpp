@@ -111,7 +111,7 @@ std::string SignallingFrame(int entry) {
   if (entry <= 0 || entry >= kSignallingEntries) return "53FFFF";
   if (entry == kSignallingEntries - 1) return "538023";
   // The tone's tenths of a hertz, as its tone word holds them, most significant byte first.
-  return "53" + ReverseGroups(EncodeTone(SignallingText(entry, ""), ""), 2);
+  return "53" + ReverseGroups(Tone::Parse(SignallingText(entry, "")).value_or(Tone()).Word(), 2);
 }
 
 int StepSignalling(int entry, int delta) { return std::clamp(entry + delta, 0, kSignallingEntries - 1); }

@@ -36,7 +36,6 @@ int CalibrationItemText(int item, int generation);
 std::vector<AdjustItem> AdjustItems(int generation, const std::string& edition, const std::string& modelCode);
 
 // Service frames, as hex text.
-constexpr const char* kTestSettings = "9600,n,8,1";  // test mode and batch write of test data
 constexpr int kServiceTimeoutMs = 300;
 constexpr int kLeaveTimeoutGen1Ms = 1000;  // the last leave frame of a finished item, generation 1
 constexpr const char* kTransmitOnFrame = "4B1101";

@@ -34,7 +34,8 @@ TestModeSession::~TestModeSession() { comm_.Close(); }
 
 bool TestModeSession::Frame(const std::string& frame, int replyBytes, const std::string& expected, int timeoutMs) {
   std::string reply;
-  if (comm_.Exchange(frame, reply, replyBytes, timeoutMs, expected)) return true;
+  if (comm_.Exchange({.frame = frame, .replyBytes = replyBytes, .timeoutMs = timeoutMs, .expected = expected}, reply))
+    return true;
   End(ExchangeFailureMessage(comm_));
   return false;
 }
@@ -110,7 +111,11 @@ int TestModeSession::ReadCalibration() {
     for (int address = range.first; address < range.end; address += kBlockBytes) {
       if (callbacks_.progress) callbacks_.progress(++block, kCalibrationReadBlocks);
       std::string reply;
-      if (!comm_.Exchange(BlockReadFrame(address), reply, kBlockReplyBytes, kServiceTimeoutMs, ""))
+      if (!comm_.Exchange({.frame = BlockReadFrame(address),
+                           .replyBytes = kBlockReplyBytes,
+                           .timeoutMs = kServiceTimeoutMs,
+                           .expected = kAnyReply},
+                          reply))
         return End(ExchangeFailureMessage(comm_));
       if (address >= kServiceDataAddr) radio.SetSpan(address, reply.substr(8));
       if (!Frame(kAckFrame)) return message_;
@@ -263,7 +268,11 @@ int TestModeSession::Poll() {
   const AdjustItem* it = Adjusted();
   if (!it || !measuring_) return Ignored();
   std::string reply;
-  if (!comm_.Exchange(it->valueCode + kMeasurePoll, reply, 1, kServiceTimeoutMs, ""))
+  if (!comm_.Exchange({.frame = it->valueCode + kMeasurePoll,
+                       .replyBytes = 1,
+                       .timeoutMs = kServiceTimeoutMs,
+                       .expected = kAnyReply},
+                      reply))
     return End(ExchangeFailureMessage(comm_));
   live_ = static_cast<int>(HexToInt(reply));
   return 0;
@@ -275,7 +284,11 @@ TestModeResult TestModeSession::Exit() {
   result.generation = generation_;
   if (running()) {
     std::string reply;
-    if (!comm_.Exchange(BlockReadFrame(kServiceReadBackAddr), reply, kBlockReplyBytes, kServiceTimeoutMs, "")) {
+    if (!comm_.Exchange({.frame = BlockReadFrame(kServiceReadBackAddr),
+                         .replyBytes = kBlockReplyBytes,
+                         .timeoutMs = kServiceTimeoutMs,
+                         .expected = kAnyReply},
+                        reply)) {
       End(ExchangeFailureMessage(comm_));
     } else if (Frame(kAckFrame)) {
       SetCalibration(result.image, generation_, values_);

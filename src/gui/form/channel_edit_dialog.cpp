@@ -24,6 +24,9 @@ namespace qtr::gui {
 
 namespace {
 
+// The tone boxes' word for no tone.
+constexpr int kTextToneOff = 90020;
+
 // The channel number box: a number out of range is corrected in place (17 reads 16, 0 reads 1)
 // instead of being refused digit by digit.
 class ChannelSpinBox : public QSpinBox {
@@ -228,7 +231,7 @@ void ChannelEditDialog::SelectChannel(int n) {
 
 void ChannelEditDialog::LoadChannel(int n) {
   edit_ = editor_.Load(state_.image, n);
-  ToneFlags flags = ToneFlagsFromText(edit_.txEnabled ? edit_.txTone : edit_.rxTone);
+  ToneFlags flags = ToneFlagsOf(edit_.txEnabled ? edit_.txTone : edit_.rxTone);
   dqtBox_->setChecked(flags.dqt);
   invertBox_->setChecked(flags.invert);
   extensionBox_->setChecked(flags.extension);
@@ -237,11 +240,12 @@ void ChannelEditDialog::LoadChannel(int n) {
 
 void ChannelEditDialog::RefillTones(bool keepUnlisted) {
   ToneFlags flags{dqtBox_->isChecked(), invertBox_->isChecked(), extensionBox_->isChecked()};
-  auto items = ToneListItems(state_.edition, flags.selector(), editor_.context().offText);
+  std::string offText = state_.LoadText(kTextToneOff);
+  auto items = ToneListItems(state_.edition, flags.selector(), offText);
   QStringList list;
   for (const auto& t : items) list << QString::fromStdString(t);
   for (QComboBox* box : {rxToneBox_, txToneBox_}) {
-    const std::string& previous = box == rxToneBox_ ? edit_.rxTone : edit_.txTone;
+    std::string previous = (box == rxToneBox_ ? edit_.rxTone : edit_.txTone).Text(offText);
     // The channel's own tone is shown even where no list offers it (100.5 from a radio), as the grid
     // shows it and the image keeps it.
     ToneChoice choice = ChooseToneAfterFill(items, previous, editor_.context().allowIllegalTones || keepUnlisted);
@@ -340,9 +344,10 @@ void ChannelEditDialog::TellFrequencyChange(const QString& typed, std::optional<
 void ChannelEditDialog::CommitTone(QComboBox* box) {
   std::vector<std::string> items;
   for (int i = 0; i < box->count(); ++i) items.push_back(box->itemText(i).toStdString());
-  ToneChoice choice = NormalizeToneText(items, box->currentText().toStdString(), editor_.context().allowIllegalTones,
-                                        editor_.context().offText);
-  (box == rxToneBox_ ? edit_.rxTone : edit_.txTone) = choice.text;
+  std::string offText = state_.LoadText(kTextToneOff);
+  ToneChoice choice =
+      NormalizeToneText(items, box->currentText().toStdString(), editor_.context().allowIllegalTones, offText);
+  (box == rxToneBox_ ? edit_.rxTone : edit_.txTone) = ToneOfBoxText(choice.text, offText);
   // A typed tone the list does not hold is taken as the nearest entry, or off: said, as for frequencies.
   QString typed = box->currentText().trimmed();
   if (!typed.isEmpty() && typed.compare(QString::fromStdString(choice.text), Qt::CaseInsensitive) != 0)
@@ -369,7 +374,8 @@ bool ChannelEditDialog::eventFilter(QObject* watched, QEvent* event) {
       CommitTx();
     // Opening the box's list takes the focus for a moment: the text is still being chosen.
     else if (toneBox && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-             toneBox->currentText().toStdString() != (toneBox == rxToneBox_ ? edit_.rxTone : edit_.txTone))
+             toneBox->currentText().toStdString() !=
+                 (toneBox == rxToneBox_ ? edit_.rxTone : edit_.txTone).Text(state_.LoadText(kTextToneOff)))
       CommitTone(toneBox);
   } else if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);

@@ -15,7 +15,7 @@
 #include "core/data/channel_editor.h"
 #include "core/data/codecs.h"
 #include "core/data/memory_map.h"
-#include "core/data/tones.h"
+#include "core/data/tone.h"
 #include "core/files/channel_csv.h"
 #include "gui/app/edition_texts.h"
 
@@ -142,8 +142,8 @@ void ChannelGrid::FillCells() {
     outOfBand_[n - 1] = {OutOfBand(c->rx, state_.band), c->tx && OutOfBand(*c->tx, state_.band)};
     SetCell(n, kRx, QString::fromStdString(c->rx.Text()));
     SetCell(n, kTx, c->tx ? QString::fromStdString(c->tx->Text()) : "");
-    SetCell(n, kRxTone, QString::fromStdString(DecodeTone(c->rxToneWord, offTone.toStdString())));
-    SetCell(n, kTxTone, c->tx ? QString::fromStdString(DecodeTone(c->txToneWord, offTone.toStdString())) : "");
+    SetCell(n, kRxTone, QString::fromStdString(Tone::FromWord(c->rxToneWord).Text(offTone.toStdString())));
+    SetCell(n, kTxTone, c->tx ? QString::fromStdString(Tone::FromWord(c->txToneWord).Text(offTone.toStdString())) : "");
     SetCell(n, kBusy, c->busyLockout() ? on : off);
     SetCell(n, kBeat, c->beatShift() ? on : off);
     SetCell(n, kScan, GetScan(image, n) ? on : off);
