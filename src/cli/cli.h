@@ -100,5 +100,7 @@ int SaveOutput(Context& ctx, const std::string& path, const RadioImage& image);
 
 // Loads a parameter or record file into the state (exit code 3 and a message on failure).
 int LoadFile(Context& ctx, const std::string& path);
+// The shape "FILE -o OUT": checks it (a usage error otherwise), loads FILE and gives OUT.
+int LoadFileForOutput(Context& ctx, std::string& out);
 
 }  // namespace qtr::cli

@@ -15,13 +15,8 @@ void Tell(Context& ctx, const CsvMessage& m) { ctx.Message(m.number, m.args); }
 }  // namespace
 
 int RunExport(Context& ctx) {
-  std::string out = ctx.Option("-o");
-  std::vector<std::string> pos;
-  std::string error;
-  if (!ctx.Positionals(pos, error) || pos.size() != 1 || out.empty()) {
-    return ctx.Usage(error);
-  }
-  if (int rc = LoadFile(ctx, pos[0])) return rc;
+  std::string out;
+  if (int rc = LoadFileForOutput(ctx, out)) return rc;
   if (int message = SaveTextFile(out, ExportChannelsCsv(ctx.state.image, ChannelContextOf(ctx.state)))) {
     ctx.Message(message);
     return kFileError;

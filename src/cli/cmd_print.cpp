@@ -24,13 +24,8 @@ std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
 }  // namespace
 
 int RunPrint(Context& ctx) {
-  std::string out = ctx.Option("-o");
-  std::vector<std::string> pos;
-  std::string error;
-  if (!ctx.Positionals(pos, error) || pos.size() != 1 || out.empty()) {
-    return ctx.Usage(error);
-  }
-  if (int rc = LoadFile(ctx, pos[0])) return rc;
+  std::string out;
+  if (int rc = LoadFileForOutput(ctx, out)) return rc;
   auto app = EnsureGuiApplication();
   if (int message = print::WriteConfigPdf(ctx.state, QString::fromStdString(out))) {
     ctx.Message(message, out);

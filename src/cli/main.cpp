@@ -225,6 +225,14 @@ int LoadFile(Context& ctx, const std::string& path) {
   return kOk;
 }
 
+int LoadFileForOutput(Context& ctx, std::string& out) {
+  out = ctx.Option("-o");
+  std::vector<std::string> pos;
+  std::string error;
+  if (!ctx.Positionals(pos, error) || pos.size() != 1 || out.empty()) return ctx.Usage(error);
+  return LoadFile(ctx, pos[0]);
+}
+
 int Main(int argc, char** argv) {
   QStringList args;
   for (int i = 1; i < argc; ++i) args << ToQt(argv[i]);
