@@ -33,12 +33,15 @@ TEST(Tones, TextWordAndCsvWordAgree) {
     EXPECT_EQ(t->CsvPolarity(), c.polarity);
     std::optional<Tone> fromCsv =
         t->kind() == Tone::Kind::Dcs ? Tone::FromCsvDcs(c.csv, c.polarity) : Tone::FromCsvCtcss(c.csv);
-    if (c.text != "D0ABN") EXPECT_EQ(fromCsv, t);
+    if (c.text != "D0ABN") {
+      EXPECT_EQ(fromCsv, t);
+    }
   }
   // Lower case reads as the boxes write it.
   EXPECT_EQ(Tone::Parse("d023i"), Tone::Dcs(0x023, true));
   // None: no text, FFFF, or a word that is not four digits.
-  for (const std::string& word : {"FFFF", "ffff", "", "123"}) EXPECT_TRUE(Tone::FromWord(word).none()) << word;
+  for (const char* word : {"FFFF", "ffff", "", "123", "-2\x0b\x0b", " 885"})
+    EXPECT_TRUE(Tone::FromWord(word).none()) << word;
   EXPECT_EQ(Tone::Parse(""), Tone());
   EXPECT_EQ(Tone().Word(), "FFFF");
   EXPECT_EQ(Tone().Text(kOff), kOff);
@@ -51,16 +54,16 @@ TEST(Tones, TextWordAndCsvWordAgree) {
 }
 
 TEST(Tones, GarbageIsNoTone) {
-  for (const std::string& text :
+  for (const char* text :
        {"OFF", "abc", "88.55", "1234", "88.", ".5", "-67.0", "D023", "D023X", "DG23N", "D0234N", " 67.0", "67,0"})
     EXPECT_FALSE(Tone::Parse(text)) << text;
   // CSV fields: a positive number rounded half up to a tenth, codes of up to three octal digits.
   EXPECT_EQ(Tone::FromCsvCtcss("88.55"), Tone::Ctcss(886));
   EXPECT_EQ(Tone::FromCsvCtcss("88.549"), Tone::Ctcss(885));
   EXPECT_EQ(Tone::FromCsvDcs("23", 'R'), Tone::Dcs(0x023, true));
-  for (const std::string& hz : {"", "0", "0.04", "-88.5", "88,5", "tone", "123456789"})
+  for (const char* hz : {"", "0", "0.04", "-88.5", "88,5", "tone", "123456789"})
     EXPECT_FALSE(Tone::FromCsvCtcss(hz)) << hz;
-  for (const std::string& code : {"", "8", "0238", "02A", "-23"}) EXPECT_FALSE(Tone::FromCsvDcs(code, 'N')) << code;
+  for (const char* code : {"", "8", "0238", "02A", "-23"}) EXPECT_FALSE(Tone::FromCsvDcs(code, 'N')) << code;
   EXPECT_FALSE(Tone::FromCsvDcs("023", 'I'));
 }
 

@@ -35,7 +35,8 @@ Tone Tone::Dcs(int code, bool inverted) {
 }
 
 Tone Tone::FromWord(const std::string& hex4) {
-  if (hex4.size() != 4) return {};
+  // Not four hex digits: none, as the header promises (a sign or a space would make a negative tone).
+  if (hex4.size() != 4 || !IsHexText(hex4)) return {};
   std::string word = ToUpper(hex4.substr(2, 2) + hex4.substr(0, 2));
   if (word == "FFFF") return {};
   int high = static_cast<int>(HexToInt(word.substr(0, 2)));
