@@ -316,6 +316,41 @@ class MainFormTest : public FormFixture {
     QCOMPARE(form.grid()->CellText(4, ChannelGrid::kPower), QString::fromStdString(state_.LoadText(4049)));
   }
 
+  // The bandwidth and power boxes speak for every used channel: "all narrow" and "all low" set each channel
+  // at once and the grid shows it; each choice is one step that undo takes back whole, the option byte's
+  // power bits with the channels.
+  void bandwidthAndPowerBoxesSetEveryChannel() {
+    Reset();
+    RadioImage image = FullTable();  // every channel wide and high power
+    SetChannelWide(image, 2, false);
+    state_.SetImage(image, 2, "", false);
+    MainForm form(state_, ui_, nullptr);
+    QVERIFY(ShowActive(form));
+    QCOMPARE(form.bandwidthBox()->currentIndex(), 2);  // mixed
+    const QString narrow = QString::fromStdString(state_.LoadText(4048));
+    const QString low = QString::fromStdString(state_.LoadText(4050));
+
+    ChooseRow(form.bandwidthBox(), 1);
+    for (int n = 1; n <= kChannelCount; ++n) {
+      QVERIFY2(!GetChannel(state_.image, n)->wide(), qPrintable(QString::number(n)));
+      QCOMPARE(form.grid()->CellText(n, ChannelGrid::kWidth), narrow);
+    }
+    const RadioImage allNarrow = state_.image;
+
+    ChooseRow(form.powerBox(), 1);
+    QCOMPARE(GetOptions(state_.image).power, 1);
+    for (int n = 1; n <= kChannelCount; ++n) {
+      QVERIFY2(!GetChannel(state_.image, n)->highPower(), qPrintable(QString::number(n)));
+      QCOMPARE(form.grid()->CellText(n, ChannelGrid::kPower), low);
+    }
+
+    QVERIFY(state_.Undo());
+    QCOMPARE(state_.image, allNarrow);
+    QVERIFY(state_.Undo());
+    QCOMPARE(state_.image, image);
+    QVERIFY(!state_.history().CanUndo());
+  }
+
   // With the interface locked the keyboard still reaches the channels: Tab walks every cell of the
   // grid and leaves it after the last; Enter and F2 open the current row.
   void keyboardReachesTheChannels() {
