@@ -317,8 +317,8 @@ class MainFormTest : public FormFixture {
   }
 
   // The bandwidth and power boxes speak for every used channel: "all narrow" and "all low" set each channel
-  // at once and the grid shows it; each choice is one step that undo takes back whole, the option byte's
-  // power bits with the channels.
+  // at once and the grid shows it, "per channel" leaves the channels alone; each choice is one step that undo
+  // takes back whole, the option byte's power bits with the channels.
   void bandwidthAndPowerBoxesSetEveryChannel() {
     Reset();
     RadioImage image = FullTable();  // every channel wide and high power
@@ -343,7 +343,16 @@ class MainFormTest : public FormFixture {
       QVERIFY2(!GetChannel(state_.image, n)->highPower(), qPrintable(QString::number(n)));
       QCOMPARE(form.grid()->CellText(n, ChannelGrid::kPower), low);
     }
+    const RadioImage allLow = state_.image;
 
+    // "Per channel" leaves each channel as the table shows it.
+    ChooseRow(form.powerBox(), 2);
+    QCOMPARE(GetOptions(state_.image).power, 2);
+    QCOMPARE(state_.image.Span(kChannelTableAddr, kChannelCount * kRecordBytes),
+             allLow.Span(kChannelTableAddr, kChannelCount * kRecordBytes));
+
+    QVERIFY(state_.Undo());
+    QCOMPARE(state_.image, allLow);
     QVERIFY(state_.Undo());
     QCOMPARE(state_.image, allNarrow);
     QVERIFY(state_.Undo());
