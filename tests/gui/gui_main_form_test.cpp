@@ -304,14 +304,14 @@ class MainFormTest : public FormFixture {
     RadioImage image = FullTable();
     SetAllChannelsPower(image, false);
     qtr::Options o = GetOptions(image);
-    o.power = 1;
+    o.power = PowerChoice::AllLow;
     SetOptions(image, o);
     state_.SetImage(image, 2, "", false);
     MainForm form(state_, ui_, nullptr);
     QCOMPARE(form.powerBox()->currentIndex(), 1);
     EditChannelWith(form, ui_, 4, [&](ChannelEditDialog& dialog) { ClickIndicator(dialog.highPowerBox()); });
     QCOMPARE(form.powerBox()->currentIndex(), 2);
-    QCOMPARE(GetOptions(state_.image).power, 2);
+    QCOMPARE(GetOptions(state_.image).power, PowerChoice::PerChannel);
     QVERIFY(!form.disablePowerSwitchBox()->isEnabled());
     QCOMPARE(form.grid()->CellText(4, ChannelGrid::kPower), QString::fromStdString(state_.LoadText(4049)));
   }
@@ -338,7 +338,7 @@ class MainFormTest : public FormFixture {
     const RadioImage allNarrow = state_.image;
 
     ChooseRow(form.powerBox(), 1);
-    QCOMPARE(GetOptions(state_.image).power, 1);
+    QCOMPARE(GetOptions(state_.image).power, PowerChoice::AllLow);
     for (int n = 1; n <= kChannelCount; ++n) {
       QVERIFY2(!GetChannel(state_.image, n)->highPower(), qPrintable(QString::number(n)));
       QCOMPARE(form.grid()->CellText(n, ChannelGrid::kPower), low);
@@ -347,7 +347,7 @@ class MainFormTest : public FormFixture {
 
     // "Per channel" leaves each channel as the table shows it.
     ChooseRow(form.powerBox(), 2);
-    QCOMPARE(GetOptions(state_.image).power, 2);
+    QCOMPARE(GetOptions(state_.image).power, PowerChoice::PerChannel);
     QCOMPARE(state_.image.Span(kChannelTableAddr, kChannelCount * kRecordBytes),
              allLow.Span(kChannelTableAddr, kChannelCount * kRecordBytes));
 

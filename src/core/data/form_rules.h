@@ -58,9 +58,9 @@ ChannelEditLocks ChannelEditLocksFor(const std::string& edition, const std::stri
 // Sets the power or bandwidth bit of every used channel.
 void SetAllChannelsPower(RadioImage& image, bool high);
 void SetAllChannelsWide(RadioImage& image, bool wide);
-// The main form's power and bandwidth boxes speak for every channel: entry 0 all high / all wide, 1 all
-// low / all narrow; 2 (per channel) leaves the channels alone. True when the channels were set.
-bool ApplyPowerChoice(RadioImage& image, int entry);
+// The main form's power and bandwidth boxes speak for every channel: all high / all wide (entry 0), all
+// low / all narrow (1); per channel (2) leaves the channels alone. True when the channels were set.
+bool ApplyPowerChoice(RadioImage& image, PowerChoice choice);
 bool ApplyBandwidthChoice(RadioImage& image, int entry);
 // The bandwidth box after a choice: an edition whose radios are narrow only shows "all narrow" again.
 int BandwidthEntryAfterChoice(const std::string& edition, int entry);

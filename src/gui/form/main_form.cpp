@@ -369,7 +369,7 @@ void MainForm::RefreshFromImage() {
   SelectCode(voiceLanguageBox_, o.voiceLanguage, 1);
   SelectCode(voiceTypeBox_, o.voiceType, 1);
   for (QComboBox* box : {voiceLanguageBox_, voiceTypeBox_}) box->setEnabled(HasVoiceOptions(state_.generation));
-  disablePowerSwitchBox_->setEnabled(o.power != 2);
+  disablePowerSwitchBox_->setEnabled(o.power != PowerChoice::PerChannel);
   grid_->FillFromImage();
   int bw = BandwidthSummary(image);
   bandwidthBox_->setCurrentIndex(
@@ -436,7 +436,9 @@ void MainForm::OnPriorityChanged() {
   filling_ = false;
 }
 
-void MainForm::OnPowerChanged() { disablePowerSwitchBox_->setEnabled(powerBox_->currentIndex() != 2); }
+void MainForm::OnPowerChanged() {
+  disablePowerSwitchBox_->setEnabled(PowerChoiceAt(powerBox_->currentIndex()) != PowerChoice::PerChannel);
+}
 
 Options MainForm::ControlValues() const {
   Options o = GetOptions(state_.image);
