@@ -360,6 +360,28 @@ class MainFormTest : public FormFixture {
     QVERIFY(!state_.history().CanUndo());
   }
 
+  // A narrow-only edition takes "all wide" as "all narrow": a file whose channels came wide goes narrow,
+  // and the box shows what the channels hold.
+  void narrowOnlyEditionKeepsItsChannelsNarrow() {
+    Reset("qtr23k");
+    RadioImage image = FullTable();  // every channel wide
+    SetChannelWide(image, 2, false);
+    state_.SetImage(image, 2, "", false);
+    MainForm form(state_, ui_, nullptr);
+    QVERIFY(ShowActive(form));
+    QCOMPARE(form.bandwidthBox()->currentIndex(), 2);
+    ChooseRow(form.bandwidthBox(), 0);
+    QCOMPARE(form.bandwidthBox()->currentIndex(), 1);
+    const QString narrow = QString::fromStdString(state_.LoadText(4048));
+    for (int n = 1; n <= kChannelCount; ++n) {
+      QVERIFY2(!GetChannel(state_.image, n)->wide(), qPrintable(QString::number(n)));
+      QCOMPARE(form.grid()->CellText(n, ChannelGrid::kWidth), narrow);
+    }
+    QVERIFY(state_.Undo());
+    QCOMPARE(state_.image, image);
+    QVERIFY(!state_.history().CanUndo());
+  }
+
   // With the interface locked the keyboard still reaches the channels: Tab walks every cell of the
   // grid and leaves it after the last; Enter and F2 open the current row.
   void keyboardReachesTheChannels() {

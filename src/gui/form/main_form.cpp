@@ -456,7 +456,7 @@ Options MainForm::ControlValues() const {
 
 bool MainForm::StoreControls(RadioImage& image) {
   Options now = ControlValues();
-  int bandwidth = bandwidthBox_->currentIndex();
+  int bandwidth = BandwidthEntryAfterChoice(state_.edition, bandwidthBox_->currentIndex());
   bool channels = false;
   if (now.power != shown_.power) channels |= ApplyPowerChoice(image, now.power);
   if (bandwidth != shownBandwidth_) channels |= ApplyBandwidthChoice(image, bandwidth);
@@ -477,15 +477,12 @@ void MainForm::Edited() {
   bool channels = false;
   state_.Edit(
       Text(8308).toStdString(), [&](ImageSnapshot& s) { channels = StoreControls(s.image); }, this);
-  if (!channels) return;
-  grid_->FillFromImage();
-  int shown = BandwidthEntryAfterChoice(state_.edition, shownBandwidth_);
-  if (shown != shownBandwidth_) {
+  if (bandwidthBox_->currentIndex() != shownBandwidth_) {
     filling_ = true;
-    bandwidthBox_->setCurrentIndex(shown);
-    shownBandwidth_ = shown;
+    bandwidthBox_->setCurrentIndex(shownBandwidth_);
     filling_ = false;
   }
+  if (channels) grid_->FillFromImage();
 }
 
 void MainForm::SelectModelRow(int row) {
