@@ -124,4 +124,11 @@ constexpr int kMsgDiffVoiceType = 8717;            // voice notification type
 constexpr int kMsgFixedByEdition = 8718;           // channel %1 switched on took %2 as the edition fixes
 constexpr int kMsgTestFrequenciesReplaced = 8719;  // the image changed under the test-frequency view
 
+// Words the switches, lists and tone boxes share.
+constexpr int kTextOn = 90003;         // a switch that is on
+constexpr int kTextOff = 90004;        // a switch that is off
+constexpr int kTextToneOff = 90020;    // no tone
+constexpr int kTextListOff = 90028;    // the "off" entry of a list
+constexpr int kTextNoPriority = 4098;  // no priority channel
+
 }  // namespace qtr

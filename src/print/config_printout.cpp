@@ -64,7 +64,7 @@ PrintBlock ModelBlock(const AppState& s) {
       {T(8052), Q(s.band.low.Text(3) + " - " + s.band.high.Text(3) + " MHz")},
       {T(8053), QString::number(s.generation)},
       {T(8056), Q(d.firstIf.Text(2) + " MHz")},
-      {T(8057), T(d.highSide ? 90003 : 90004)},
+      {T(8057), T(d.highSide ? kTextOn : kTextOff)},
       {T(2013), s.filePath.empty() ? T(90026) : Q(s.filePath)},
   };
   return b;
@@ -116,7 +116,7 @@ QString FreqText(const std::optional<Frequency>& f) { return f ? Q(f->Text()) : 
 PrintBlock ChannelTable(const AppState& s) {
   auto T = [&](int n) { return Printed(s, n); };
   const RadioImage& image = s.image;
-  std::string offTone = s.LoadText(90020);
+  std::string offTone = s.LoadText(kTextToneOff);
   PrintBlock b;
   b.kind = PrintBlock::Table;
   b.headers = {T(4019), T(4020), T(4021), T(4022), T(4023), T(4024), T(4025), T(4026), T(4011), T(4012)};
@@ -127,7 +127,7 @@ PrintBlock ChannelTable(const AppState& s) {
       b.rows.push_back({QString::number(n)});
       continue;
     }
-    auto onOff = [&](bool on) { return T(on ? 90003 : 90004); };
+    auto onOff = [&](bool on) { return T(on ? kTextOn : kTextOff); };
     bool hasTx = c->tx.has_value();
     b.rows.push_back(
         {QString::number(n), FreqText(c->rx), FreqText(c->tx), Q(Tone::FromWord(c->rxToneWord).Text(offTone)),

@@ -3,6 +3,7 @@
 #include "core/data/codecs.h"
 #include "core/data/editions.h"
 #include "core/data/memory_map.h"
+#include "core/messages.h"
 
 namespace qtr {
 
@@ -44,8 +45,8 @@ std::vector<ComboEntry> VoiceLanguageEntries(const std::string& edition, const s
 std::vector<ComboEntry> VoiceTypeEntries(const std::string& edition, const std::string& modelCode,
                                          const std::string& bandKey) {
   bool twoLanguages = VoiceLanguageEntries(edition, modelCode, bandKey).size() > 2;
-  if (!twoLanguages) return {{90028, "", 0}, {4068, "", 3}, {4069, "", 4}, {4070, "", 7}, {4071, "", 8}};
-  static const int texts[] = {4060, 4056, 4057, 4058, 4059, 90028, 4061, 4062, 4063};
+  if (!twoLanguages) return {{kTextListOff, "", 0}, {4068, "", 3}, {4069, "", 4}, {4070, "", 7}, {4071, "", 8}};
+  static const int texts[] = {4060, 4056, 4057, 4058, 4059, kTextListOff, 4061, 4062, 4063};
   std::vector<ComboEntry> entries;
   for (int code = 0; code < 9; ++code) entries.push_back({texts[code], "", code});
   return entries;
@@ -152,8 +153,8 @@ std::vector<ComboEntry> RevertEntries(int generation, bool prioritySet) {
     if (prioritySet) e.insert(e.end(), {priority, priorityTalk});
     return e;
   }
-  std::vector<ComboEntry> e{selected,      selectedTalk,  {4090, "", 5}, {4091, "", 6},
-                            {4096, "", 7}, {4097, "", 8}, {90028, "", 0}};
+  std::vector<ComboEntry> e{selected,      selectedTalk,  {4090, "", 5},        {4091, "", 6},
+                            {4096, "", 7}, {4097, "", 8}, {kTextListOff, "", 0}};
   if (prioritySet) {
     // With a priority channel the radio reads entry = byte - 1, so "off" at the end is 09.
     e.insert(e.begin() + 2, {priority, priorityTalk});
@@ -167,7 +168,7 @@ int RevertEntryCount(int generation, bool prioritySet) {
 }
 
 std::vector<ComboEntry> PriorityEntries(const RadioImage& image) {
-  std::vector<ComboEntry> e{{4098, "", 0}};
+  std::vector<ComboEntry> e{{kTextNoPriority, "", 0}};
   for (int n = 1; n <= kChannelCount; ++n)
     if (GetScan(image, n) && GetChannel(image, n)) e.push_back({0, std::to_string(n), n});
   return e;

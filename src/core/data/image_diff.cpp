@@ -21,8 +21,6 @@ namespace {
 using Fields = std::vector<ImageField>;
 using Bits = std::vector<std::pair<int, int>>;
 
-constexpr int kTextOn = 90003, kTextOff = 90004;
-
 // Fills %1, %2 of a text.
 std::string Fill(std::string text, const std::vector<std::string>& args) {
   for (size_t i = args.size(); i-- > 0;) {

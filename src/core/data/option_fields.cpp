@@ -10,8 +10,6 @@ namespace qtr {
 
 namespace {
 
-constexpr int kTextOff = 90028, kTextFlagOff = 90004, kTextFlagOn = 90003, kTextNoPriority = 4098;
-
 using G = OptionGroup;
 using J = OptionJson;
 using L = OptionList;
@@ -23,14 +21,14 @@ std::vector<ComboEntry> Numbered(std::initializer_list<int> texts) {
   return entries;
 }
 
-const std::vector<ComboEntry> kOnOff = Numbered({kTextFlagOff, kTextFlagOn});
+const std::vector<ComboEntry> kOnOff = Numbered({kTextOff, kTextOn});
 
 // clang-format off
 std::vector<OptionFieldRow> MakeTable() {
   using N = NumberedOption;
   std::vector<OptionFieldRow> rows = {
       {.number = &Options::monitorKey, .addr = kMonitorKeyAddr, .coding = C::Decimal,
-       .entries = Numbered({kTextOff, 4031, 4032, 4033}), .diffKey = "monitor key", .diffName = 4003,
+       .entries = Numbered({kTextListOff, 4031, 4032, 4033}), .diffKey = "monitor key", .diffName = 4003,
        .printName = 4003, .printAt = 1, .jsonKey = "monitor_key", .json = J::Word,
        .jsonWords = {"off", "momentary_monitor", "triggered_monitor", "squelch_off"}},
       {.number = &Options::voiceLanguage, .addr = kVoiceLanguageAddr, .coding = C::Raw, .list = L::VoiceLanguage,
@@ -84,7 +82,7 @@ std::vector<OptionFieldRow> MakeTable() {
        .coding = C::ClearBit, .entries = kOnOff, .diffKey = "manual adjust", .diffName = 4053,
        .jsonKey = "manual_adjust_mode", .json = J::Flag},
       {.number = &Options::scanFunction, .addr = kScanFunctionAddr, .coding = C::Decimal,
-       .entries = Numbered({kTextOff, 4039, 4040}), .diffKey = "scan mode", .diffName = 4014, .printName = 4014,
+       .entries = Numbered({kTextListOff, 4039, 4040}), .diffKey = "scan mode", .diffName = 4014, .printName = 4014,
        .printAt = 1, .group = G::Scan, .jsonKey = "scan_function", .json = J::Word,
        .jsonWords = {"off", "time_operated", "carrier_operated"}},
       {.number = &Options::priorityChannel, .addr = kPriorityAddr, .count = kChannelCount + 1, .list = L::Priority,

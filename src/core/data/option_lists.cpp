@@ -1,12 +1,8 @@
 #include "core/data/option_lists.h"
 
+#include "core/messages.h"
+
 namespace qtr {
-
-namespace {
-
-constexpr int kOffText = 90028;
-
-}  // namespace
 
 const OptionScale& ScaleOf(NumberedOption option) {
   // clang-format off
@@ -49,7 +45,7 @@ std::vector<ComboEntry> OptionEntries(NumberedOption option) {
   std::vector<ComboEntry> entries;
   for (int code = 0; code < s.count; ++code) {
     std::string text = OptionValueText(option, code);
-    entries.push_back({text.empty() ? kOffText : 0, text, code});
+    entries.push_back({text.empty() ? kTextListOff : 0, text, code});
   }
   return entries;
 }

@@ -26,7 +26,7 @@ const OptionScale& ScaleOf(NumberedOption option);
 int OptionValue(NumberedOption option, int code);
 // A code as the boxes and the printout show it ("30", "2.5"); "" for "off".
 std::string OptionValueText(NumberedOption option, int code);
-// The entries of an option's box: "off" (text 90028) first where code 0 is off, then the values.
+// The entries of an option's box: "off" (kTextListOff) first where code 0 is off, then the values.
 std::vector<ComboEntry> OptionEntries(NumberedOption option);
 
 // The entries of the bandwidth summary box (all wide, all narrow, mixed); the option fields' own entries

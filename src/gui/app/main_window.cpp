@@ -332,15 +332,12 @@ void MainWindow::OnImageChanged(const ImageChange& change) {
     // The form shows its own edit. A notice of an earlier action no longer describes the image; one shown
     // by this same action (what became of a typed value) stays.
     if (!noticeFresh_) statusBar()->clearMessage();
+    UpdateUndoItems();
+    AnnounceImage();
   } else {
-    // Notices speak of the data that was shown before.
-    statusBar()->clearMessage();
-    if (mainForm_) mainForm_->RefreshFromImage();
+    UpdateUndoItems();
+    RefreshViews();
   }
-  UpdateUndoItems();
-  emit imageChanged();
-  RefreshStatus();
-  UpdateTitle();
 }
 
 void MainWindow::UpdateUndoItems() {
@@ -598,6 +595,10 @@ void MainWindow::RefreshViews() {
   // Notices speak of the data that was shown before.
   statusBar()->clearMessage();
   if (mainForm_) mainForm_->RefreshFromImage();
+  AnnounceImage();
+}
+
+void MainWindow::AnnounceImage() {
   emit imageChanged();
   RefreshStatus();
   UpdateTitle();

@@ -111,6 +111,8 @@ class MainWindow : public QMainWindow {
   void OnImageChanged(const ImageChange& change);
   // The undo and redo items say what they would take back or bring again.
   void UpdateUndoItems();
+  // The other views, the panes and the title follow the image.
+  void AnnounceImage();
   void OnUndo() { StepHistory(true); }
   void OnRedo() { StepHistory(false); }
   void StepHistory(bool back);

@@ -25,7 +25,6 @@ namespace qtr::gui {
 namespace {
 
 // The tone boxes' word for no tone.
-constexpr int kTextToneOff = 90020;
 
 // The channel number box: a number out of range is corrected in place (17 reads 16, 0 reads 1)
 // instead of being refused digit by digit.

@@ -17,6 +17,7 @@
 #include "core/data/memory_map.h"
 #include "core/data/tone.h"
 #include "core/files/channel_csv.h"
+#include "core/messages.h"
 #include "gui/app/edition_texts.h"
 
 namespace qtr::gui {
@@ -129,7 +130,7 @@ void ChannelGrid::FillFromImage() {
 
 void ChannelGrid::FillCells() {
   const RadioImage& image = state_.image;
-  QString on = Text(state_, 90003), off = Text(state_, 90004), offTone = Text(state_, 90020);
+  QString on = Text(state_, kTextOn), off = Text(state_, kTextOff), offTone = Text(state_, kTextToneOff);
   for (int n = 1; n <= kChannelCount; ++n) {
     auto c = GetChannel(image, n);
     // A channel that became empty is cleared here, so the table never shows stale values.

@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
+#include <vector>
 
 #include "core/data/codecs.h"
 #include "core/data/form_rules.h"
@@ -236,36 +238,25 @@ void MainForm::WireControls() {
   connect(modelBox_, &QComboBox::activated, this, [this](int row) {
     if (!filling_) OnModelSelected(row);
   });
-  // Every other box stores the form after its own reaction, if it has one.
+  // Every other box and switch stores the form, a box after its own reaction if it has one: the ones the
+  // option table binds and those the form fills itself.
   using Reaction = void (MainForm::*)();
-  const std::pair<QComboBox*, Reaction> boxes[] = {
-      {monitorKeyBox_, nullptr},
-      {voiceLanguageBox_, nullptr},
-      {voiceTypeBox_, nullptr},
-      {timeOutBox_, &MainForm::UpdateTimeOutControls},
-      {preAlertBox_, nullptr},
-      {rekeyBox_, nullptr},
-      {resetBox_, nullptr},
-      {squelchBox_, nullptr},
-      {bandwidthBox_, nullptr},
-      {ratioBox_, nullptr},
-      {powerBox_, &MainForm::OnPowerChanged},
-      {tailBox_, nullptr},
-      {scanFunctionBox_, &MainForm::UpdateScanControls},
-      {priorityBox_, &MainForm::OnPriorityChanged},
-      {revertBox_, nullptr},
-      {txPauseBox_, nullptr},
-      {dwellBox_, nullptr},
-      {lookBackBox_, nullptr},
-  };
-  for (auto [box, reaction] : boxes)
-    connect(box, &QComboBox::currentIndexChanged, this, [this, reaction = reaction] {
+  const std::map<QComboBox*, Reaction> reactions = {{timeOutBox_, &MainForm::UpdateTimeOutControls},
+                                                    {powerBox_, &MainForm::OnPowerChanged},
+                                                    {scanFunctionBox_, &MainForm::UpdateScanControls},
+                                                    {priorityBox_, &MainForm::OnPriorityChanged}};
+  std::vector<QComboBox*> boxes = {voiceLanguageBox_, voiceTypeBox_, bandwidthBox_, priorityBox_, revertBox_};
+  for (auto [box, row] : fieldBoxes_) boxes.push_back(box);
+  for (QComboBox* box : boxes) {
+    auto found = reactions.find(box);
+    Reaction reaction = found != reactions.end() ? found->second : nullptr;
+    connect(box, &QComboBox::currentIndexChanged, this, [this, reaction] {
       if (filling_) return;
       if (reaction) (this->*reaction)();
       Edited();
     });
-  for (QCheckBox* box :
-       {batterySaveBox_, disablePowerSwitchBox_, beepBox_, wiredCloneBox_, emergencyBox_, manualAdjustBox_})
+  }
+  for (auto [box, row] : fieldChecks_)
     connect(box, &QCheckBox::toggled, this, [this] {
       if (!filling_) Edited();
     });

@@ -20,6 +20,7 @@
 
 #include "core/app/link_state.h"
 #include "core/link/port_names.h"
+#include "core/messages.h"
 #include "gui/app/edition_texts.h"
 #include "gui/service/color_list_box.h"
 
@@ -119,7 +120,7 @@ void TestModeDialog::BuildWidgets() {
   signallingNumber_->setMaximumWidth(signallingNumber_->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
   signalling_ = new QComboBox(this);
   signalling_->setObjectName(QStringLiteral("signallingBox"));
-  const std::string off = state_.LoadText(90020);
+  const std::string off = state_.LoadText(kTextToneOff);
   for (int entry = 0; entry < kSignallingEntries; ++entry)
     signalling_->addItem(QString::fromStdString(SignallingText(entry, off)));
   toggle_ = Button(Text(6822), "toggleButton", this);

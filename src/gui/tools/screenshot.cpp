@@ -161,8 +161,9 @@ class QuietServices : public qtr::gui::QtUiServices {
 // radio as its port.
 qtr::AppState StartIn(const QTemporaryDir& dir, const QString& lang, const std::string& programDir) {
   std::string ini = QDir(dir.path()).filePath(QStringLiteral("system.ini")).toStdString();
-  qtr::WriteProfileString(ini, "language", "language", lang == QLatin1String("en") ? "200000" : "100000");
-  qtr::WriteProfileString(ini, "computer", "com", "sim");
+  qtr::WriteProfileString(ini, qtr::kSettingLanguage.section, qtr::kSettingLanguage.key,
+                          lang == QLatin1String("en") ? "200000" : "100000");
+  qtr::WriteProfileString(ini, qtr::kSettingPort.section, qtr::kSettingPort.key, "sim");
   return qtr::StartUp("qtr20p", dir.path().toStdString(), programDir);
 }
 
