@@ -39,6 +39,8 @@ bool IsDecimal(const std::string& t);
 std::string ToUpper(std::string text);
 // Lower-case copy of an ASCII text.
 std::string ToLower(std::string text);
+// The value of a hex digit, either case; -1 for any other character.
+int HexValue(char c);
 // True when every character is a hex digit (either case).
 bool IsHexText(const std::string& text);
 // Returns after at least ms milliseconds; sleeps instead of spinning.

@@ -10,13 +10,6 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int HexDigit(char c) {
-  if (IsDigit(c)) return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 }  // namespace
 
 Tone Tone::Ctcss(int tenths) {
@@ -65,7 +58,7 @@ std::optional<Tone> Tone::Parse(const std::string& text) {
   if ((text[0] == 'D' || text[0] == 'd') && text.size() == 5) {
     int code = 0;
     for (size_t i = 1; i < 4; ++i) {
-      int d = HexDigit(text[i]);
+      int d = HexValue(text[i]);
       if (d < 0) return std::nullopt;
       code = code * 16 + d;
     }
