@@ -67,10 +67,8 @@ void Tones(const std::string& word, const std::string& typed, int selector, bool
   if (parsed) FUZZ_CHECK(Tone::Parse(parsed->Text("")) == parsed);
   std::string stored = ToneOfBoxText(typed, kOff).Word();
   FUZZ_CHECK(stored.size() == 4 && IsHexText(stored));
-  // A tone read from the image is stored as the same tone again: any DCS word, and a CTCSS word within
-  // the 14 bits a CTCSS tone has.
-  bool tone = word.size() == 4 && IsHexText(word) && (HexToInt(word.substr(2, 2)) & 0xC0) != 0x40;
-  if (tone) FUZZ_CHECK(Tone::FromWord(shown.Word()) == shown);
+  // A tone read from the image is stored as the same tone again, whatever word it came from.
+  FUZZ_CHECK(Tone::FromWord(shown.Word()) == shown);
   for (const char* edition : {"qtr20p", "qtr23"}) {
     auto items = ToneListItems(edition, selector, kOff);
     ToneChoice choice = NormalizeToneText(items, typed, allowIllegal, kOff);

@@ -10,6 +10,7 @@
 #include "core/app/app_state.h"
 #include "core/app/link_state.h"
 #include "core/data/codecs.h"
+#include "core/data/form_rules.h"
 #include "core/data/memory_map.h"
 #include "core/link/write_operation.h"
 #include "core/service/service_channels.h"
@@ -105,8 +106,14 @@ void Fields(const RadioImage& image, Generation generation) {
       int code = RevertCode(entry, generation, priority, GetOptions(image).revertCode);
       if (code != 0) FUZZ_CHECK(RevertEntry(code, generation, priority) == entry);
     }
-  int bandwidth = BandwidthSummary(image), power = PowerSummary(image);
-  FUZZ_CHECK(bandwidth >= -1 && bandwidth <= 2 && power >= -1 && power <= 2);
+  int bandwidth = BandwidthSummary(image);
+  FUZZ_CHECK(bandwidth >= -1 && bandwidth <= 2);
+  // A summary is a choice that leaves the channels as they are.
+  if (std::optional<PowerChoice> power = PowerSummary(image)) {
+    RadioImage applied = image;
+    ApplyPowerChoice(applied, *power);
+    FUZZ_CHECK(applied == image);
+  }
 }
 
 // What the desktop shows, prints and writes from the image.

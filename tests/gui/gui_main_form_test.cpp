@@ -304,16 +304,82 @@ class MainFormTest : public FormFixture {
     RadioImage image = FullTable();
     SetAllChannelsPower(image, false);
     qtr::Options o = GetOptions(image);
-    o.power = 1;
+    o.power = PowerChoice::AllLow;
     SetOptions(image, o);
     state_.SetImage(image, Generation::Two, "", false);
     MainForm form(state_, ui_, nullptr);
     QCOMPARE(form.powerBox()->currentIndex(), 1);
     EditChannelWith(form, ui_, 4, [&](ChannelEditDialog& dialog) { ClickIndicator(dialog.highPowerBox()); });
     QCOMPARE(form.powerBox()->currentIndex(), 2);
-    QCOMPARE(GetOptions(state_.image).power, 2);
+    QCOMPARE(GetOptions(state_.image).power, PowerChoice::PerChannel);
     QVERIFY(!form.disablePowerSwitchBox()->isEnabled());
     QCOMPARE(form.grid()->CellText(4, ChannelGrid::kPower), QString::fromStdString(state_.LoadText(4049)));
+  }
+
+  // The bandwidth and power boxes speak for every used channel: "all narrow" and "all low" set each channel
+  // at once and the grid shows it, "per channel" leaves the channels alone; each choice is one step that undo
+  // takes back whole, the option byte's power bits with the channels.
+  void bandwidthAndPowerBoxesSetEveryChannel() {
+    Reset();
+    RadioImage image = FullTable();  // every channel wide and high power
+    SetChannelWide(image, 2, false);
+    state_.SetImage(image, Generation::Two, "", false);
+    MainForm form(state_, ui_, nullptr);
+    QVERIFY(ShowActive(form));
+    QCOMPARE(form.bandwidthBox()->currentIndex(), 2);  // mixed
+    const QString narrow = QString::fromStdString(state_.LoadText(4048));
+    const QString low = QString::fromStdString(state_.LoadText(4050));
+
+    ChooseRow(form.bandwidthBox(), 1);
+    for (int n = 1; n <= kChannelCount; ++n) {
+      QVERIFY2(!GetChannel(state_.image, n)->wide(), qPrintable(QString::number(n)));
+      QCOMPARE(form.grid()->CellText(n, ChannelGrid::kWidth), narrow);
+    }
+    const RadioImage allNarrow = state_.image;
+
+    ChooseRow(form.powerBox(), 1);
+    QCOMPARE(GetOptions(state_.image).power, PowerChoice::AllLow);
+    for (int n = 1; n <= kChannelCount; ++n) {
+      QVERIFY2(!GetChannel(state_.image, n)->highPower(), qPrintable(QString::number(n)));
+      QCOMPARE(form.grid()->CellText(n, ChannelGrid::kPower), low);
+    }
+    const RadioImage allLow = state_.image;
+
+    // "Per channel" leaves each channel as the table shows it.
+    ChooseRow(form.powerBox(), 2);
+    QCOMPARE(GetOptions(state_.image).power, PowerChoice::PerChannel);
+    QCOMPARE(state_.image.Span(kChannelTableAddr, kChannelCount * kRecordBytes),
+             allLow.Span(kChannelTableAddr, kChannelCount * kRecordBytes));
+
+    QVERIFY(state_.Undo());
+    QCOMPARE(state_.image, allLow);
+    QVERIFY(state_.Undo());
+    QCOMPARE(state_.image, allNarrow);
+    QVERIFY(state_.Undo());
+    QCOMPARE(state_.image, image);
+    QVERIFY(!state_.history().CanUndo());
+  }
+
+  // A narrow-only edition takes "all wide" as "all narrow": a file whose channels came wide goes narrow,
+  // and the box shows what the channels hold.
+  void narrowOnlyEditionKeepsItsChannelsNarrow() {
+    Reset("qtr23k");
+    RadioImage image = FullTable();  // every channel wide
+    SetChannelWide(image, 2, false);
+    state_.SetImage(image, Generation::Two, "", false);
+    MainForm form(state_, ui_, nullptr);
+    QVERIFY(ShowActive(form));
+    QCOMPARE(form.bandwidthBox()->currentIndex(), 2);
+    ChooseRow(form.bandwidthBox(), 0);
+    QCOMPARE(form.bandwidthBox()->currentIndex(), 1);
+    const QString narrow = QString::fromStdString(state_.LoadText(4048));
+    for (int n = 1; n <= kChannelCount; ++n) {
+      QVERIFY2(!GetChannel(state_.image, n)->wide(), qPrintable(QString::number(n)));
+      QCOMPARE(form.grid()->CellText(n, ChannelGrid::kWidth), narrow);
+    }
+    QVERIFY(state_.Undo());
+    QCOMPARE(state_.image, image);
+    QVERIFY(!state_.history().CanUndo());
   }
 
   // With the interface locked the keyboard still reaches the channels: Tab walks every cell of the

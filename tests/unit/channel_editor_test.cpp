@@ -119,7 +119,7 @@ TEST(ChannelEditor, StoringAChannelKeepsThePowerSummaryTrue) {
   ChannelEditor ed(Context());
   RadioImage image = DefaultImage("F8");
   Options o = GetOptions(image);
-  o.power = 1;  // all low
+  o.power = PowerChoice::AllLow;
   SetOptions(image, o);
   SetAllChannelsPower(image, false);
   ChannelDefaults low = InitialChannelDefaults(ed.context());
@@ -127,31 +127,31 @@ TEST(ChannelEditor, StoringAChannelKeepsThePowerSummaryTrue) {
   ChannelEdit second = ed.Load(image, 2);
   ed.CommitRx(second, "405", low);
   ed.Store(image, second);
-  EXPECT_EQ(GetOptions(image).power, 1);
+  EXPECT_EQ(GetOptions(image).power, PowerChoice::AllLow);
   ChannelEdit first = ed.Load(image, 1);
   first.highPower = true;
   ed.Store(image, first);
-  EXPECT_EQ(GetOptions(image).power, 2);  // one high, one low: per channel
+  EXPECT_EQ(GetOptions(image).power, PowerChoice::PerChannel);  // one high, one low
   EXPECT_EQ(image.Bit(0x03C4, 2), 1);
   second.highPower = true;
   ed.Store(image, second);
-  EXPECT_EQ(GetOptions(image).power, 2);
+  EXPECT_EQ(GetOptions(image).power, PowerChoice::PerChannel);
   // All high, and the only channel goes low: all low.
   RadioImage one = DefaultImage("F8");
   o = GetOptions(one);
-  o.power = 0;
+  o.power = PowerChoice::AllHigh;
   SetOptions(one, o);
   ChannelEdit only = ed.Load(one, 1);
   only.highPower = false;
   ed.Store(one, only);
-  EXPECT_EQ(GetOptions(one).power, 1);
+  EXPECT_EQ(GetOptions(one).power, PowerChoice::AllLow);
   EXPECT_EQ(one.Bit(0x03C4, 0), 0);
   // With no channel left the stored choice stays.
   ed.CommitRx(only, "", low);
-  o.power = 0;
+  o.power = PowerChoice::AllHigh;
   SetOptions(one, o);
   ed.Store(one, only);
-  EXPECT_EQ(GetOptions(one).power, 0);
+  EXPECT_EQ(GetOptions(one).power, PowerChoice::AllHigh);
 }
 
 // What the dialog shows is what it writes: an empty channel has no switch on, and a stored channel keeps a

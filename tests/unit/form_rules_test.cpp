@@ -119,9 +119,10 @@ TEST(FormRules, ChannelWideChangesTouchOnlyUsedChannels) {
   EXPECT_FALSE(GetChannel(image, 1)->highPower());
   EXPECT_TRUE(GetChannel(image, 2)->wide());
   EXPECT_EQ(image.Span(ChannelAddr(3), 16), std::string(32, 'F'));
-  EXPECT_EQ(PowerSummary(image), 1);
+  EXPECT_EQ(PowerSummary(image), PowerChoice::AllLow);
   ClearChannelTable(image);
   EXPECT_EQ(ScanCount(image), 0);
+  EXPECT_EQ(PowerSummary(image), std::nullopt);
   EXPECT_EQ(image.Span(0x0370, 1), "FF");
   EXPECT_EQ(image.Span(0x036F, 1), "00");
   for (int n = 1; n <= 16; ++n) EXPECT_FALSE(GetChannel(image, n));
@@ -143,7 +144,8 @@ TEST(FormRules, PowerAndBandwidthBoxesSpeakForEveryChannel) {
     SetChannelHighPower(image, 2, !c.on);
     SetChannelWide(image, 2, !c.on);
     RadioImage before = image;
-    EXPECT_EQ(c.power ? ApplyPowerChoice(image, c.entry) : ApplyBandwidthChoice(image, c.entry), c.applied);
+    EXPECT_EQ(c.power ? ApplyPowerChoice(image, PowerChoiceAt(c.entry)) : ApplyBandwidthChoice(image, c.entry),
+              c.applied);
     if (!c.applied) {
       EXPECT_EQ(image, before);
       continue;

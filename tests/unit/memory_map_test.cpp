@@ -84,7 +84,7 @@ TEST(MemoryMap, ChannelsDecodeAsWritten) {
   EXPECT_TRUE(GetScan(image, 2));  // any non-zero byte is scanned
   EXPECT_EQ(ScanCount(image), 3);
   EXPECT_EQ(BandwidthSummary(image), 2);
-  EXPECT_EQ(PowerSummary(image), 2);
+  EXPECT_EQ(PowerSummary(image), PowerChoice::PerChannel);
 }
 
 TEST(MemoryMap, ChannelRecordRoundTrip) {
@@ -121,7 +121,7 @@ TEST(MemoryMap, OptionsDecodeWithFallbacks) {
   EXPECT_EQ(o.batterySaveRatio, 1);
   EXPECT_FALSE(o.emergencyAlarm);
   EXPECT_EQ(o.tailElimination, kTail120And180);
-  EXPECT_EQ(o.power, 1);  // E2: bit 2 clear, bit 0 clear = all low
+  EXPECT_EQ(o.power, PowerChoice::AllLow);  // E2: bit 2 clear, bit 0 clear = all low
   EXPECT_FALSE(o.disablePowerSwitch);
   EXPECT_TRUE(o.wiredClone);
   EXPECT_TRUE(o.manualAdjust);
@@ -134,7 +134,7 @@ TEST(MemoryMap, StoringKeepsBitsNoFieldOwns) {
   Options o = GetOptions(image);
   o.beep = true;
   o.tailElimination = kTail120;
-  o.power = 2;
+  o.power = PowerChoice::PerChannel;
   o.priorityChannel = 0;
   ASSERT_TRUE(SetOptions(image, o));
   EXPECT_EQ(image.Byte(0x03C0), 0x0C | 0x01 | 0x80);
@@ -142,7 +142,7 @@ TEST(MemoryMap, StoringKeepsBitsNoFieldOwns) {
   EXPECT_EQ(image.Byte(0x0261), 0);
   Options back = GetOptions(image);
   EXPECT_EQ(back.tailElimination, kTail120);
-  EXPECT_EQ(back.power, 2);
+  EXPECT_EQ(back.power, PowerChoice::PerChannel);
   // A stored image decodes to the same options.
   RadioImage copy = image;
   ASSERT_TRUE(SetOptions(copy, back));

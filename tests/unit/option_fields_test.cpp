@@ -40,7 +40,7 @@ TEST(OptionFields, RowsOwnDistinctBitsInsideTheWrittenBytes) {
   std::map<int, int> owned;  // bits of each byte some row owns
   for (const OptionFieldRow& row : OptionFieldTable()) {
     SCOPED_TRACE(row.diffKey);
-    EXPECT_TRUE((row.number == nullptr) != (row.flag == nullptr));
+    EXPECT_EQ((row.number != nullptr) + (row.flag != nullptr) + (row.power != nullptr), 1) << "one field";
     EXPECT_GT(row.mask, 0);
     EXPECT_EQ(row.mask & ~0xFF, 0);
     EXPECT_TRUE(row.addr >= 0 && row.addr < kWriteEnd) << "a normal write sends the field";
@@ -66,7 +66,7 @@ TEST(OptionFields, RowsOwnDistinctBitsInsideTheWrittenBytes) {
   }
   // A row reaches its field and no other.
   for (const OptionFieldRow& row : OptionFieldTable())
-    EXPECT_EQ(row.flag ? &OptionRow(row.flag) : &OptionRow(row.number), &row);
+    EXPECT_EQ(row.flag ? &OptionRow(row.flag) : row.power ? &OptionRow(row.power) : &OptionRow(row.number), &row);
 }
 
 // Every entry of every field, set on a messy image, reads back as set; only the field's own bits change,

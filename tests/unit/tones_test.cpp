@@ -18,6 +18,7 @@ TEST(Tones, TextWordAndCsvWordAgree) {
       {"254.1", "4125", "254.1", 'N'}, {"69.3", "9306", "69.3", 'N'},
       {"88.6", "8608", "88.6", 'N'},  // 88.6 is on no list
       {"100.5", "0510", "100.5", 'N'}, {"399.9", "9939", "399.9", 'N'},
+      {"488.5", "8548", "488.5", 'N'},  // a word from a radio with bit 6 set: it reads back as it came
       {"D023N", "2380", "023", 'N'},   {"D023I", "23C0", "023", 'R'},
       {"D754N", "5487", "754", 'N'},   {"D777I", "77C7", "777", 'R'},  // D777 on no list
       {"D0ABN", "AB80", "0AB", 'N'},  // a word from a radio whose digits are no octal code keeps them

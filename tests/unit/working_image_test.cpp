@@ -94,7 +94,7 @@ std::vector<EditPath> Paths() {
       {"form: power all low",
        [](AppState&, ImageSnapshot& s) {
          Options shown = GetOptions(s.image), now = shown;
-         now.power = 1;
+         now.power = PowerChoice::AllLow;
          ApplyPowerChoice(s.image, now.power);
          UpdateOptions(s.image, now, shown);
        },

@@ -201,9 +201,9 @@ void ApplyChannelDependencies(RadioImage& image, Generation generation) {
   ApplyScanDependencies(image, generation);
   // "All high" or "all low" makes the radio ignore the channels' own power: once the channels no longer
   // agree with it, the summary follows them. "Per channel" is right for any channels and stays.
-  int power = PowerSummary(image);
-  if (Options o = GetOptions(image); power >= 0 && o.power != 2 && o.power != power) {
-    o.power = power;
+  std::optional<PowerChoice> power = PowerSummary(image);
+  if (Options o = GetOptions(image); power && o.power != PowerChoice::PerChannel && o.power != *power) {
+    o.power = *power;
     UpdateOptions(image, o);
   }
 }

@@ -96,9 +96,9 @@ void SetAllChannelsWide(RadioImage& image, bool wide) {
   for (int n = 1; n <= kChannelCount; ++n) SetChannelWide(image, n, wide);
 }
 
-bool ApplyPowerChoice(RadioImage& image, int entry) {
-  if (entry == 2) return false;
-  SetAllChannelsPower(image, entry == 0);
+bool ApplyPowerChoice(RadioImage& image, PowerChoice choice) {
+  if (choice == PowerChoice::PerChannel) return false;
+  SetAllChannelsPower(image, choice == PowerChoice::AllHigh);
   return true;
 }
 

@@ -59,11 +59,12 @@ ChannelEditLocks ChannelEditLocksFor(const std::string& edition, const std::stri
 // Sets the power or bandwidth bit of every used channel.
 void SetAllChannelsPower(RadioImage& image, bool high);
 void SetAllChannelsWide(RadioImage& image, bool wide);
-// The main form's power and bandwidth boxes speak for every channel: entry 0 all high / all wide, 1 all
-// low / all narrow; 2 (per channel) leaves the channels alone. True when the channels were set.
-bool ApplyPowerChoice(RadioImage& image, int entry);
+// The main form's power and bandwidth boxes speak for every channel: all high / all wide (entry 0), all
+// low / all narrow (1); per channel (2) leaves the channels alone. True when the channels were set.
+bool ApplyPowerChoice(RadioImage& image, PowerChoice choice);
 bool ApplyBandwidthChoice(RadioImage& image, int entry);
-// The bandwidth box after a choice: an edition whose radios are narrow only shows "all narrow" again.
+// The bandwidth choice an edition takes: one whose radios are narrow only takes "all wide" as "all
+// narrow", so its channels stay narrow and the box shows what they hold.
 int BandwidthEntryAfterChoice(const std::string& edition, int entry);
 // Delete all in the channel dialog: ClearChannelTable, then scan, priority and revert off, TX pause
 // and dwell back to 3.0 s and no look-back.

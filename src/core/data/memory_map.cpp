@@ -239,7 +239,11 @@ int Summary(const RadioImage& image, bool (Channel::*first)() const) {
 
 int BandwidthSummary(const RadioImage& image) { return Summary(image, &Channel::wide); }
 
-int PowerSummary(const RadioImage& image) { return Summary(image, &Channel::highPower); }
+std::optional<PowerChoice> PowerSummary(const RadioImage& image) {
+  int summary = Summary(image, &Channel::highPower);
+  if (summary < 0) return std::nullopt;
+  return static_cast<PowerChoice>(summary);
+}
 
 int CalibrationItemCount(Generation generation) {
   return generation == Generation::One ? kCalibrationItemsGen1 : kCalibrationItemsGen2;

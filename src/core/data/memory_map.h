@@ -88,6 +88,14 @@ constexpr int kOptionWiredCloneMask      = 0x08;  // clear: wired clone mode
 constexpr int kOptionManualAdjustMask    = 0x10;  // clear: manual adjust mode
 // clang-format on
 
+// The power choice of the option byte: one level for every channel, or each channel's own. The values
+// are the entries of the power box.
+enum class PowerChoice { AllHigh = 0, AllLow = 1, PerChannel = 2 };
+// The choice at a box entry; no entry (-1) or one past the box is all low, both bits clear.
+constexpr PowerChoice PowerChoiceAt(int entry) {
+  return entry == 0 ? PowerChoice::AllHigh : entry == 2 ? PowerChoice::PerChannel : PowerChoice::AllLow;
+}
+
 // One 16-byte channel record, decoded.
 struct Channel {
   Frequency rx;
@@ -173,7 +181,7 @@ struct Options {
   int batterySaveRatio = 0;  // 0 = 1:2, 1 = 1:4
   bool emergencyAlarm = false;
   int tailElimination = kTail180;
-  int power = 0;  // 0 all high, 1 all low, 2 per channel
+  PowerChoice power = PowerChoice::AllHigh;
   bool disablePowerSwitch = false;
   bool wiredClone = false;
   bool manualAdjust = false;
@@ -230,7 +238,8 @@ bool SetCalibration(RadioImage& image, Generation generation, const std::vector<
 
 // Bandwidth summary over the used channels: 0 all wide, 1 all narrow, 2 mixed, -1 no used channel.
 int BandwidthSummary(const RadioImage& image);
-// Power summary over the used channels: 0 all high, 1 all low, 2 mixed, -1 no used channel.
-int PowerSummary(const RadioImage& image);
+// Power summary over the used channels: all high, all low, per channel when they differ; none without a
+// used channel.
+std::optional<PowerChoice> PowerSummary(const RadioImage& image);
 
 }  // namespace qtr

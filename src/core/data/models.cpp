@@ -169,7 +169,7 @@ RadioImage DefaultImageForDescriptor(const std::string& code, const std::string&
   o.monitorKey = 1;  // momentary
   o.timeOut = 2;     // 60 s
   o.beep = o.batterySave = true;
-  o.power = 2;  // per channel
+  o.power = PowerChoice::PerChannel;
   // Generation 1 has no voice bytes: FF FF there marks its images.
   o.voiceType = o.voiceLanguage = generation == Generation::One ? 0xFF : 0;
   SetOptions(image, o);

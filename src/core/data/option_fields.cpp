@@ -70,7 +70,7 @@ std::vector<OptionFieldRow> MakeTable() {
        .list = L::Tail, .entries = {{0, "120°", 0}, {0, "180°", 1}, {0, "120°+180°", 2}},
        .diffKey = "tail elimination", .diffName = 4078, .printName = 4078, .printAt = 14,
        .jsonKey = "tail_elimination", .json = J::Word, .jsonWords = {"120", "180", "120+180"}},
-      {.number = &Options::power, .addr = kOptionByteAddr, .mask = kOptionAllHighMask | kOptionPerChannelPowerMask,
+      {.power = &Options::power, .addr = kOptionByteAddr, .mask = kOptionAllHighMask | kOptionPerChannelPowerMask,
        .coding = C::PowerMode, .entries = Numbered({4037, 4038, 4036}), .diffKey = "power", .diffName = 4012,
        .printName = 4012, .printAt = 8, .jsonKey = "power", .json = J::Word,
        .jsonWords = {"all_high", "all_low", "per_channel"}},
@@ -121,21 +121,31 @@ const std::vector<OptionFieldRow>& OptionFieldTable() {
   return table;
 }
 
-const OptionFieldRow& OptionRow(int Options::*field) {
+namespace {
+
+template <class T>
+const OptionFieldRow& RowOf(T Options::*field, T Options::*OptionFieldRow::*member) {
   const auto& table = OptionFieldTable();
-  return *std::find_if(table.begin(), table.end(), [&](const OptionFieldRow& r) { return r.number == field; });
+  return *std::find_if(table.begin(), table.end(), [&](const OptionFieldRow& r) { return r.*member == field; });
 }
 
-const OptionFieldRow& OptionRow(bool Options::*field) {
-  const auto& table = OptionFieldTable();
-  return *std::find_if(table.begin(), table.end(), [&](const OptionFieldRow& r) { return r.flag == field; });
-}
+}  // namespace
 
-int EntryOf(const OptionFieldRow& row, const Options& o) { return row.flag ? (o.*row.flag ? 1 : 0) : o.*row.number; }
+const OptionFieldRow& OptionRow(int Options::*field) { return RowOf(field, &OptionFieldRow::number); }
+const OptionFieldRow& OptionRow(bool Options::*field) { return RowOf(field, &OptionFieldRow::flag); }
+const OptionFieldRow& OptionRow(PowerChoice Options::*field) { return RowOf(field, &OptionFieldRow::power); }
+
+int EntryOf(const OptionFieldRow& row, const Options& o) {
+  if (row.flag) return o.*row.flag ? 1 : 0;
+  if (row.power) return static_cast<int>(o.*row.power);
+  return o.*row.number;
+}
 
 void SetEntry(const OptionFieldRow& row, Options& o, int entry) {
   if (row.flag)
     o.*row.flag = entry == 1;
+  else if (row.power)
+    o.*row.power = PowerChoiceAt(entry);
   else
     o.*row.number = entry;
 }
@@ -161,7 +171,10 @@ int ReadEntry(const OptionFieldRow& row, const RadioImage& image) {
     }
     case C::PowerMode: {
       if (!available) byte = 0;
-      return byte & kOptionPerChannelPowerMask ? 2 : byte & kOptionAllHighMask ? 0 : 1;
+      PowerChoice choice = byte & kOptionPerChannelPowerMask ? PowerChoice::PerChannel
+                           : byte & kOptionAllHighMask       ? PowerChoice::AllHigh
+                                                             : PowerChoice::AllLow;
+      return static_cast<int>(choice);
     }
   }
   return 0;
@@ -188,7 +201,11 @@ bool WriteEntry(const OptionFieldRow& row, RadioImage& image, int entry) {
       break;
     case C::PowerMode:
       // Per channel leaves the all-high bit as it was.
-      value = entry == 2 ? (byte | kOptionPerChannelPowerMask) : (entry == 0 ? kOptionAllHighMask : 0);
+      switch (PowerChoiceAt(entry)) {
+        case PowerChoice::AllHigh: value = kOptionAllHighMask; break;
+        case PowerChoice::AllLow: value = 0; break;
+        case PowerChoice::PerChannel: value = byte | kOptionPerChannelPowerMask; break;
+      }
       break;
   }
   return image.SetByte(row.addr, Merge(byte, row.mask, value));

@@ -55,8 +55,9 @@ enum class OptionJson {
 enum class OptionGroup { Features, Scan };
 
 struct OptionFieldRow {
-  int Options::*number = nullptr;  // the field in Options: a number or a flag
+  int Options::*number = nullptr;  // the field in Options: a number, a flag or the power choice
   bool Options::*flag = nullptr;
+  PowerChoice Options::*power = nullptr;
   int addr = 0;
   int mask = 0xFF;  // the bits of the byte the field owns
   OptionCoding coding = OptionCoding::Byte;
@@ -79,6 +80,7 @@ struct OptionFieldRow {
 const std::vector<OptionFieldRow>& OptionFieldTable();
 const OptionFieldRow& OptionRow(int Options::*field);
 const OptionFieldRow& OptionRow(bool Options::*field);
+const OptionFieldRow& OptionRow(PowerChoice Options::*field);
 
 // The entry (or stored code: Raw) a row's field holds in o, and setting it.
 int EntryOf(const OptionFieldRow& row, const Options& o);

@@ -41,16 +41,17 @@ Tone Tone::FromWord(const std::string& hex4) {
   if (word == "FFFF") return {};
   int high = static_cast<int>(HexToInt(word.substr(0, 2)));
   if (high & 0x80) return Dcs(static_cast<int>(HexToInt(word.substr(1, 3))), (high & 0x40) != 0);
-  // The tenths as decimal digits; the two top bits of a CTCSS word are not part of the number.
+  // The tenths as the word's four decimal digits; bit 7 clear, so the first digit is 0..7.
   return Ctcss(static_cast<int>(DecToInt(word)));
 }
 
 std::string Tone::Word() const {
   int hi = 0xFF, lo = 0xFF;
   if (kind_ == Kind::Ctcss) {
-    // The last four decimal digits of the tenths, read as hex: 88.5 is 0885.
+    // The last four decimal digits of the tenths, read as hex: 88.5 is 0885. Only bit 7 (DCS) is kept
+    // clear, so that a word read from a radio (bit 6 set: 400.0 Hz and up) is written back as it came.
     int digits = static_cast<int>(HexToInt(std::to_string(value_ % 10000)));
-    hi = (digits >> 8) & 0x3F;
+    hi = (digits >> 8) & 0x7F;
     lo = digits & 0xFF;
   } else if (kind_ == Kind::Dcs) {
     hi = 0x80 | (inverted_ ? 0x40 : 0) | (value_ >> 8);

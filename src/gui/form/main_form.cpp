@@ -369,7 +369,7 @@ void MainForm::RefreshFromImage() {
   SelectCode(voiceLanguageBox_, o.voiceLanguage, 1);
   SelectCode(voiceTypeBox_, o.voiceType, 1);
   for (QComboBox* box : {voiceLanguageBox_, voiceTypeBox_}) box->setEnabled(HasVoiceOptions(state_.generation));
-  disablePowerSwitchBox_->setEnabled(o.power != 2);
+  disablePowerSwitchBox_->setEnabled(o.power != PowerChoice::PerChannel);
   grid_->FillFromImage();
   int bw = BandwidthSummary(image);
   bandwidthBox_->setCurrentIndex(
@@ -436,7 +436,9 @@ void MainForm::OnPriorityChanged() {
   filling_ = false;
 }
 
-void MainForm::OnPowerChanged() { disablePowerSwitchBox_->setEnabled(powerBox_->currentIndex() != 2); }
+void MainForm::OnPowerChanged() {
+  disablePowerSwitchBox_->setEnabled(PowerChoiceAt(powerBox_->currentIndex()) != PowerChoice::PerChannel);
+}
 
 Options MainForm::ControlValues() const {
   Options o = GetOptions(state_.image);
@@ -454,7 +456,7 @@ Options MainForm::ControlValues() const {
 
 bool MainForm::StoreControls(RadioImage& image) {
   Options now = ControlValues();
-  int bandwidth = bandwidthBox_->currentIndex();
+  int bandwidth = BandwidthEntryAfterChoice(state_.edition, bandwidthBox_->currentIndex());
   bool channels = false;
   if (now.power != shown_.power) channels |= ApplyPowerChoice(image, now.power);
   if (bandwidth != shownBandwidth_) channels |= ApplyBandwidthChoice(image, bandwidth);
@@ -475,15 +477,12 @@ void MainForm::Edited() {
   bool channels = false;
   state_.Edit(
       Text(8308).toStdString(), [&](ImageSnapshot& s) { channels = StoreControls(s.image); }, this);
-  if (!channels) return;
-  grid_->FillFromImage();
-  int shown = BandwidthEntryAfterChoice(state_.edition, shownBandwidth_);
-  if (shown != shownBandwidth_) {
+  if (bandwidthBox_->currentIndex() != shownBandwidth_) {
     filling_ = true;
-    bandwidthBox_->setCurrentIndex(shown);
-    shownBandwidth_ = shown;
+    bandwidthBox_->setCurrentIndex(shownBandwidth_);
     filling_ = false;
   }
+  if (channels) grid_->FillFromImage();
 }
 
 void MainForm::SelectModelRow(int row) {
