@@ -16,7 +16,7 @@ int RunDiff(Context& ctx) {
   }
   if (int rc = LoadFile(ctx, pos[0])) return rc;
   RadioImage a = ctx.state.image;
-  int generationA = ctx.state.generation;
+  Generation generationA = ctx.state.generation;
   if (int rc = LoadFile(ctx, pos[1])) return rc;
   std::vector<FieldChange> changes =
       DiffImages(a, generationA, ctx.state.image, ctx.state.generation, WordsOf(ctx.state));

@@ -19,7 +19,7 @@ int RunIdent(Context& ctx) {
   if (!port) return kUsage;
   IdentResult r = IdentifyRadio(*port, CliCallbacks(ctx));
   if (!r.ok()) return Fail(ctx, r.message, r.messageArg);
-  std::cout << "model " << r.modelCode << " generation " << r.generation << std::endl;
+  std::cout << "model " << r.modelCode << " generation " << GenerationNumber(r.generation) << std::endl;
   return kOk;
 }
 

@@ -21,7 +21,7 @@ int RunNew(Context& ctx) {
     return kUsage;
   }
   // Every other code fixes its band; a key would only put a foreign descriptor into its image.
-  if (!band.empty() && !IsOpenCode(model, 2)) {
+  if (!band.empty() && !IsOpenCode(model, Generation::Two)) {
     ctx.Message(kMsgBandOfModel, model);
     return kUsage;
   }

@@ -43,7 +43,7 @@ ordered_json ChannelJson(const RadioImage& image, int n) {
 const char* const kBandwidth[] = {"all_wide", "all_narrow", "mixed"};
 
 // The fields of one group of the option field table, each under its JSON key.
-ordered_json GroupJson(const RadioImage& image, int generation, OptionGroup group) {
+ordered_json GroupJson(const RadioImage& image, Generation generation, OptionGroup group) {
   Options o = GetOptions(image);
   ordered_json j;
   for (const OptionFieldRow& row : OptionFieldTable()) {
@@ -71,14 +71,14 @@ ordered_json GroupJson(const RadioImage& image, int generation, OptionGroup grou
   return j;
 }
 
-ordered_json OptionsJson(const RadioImage& image, int generation) {
+ordered_json OptionsJson(const RadioImage& image, Generation generation) {
   ordered_json j = GroupJson(image, generation, OptionGroup::Features);
   int bw = BandwidthSummary(image);
   j["bandwidth"] = bw < 0 ? nullptr : ordered_json(kBandwidth[bw]);
   return j;
 }
 
-ordered_json ScanJson(const RadioImage& image, int generation) {
+ordered_json ScanJson(const RadioImage& image, Generation generation) {
   ordered_json j = GroupJson(image, generation, OptionGroup::Scan);
   ordered_json list = ordered_json::array();
   for (int n = 1; n <= kChannelCount; ++n)
@@ -99,7 +99,7 @@ ordered_json ImageJson(const AppState& s) {
   const RadioImage& image = s.image;
   ordered_json j;
   j["model_code"] = s.modelCode;
-  j["generation"] = s.generation;
+  j["generation"] = GenerationNumber(s.generation);
   j["band"] = {{"low", s.band.low.mhz()}, {"high", s.band.high.mhz()}};
   j["band_descriptor"] = ToUpper(image.Span(kBandDescriptorAddr, kBandDescriptorBytes));
   BandDescriptor d = GetBandDescriptor(image);
@@ -125,8 +125,8 @@ ordered_json ImageJson(const AppState& s) {
 
 void PrintText(const AppState& s, std::ostream& out) {
   const RadioImage& image = s.image;
-  out << "model " << s.modelCode << "  generation " << s.generation << "  band " << s.band.low.Text() << " - "
-      << s.band.high.Text() << " MHz\n";
+  out << "model " << s.modelCode << "  generation " << GenerationNumber(s.generation) << "  band " << s.band.low.Text()
+      << " - " << s.band.high.Text() << " MHz\n";
   out << " CH  RX         TX         RX tone  TX tone  BCL BS  SCAN W/N  POWER\n";
   for (int n = 1; n <= kChannelCount; ++n) {
     auto c = GetChannel(image, n);

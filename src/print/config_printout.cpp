@@ -62,7 +62,7 @@ PrintBlock ModelBlock(const AppState& s) {
       {T(4001), model},
       {T(8051), Q(s.modelCode)},
       {T(8052), Q(s.band.low.Text(3) + " - " + s.band.high.Text(3) + " MHz")},
-      {T(8053), QString::number(s.generation)},
+      {T(8053), QString::number(GenerationNumber(s.generation))},
       {T(8056), Q(d.firstIf.Text(2) + " MHz")},
       {T(8057), T(d.highSide ? kTextOn : kTextOff)},
       {T(2013), s.filePath.empty() ? T(90026) : Q(s.filePath)},

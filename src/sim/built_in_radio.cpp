@@ -22,7 +22,7 @@ RadioImage DemoImage(const std::string& edition) {
   long long span = (band.high - band.low).units();
   for (int n = 1; n <= kChannelCount; ++n) {
     Frequency f0 = band.low + Frequency::Units(span * (n - 1) / kChannelCount) + Frequency::Units(1250);
-    SnappedFrequency f = SnapToStep(f0, 2);
+    SnappedFrequency f = SnapToStep(f0, Generation::Two);
     Channel c;
     c.rx = f.frequency;
     c.tx = f.frequency;

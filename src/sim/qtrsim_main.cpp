@@ -4,11 +4,13 @@
 #include <atomic>
 #include <csignal>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/app/version.h"
 #include "core/data/codecs.h"
+#include "core/data/generation.h"
 #include "core/data/models.h"
 #include "core/files/param_file.h"
 #include "core/link/frame_link.h"
@@ -97,7 +99,7 @@ int main(int argc, char** argv) {
                  args[at].toLatin1().toStdString());
   if (!faultError.empty()) return Usage(faultError);
   auto value = [&parser](const char* name) { return parser.value(QLatin1String(name)).toLatin1().toStdString(); };
-  std::string model = ToUpper(value("model")), generation = value("generation"), imagePath = value("image"),
+  std::string model = ToUpper(value("model")), generationText = value("generation"), imagePath = value("image"),
               band = ToUpper(value("band")), savePath = value("save");
   sim::PtyOptions options;
   options.pace = parser.isSet("pace");
@@ -105,7 +107,8 @@ int main(int argc, char** argv) {
   bool verbose = parser.isSet("v");
   if (!model.empty() && (model.size() != 2 || !IsHexText(model) || HexToInt(model) < 0xF0))
     return Usage("--model takes a code F0..FF");
-  if (!generation.empty() && generation != "1" && generation != "2") return Usage("--generation takes 1 or 2");
+  std::optional<Generation> generation = ParseGeneration(generationText);
+  if (!generationText.empty() && !generation) return Usage("--generation takes 1 or 2");
   if (!band.empty() && (band.size() != 26 || !IsHexText(band))) return Usage("--band takes 26 hex digits");
 
   sim::RadioConfig config;
@@ -119,10 +122,10 @@ int main(int argc, char** argv) {
     }
     config.memory = f.image;
     if (model.empty()) model = ModelCodeOfImage(f.image);
-    if (generation.empty()) generation = std::to_string(GenerationOfImage(f.image));
+    if (!generation) generation = GenerationOfImage(f.image);
   }
   config.model = model.empty() ? "F8" : model;
-  config.generation = generation == "1" ? 1 : 2;
+  config.generation = generation.value_or(Generation::Two);
 
   sim::RadioEmulator radio(config);
   auto save = [&savePath](const RadioImage& memory) {

@@ -110,7 +110,7 @@ Bytes IdentReplyFor(const std::string& model) { return HexToBytes("5033313037" +
 RadioEmulator::RadioEmulator(RadioConfig config)
     : memory_(std::move(config.memory)),
       model_(ToUpper(config.model)),
-      generation_(config.generation == 1 ? 1 : 2),
+      generation_(config.generation),
       faults_(std::move(config.faults)) {
   if (memory_.empty()) memory_ = DefaultImage(model_, "", generation_);
   std::string& text = memory_.text();
@@ -154,7 +154,7 @@ RadioOutput RadioEmulator::Receive(const Bytes& chunk) {
 
 size_t RadioEmulator::IdleFrame(const Bytes& in, RadioOutput& out) {
   if (in[0] == 0x02) {
-    if (generation_ == 1) awake_ = true;
+    if (generation_ == Generation::One) awake_ = true;
     return 1;
   }
   Match m = MatchWord(in, kProgram);
@@ -162,7 +162,7 @@ size_t RadioEmulator::IdleFrame(const Bytes& in, RadioOutput& out) {
   if (m == Match::No) return 1;
   // A generation-1 radio sleeps until the wake-up byte; a generation-2 radio answers at once, and so
   // does a generation-1 radio left in test mode.
-  if (generation_ == 2 || awake_ || faults_.leftInTest) {
+  if (generation_ == Generation::Two || awake_ || faults_.leftInTest) {
     state_ = State::Programming;
     sessionWrote_ = false;
     keyReceived_ = false;
@@ -189,14 +189,14 @@ size_t RadioEmulator::ProgrammingFrame(const Bytes& in, RadioOutput& out) {
     }
     default: break;
   }
-  const Bytes& testWord = generation_ == 1 ? kTestWordGen1 : kTestWordGen2;
+  const Bytes& testWord = generation_ == Generation::One ? kTestWordGen1 : kTestWordGen2;
   for (const Bytes* word : {&kProgram, &kTestWordGen1, &kTestWordGen2}) {
     Match m = MatchWord(in, *word);
     if (m == Match::Partial) return 0;
     if (m == Match::No) continue;
     if (word == &kProgram) {
       // PROGRAM again: a generation-2 radio starts a new session, a generation-1 radio falls asleep.
-      if (generation_ == 2) {
+      if (generation_ == Generation::Two) {
         sessionWrote_ = false;
         keyReceived_ = false;
         out.replies.push_back({{kAck}, 0});
@@ -224,8 +224,8 @@ size_t RadioEmulator::TestFrameLength(const Bytes& in) const {
     case 0x57: return n < 4 ? 4 : 4u + in[3];
     // A generation-1 radio also has the value codes 52 and 53: their frames are two bytes on the line,
     // a block read four and a signalling frame three.
-    case 0x52: return generation_ == 1 && n == 2 ? 2 : 4;
-    case 0x53: return generation_ == 1 && n == 2 ? 2 : 3;
+    case 0x52: return generation_ == Generation::One && n == 2 ? 2 : 4;
+    case 0x53: return generation_ == Generation::One && n == 2 ? 2 : 3;
     default: return 2;  // a value frame: value code and one byte
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/generation.h"
 #include "core/data/radio_image.h"
 #include "core/link/serial_port.h"
 
@@ -40,7 +41,7 @@ struct FaultPlan {
 
 struct RadioConfig {
   std::string model = "F8";
-  int generation = 2;
+  Generation generation = Generation::Two;
   RadioImage memory;  // empty: the model's default image
   std::string band;   // 26 hex digits stored as the band descriptor; "" keeps the memory's
   FaultPlan faults;
@@ -72,7 +73,7 @@ class RadioEmulator {
 
   const RadioImage& memory() const { return memory_; }
   const std::string& model() const { return model_; }
-  int generation() const { return generation_; }
+  Generation generation() const { return generation_; }
   State state() const { return state_; }
   int blockReads() const { return reads_; }
   int blockWrites() const { return writes_; }
@@ -106,7 +107,7 @@ class RadioEmulator {
 
   RadioImage memory_;
   std::string model_;
-  int generation_;
+  Generation generation_;
   FaultPlan faults_;
   State state_ = State::Idle;
   bool awake_ = false;  // generation 1: the wake-up byte came

@@ -88,20 +88,20 @@ TEST_F(Cli, OpenBandImageShowsItsDescriptor) {
 TEST_F(Cli, ShowAndDiffNameTheCalibrationItemsAsTheTestModeDoes) {
   // Service bytes 03E8..03FF hold 16..39: each item shows the byte at its address, items 7..9 turned back.
   struct Case {
-    int generation;
+    qtr::Generation generation;
     std::vector<int> values;
   } cases[] = {
-      {1, {31, 35, 34, 27, 38, 37, 36, 231, 230, 229, 28, 29, 32, 33, 22, 23}},
-      {2, {31, 35, 34, 27, 38, 37, 36, 231, 230, 229, 28, 29, 32, 33, 20, 30, 21}},
+      {qtr::Generation::One, {31, 35, 34, 27, 38, 37, 36, 231, 230, 229, 28, 29, 32, 33, 22, 23}},
+      {qtr::Generation::Two, {31, 35, 34, 27, 38, 37, 36, 231, 230, 229, 28, 29, 32, 33, 20, 30, 21}},
   };
   for (const auto& c : cases) {
     qtr::RadioImage image = qtr::DefaultImage("F8", "", c.generation);
     for (int i = 0; i < 24; ++i) image.SetByte(0x03E8 + i, 16 + i);
-    std::string file = Put("cal" + std::to_string(c.generation) + ".dat", image.text());
+    std::string file = Put("cal" + std::to_string(qtr::GenerationNumber(c.generation)) + ".dat", image.text());
     Outcome r = Qtrprog({"--lang", "en", "show", "--json", file}, dir);
     ASSERT_EQ(r.code, 0) << r.err;
     auto j = nlohmann::json::parse(r.out);
-    EXPECT_EQ(j["generation"], c.generation);
+    EXPECT_EQ(j["generation"], qtr::GenerationNumber(c.generation));
     ASSERT_EQ(j["calibration"].size(), c.values.size());
     for (size_t i = 0; i < c.values.size(); ++i) {
       EXPECT_EQ(j["calibration"][i]["number"], i + 1);
@@ -111,7 +111,7 @@ TEST_F(Cli, ShowAndDiffNameTheCalibrationItemsAsTheTestModeDoes) {
     }
     // Item 9 of the list (0-based 8 on the radio's side) is the CTCSS deviation in both generations.
     EXPECT_EQ(j["calibration"][8]["name"], "CTCSS deviation");
-    EXPECT_EQ(j["calibration"][9]["name"], c.generation == 1 ? "DCS modulation" : "DCS deviation");
+    EXPECT_EQ(j["calibration"][9]["name"], c.generation == qtr::Generation::One ? "DCS modulation" : "DCS deviation");
     r = Qtrprog({"--lang", "zh", "show", file}, dir);
     EXPECT_NE(r.out.find("  9  03F1  230  QT频偏\n"), std::string::npos) << r.out;
 

@@ -219,9 +219,10 @@ TEST_F(LinkE2E, WriteAndTestDataToAnotherModelNeedYes) {
     }
     StopSim();
     qtr::RadioImage saved(Slurp(Path("saved.dat")));
-    bool written = c.command == "write"
-                       ? saved.Span(qtr::kChannelTableAddr, 256) == image.Span(qtr::kChannelTableAddr, 256)
-                       : qtr::GetCalibration(saved, 2) == qtr::GetCalibration(image, 2);
+    bool written =
+        c.command == "write"
+            ? saved.Span(qtr::kChannelTableAddr, 256) == image.Span(qtr::kChannelTableAddr, 256)
+            : qtr::GetCalibration(saved, qtr::Generation::Two) == qtr::GetCalibration(image, qtr::Generation::Two);
     EXPECT_EQ(written, c.code == 0);
   }
 }
@@ -336,21 +337,22 @@ TEST_F(LinkE2E, CtrlCStopsBetweenFramesAndLetsTheRadioGo) {
 }  // namespace
 
 // A service area whose every calibration item differs from the default image's.
-qtr::RadioImage CalibratedImage(int generation) {
+qtr::RadioImage CalibratedImage(qtr::Generation generation) {
   qtr::RadioImage image = qtr::DefaultImage("F8", "", generation);
   for (int i = 0; i < qtr::kServiceDataBytes; ++i) image.SetByte(qtr::kServiceDataAddr + i, 0x30 + 3 * i);
   return image;
 }
 
 TEST_F(LinkE2E, TestDataReachesARadioOfEitherGenerationAtLineRate) {
-  for (int generation : {1, 2}) {
-    SCOPED_TRACE(generation);
+  for (qtr::Generation generation : {qtr::Generation::One, qtr::Generation::Two}) {
+    SCOPED_TRACE(qtr::GenerationNumber(generation));
     qtr::RadioImage image = CalibratedImage(generation);
     ASSERT_EQ(qtr::SaveParameterFile(Path("mine.dat"), image), 0);
-    StartSim({"--generation", std::to_string(generation), "--pace", "-v"});
+    StartSim({"--generation", std::to_string(qtr::GenerationNumber(generation)), "--pace", "-v"});
     Outcome o = Qtrprog({"-v", "testdata", "--port", Radio(), Path("mine.dat")});
     ASSERT_EQ(o.code, 0) << o.err;
-    EXPECT_NE(o.err.find(generation == 1 ? "S:5703F808" + image.Span(0x03F8, 8) : "S:4D4F5256414E45\nR:06"),
+    EXPECT_NE(o.err.find(generation == qtr::Generation::One ? "S:5703F808" + image.Span(0x03F8, 8)
+                                                            : "S:4D4F5256414E45\nR:06"),
               std::string::npos)
         << o.err;
     // A normal read afterwards finds the values in the radio's service bytes.
@@ -358,7 +360,7 @@ TEST_F(LinkE2E, TestDataReachesARadioOfEitherGenerationAtLineRate) {
     ASSERT_EQ(o.code, 0) << o.err;
     qtr::RadioImage back(Slurp(Path("back.dat")));
     EXPECT_EQ(qtr::GetCalibration(back, generation), qtr::GetCalibration(image, generation));
-    if (generation == 1) {
+    if (generation == qtr::Generation::One) {
       EXPECT_EQ(back.Span(qtr::kServiceDataAddr, qtr::kServiceDataBytes),
                 image.Span(qtr::kServiceDataAddr, qtr::kServiceDataBytes));
     }
@@ -378,7 +380,7 @@ TEST_F(LinkE2E, TestDataRefusesTheOtherGenerationAndFailsOnASilentServiceFrame) 
       {{"--generation", "1"}, 4, "[3042]"},
       {{"--fault", "drop:service:1", "--fault", "drop:service:2", "--fault", "drop:service:3"}, 1, "[3009]"},
   };
-  ASSERT_EQ(qtr::SaveParameterFile(Path("mine.dat"), CalibratedImage(2)), 0);
+  ASSERT_EQ(qtr::SaveParameterFile(Path("mine.dat"), CalibratedImage(qtr::Generation::Two)), 0);
   for (const auto& c : cases) {
     std::vector<std::string> sim = c.sim;
     sim.insert(sim.end(), {"--save", Path("saved.dat")});
@@ -388,7 +390,8 @@ TEST_F(LinkE2E, TestDataRefusesTheOtherGenerationAndFailsOnASilentServiceFrame) 
     EXPECT_EQ(o.err.rfind("qtrprog: " + c.message, 0), 0u) << o.err;
     StopSim();
     qtr::RadioImage saved(Slurp(Path("saved.dat")));
-    EXPECT_NE(qtr::GetCalibration(saved, 2), qtr::GetCalibration(CalibratedImage(2), 2));
+    EXPECT_NE(qtr::GetCalibration(saved, qtr::Generation::Two),
+              qtr::GetCalibration(CalibratedImage(qtr::Generation::Two), qtr::Generation::Two));
   }
 }
 namespace {

@@ -52,7 +52,7 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
 }
 
 // A service area whose every calibration item differs from the default image's.
-qtr::RadioImage Calibrated(const std::string& model, int generation) {
+qtr::RadioImage Calibrated(const std::string& model, qtr::Generation generation) {
   qtr::RadioImage image = qtr::DefaultImage(model, "", generation);
   for (int i = 0; i < qtr::kServiceDataBytes; ++i) image.SetByte(qtr::kServiceDataAddr + i, 0x30 + 3 * i);
   return image;
@@ -72,7 +72,7 @@ class Release : public LinkE2E {
 
 TEST_F(Release, EveryFailurePastProgramLetsTheRadioGo) {
   ASSERT_EQ(qtr::SaveParameterFile(Path("mine.dat"), Distinct("F8")), 0);
-  ASSERT_EQ(qtr::SaveParameterFile(Path("cal.dat"), Calibrated("F8", 2)), 0);
+  ASSERT_EQ(qtr::SaveParameterFile(Path("cal.dat"), Calibrated("F8", qtr::Generation::Two)), 0);
   struct Case {
     const char* what;
     std::vector<std::string> sim;
@@ -270,7 +270,7 @@ class TestModeLine : public LinkE2E {
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
   }
-  qtr::TestModeSnapshot Snapshot(int generation) {
+  qtr::TestModeSnapshot Snapshot(qtr::Generation generation) {
     qtr::TestModeSnapshot snap;
     snap.edition = "qtr20p";
     snap.modelCode = "F8";
@@ -298,7 +298,7 @@ TEST_F(TestModeLine, AFailureInTheTestModeLetsTheRadioGo) {
   // Start sends six service frames, Transmit three; the radio never answers the 4B1102 of Receive.
   StartSim(Join({"--pace", "-v"}, Faults("drop:service", 10)));
   qtr::QtSerialPort port(Radio());
-  qtr::TestModeSession session(port, Snapshot(2));
+  qtr::TestModeSession session(port, Snapshot(qtr::Generation::Two));
   ASSERT_EQ(session.Start(), 0);
   ASSERT_EQ(session.Transmit(), 0);
   EXPECT_EQ(session.Receive(), qtr::kMsgNoAnswer);
@@ -311,12 +311,12 @@ TEST_F(TestModeLine, AFailureInTheTestModeLetsTheRadioGo) {
 }
 
 TEST_F(TestModeLine, ARadioThatAnswersAsTheOtherGenerationIsRefused) {
-  qtr::RadioImage image = Calibrated("F8", 1);
+  qtr::RadioImage image = Calibrated("F8", qtr::Generation::One);
   ASSERT_EQ(qtr::SaveParameterFile(Path("radio.dat"), image), 0);
   // A generation-1 radio left in test mode answers PROGRAM at once, as generation 2 would.
   StartSim({"--pace", "-v", "--generation", "1", "--image", Path("radio.dat"), "--fault", "testmode"});
   qtr::QtSerialPort port(Radio());
-  qtr::TestModeSnapshot snap = Snapshot(1);
+  qtr::TestModeSnapshot snap = Snapshot(qtr::Generation::One);
   snap.image = image;
   qtr::TestModeSession session(port, snap);
   EXPECT_EQ(session.Start(), qtr::kMsgTestModeOtherGeneration);
@@ -336,16 +336,16 @@ TEST_F(TestModeLine, RepliesOfEveryLengthAndTheLongLeaveWaitAreTakenAtTheFirstAt
   // 700 ms late, within the long wait that frame has in generation 1. Generation 2: the value frames of
   // the inverted item 7 are answered with three bytes.
   struct Case {
-    int generation;
+    qtr::Generation generation;
     int item;
     std::vector<std::string> sim;
   } cases[] = {
-      {1, 0, {"--fault", "late:service:26:700"}},
-      {2, 7, {}},
+      {qtr::Generation::One, 0, {"--fault", "late:service:26:700"}},
+      {qtr::Generation::Two, 7, {}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.generation);
-    StartSim(Join({"--pace", "-v", "--generation", std::to_string(c.generation)}, c.sim));
+    SCOPED_TRACE(qtr::GenerationNumber(c.generation));
+    StartSim(Join({"--pace", "-v", "--generation", std::to_string(qtr::GenerationNumber(c.generation))}, c.sim));
     qtr::QtSerialPort port(Radio());
     std::string log;
     qtr::LinkCallbacks cb;

@@ -55,7 +55,7 @@ void Restore(const RadioImage& image, const Spans& spans, Set set, bool stable =
   if (stable) FUZZ_CHECK(twice.text() == once.text());
 }
 
-void Fields(const RadioImage& image, int generation) {
+void Fields(const RadioImage& image, Generation generation) {
   for (int n = 1; n <= kChannelCount; ++n) {
     // A record whose receive frequency does not decode is stored as an empty channel, as is an empty one.
     Restore(image, {{ChannelAddr(n), kRecordBytes}}, [n](RadioImage& out, const RadioImage& in) {
@@ -117,7 +117,7 @@ void Fields(const RadioImage& image, int generation) {
 }
 
 // What the desktop shows, prints and writes from the image.
-void Uses(const RadioImage& image, int generation) {
+void Uses(const RadioImage& image, Generation generation) {
   static const AppState base = [] {
     AppState s;
     s.edition = "qtr20p";
@@ -150,7 +150,7 @@ void Uses(const RadioImage& image, int generation) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  int generation = data[0] & 1 ? 1 : 2;
+  Generation generation = data[0] & 1 ? Generation::One : Generation::Two;
   std::string hex;
   static const char* digits = "0123456789ABCDEF";
   for (int i = 0; i < kImageBytes; ++i) {

@@ -80,7 +80,7 @@ struct Line {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   int operation = in.ConsumeIntegralInRange(0, 2);
-  int generation = in.ConsumeBool() ? 1 : 2;
+  Generation generation = in.ConsumeBool() ? Generation::One : Generation::Two;
   int cancelAt = in.ConsumeIntegralInRange(0, 400);  // 0: never
 
   sim::RadioConfig config;

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   FUZZ_CHECK(loaded.message == 0 || loaded.message == kMsgFileInvalid || loaded.message == kMsgRecordOutside);
   if (loaded.message != 0) return 0;
   FUZZ_CHECK(loaded.image.IsWhole());
-  FUZZ_CHECK(loaded.generation == 1 || loaded.generation == 2);
+  FUZZ_CHECK(loaded.generation == Generation::One || loaded.generation == Generation::Two);
 
   std::string again = (fuzz::ScratchDir() / "again.dat").string();
   FUZZ_CHECK(SaveParameterFile(again, loaded.image) == 0);

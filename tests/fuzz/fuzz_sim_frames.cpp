@@ -13,7 +13,7 @@ using namespace qtr;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   sim::RadioConfig config;
-  config.generation = in.ConsumeBool() ? 1 : 2;
+  config.generation = in.ConsumeBool() ? qtr::Generation::One : qtr::Generation::Two;
   config.model = in.ConsumeBool() ? "F8" : "F4";
   sim::RadioEmulator radio(config);
   while (in.remaining_bytes() > 0) {

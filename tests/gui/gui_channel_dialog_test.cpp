@@ -111,7 +111,7 @@ class ChannelDialogTest : public FormFixture {
 
   void deleteAllAsksFirst() {
     Reset();
-    state_.SetImage(FullTable(), 2, "", false);
+    state_.SetImage(FullTable(), Generation::Two, "", false);
     qtr::Options o = GetOptions(state_.image);
     o.scanFunction = 1;
     o.priorityChannel = 3;
@@ -257,7 +257,7 @@ class ChannelDialogTest : public FormFixture {
   // channel dialog, the model change and the write to a radio of another model.
   void enterNeverConfirmsWhatCannotBeUndone() {
     Reset("qtr20-all");
-    state_.SetImage(FullTable(), 2, "", false);
+    state_.SetImage(FullTable(), Generation::Two, "", false);
     RadioImage full = state_.image;
     RealQuestions ui;
     EnterOnEveryBox enter;
@@ -276,7 +276,7 @@ class ChannelDialogTest : public FormFixture {
     QCOMPARE(form.modelBox()->currentIndex(), 0);
     QCOMPARE(state_.image, full);
     std::shared_ptr<sim::SharedRadio> radio;
-    WriteDialog write(state_, ui, RadioWith(DefaultImage("F4"), "F4", 2, &radio));
+    WriteDialog write(state_, ui, RadioWith(DefaultImage("F4"), "F4", Generation::Two, &radio));
     QTest::mouseClick(write.actionButton(), Qt::LeftButton);
     write.WaitForOperation();
     QCOMPARE(boxes.size(), 3);

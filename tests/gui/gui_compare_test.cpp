@@ -215,8 +215,8 @@ void CompareTest::radioIsReadOverAPacedLineWithoutTakingItsMemory() {
   const RadioImage radio = Changed(saved);
   const QString radioPath = ws.file("radio.dat");
   QCOMPARE(SaveParameterFile(radioPath.toStdString(), radio), 0);
-  PacedSim sim(
-      {"--model", s.modelCode, "--generation", std::to_string(s.generation), "--image", radioPath.toStdString()});
+  PacedSim sim({"--model", s.modelCode, "--generation", std::to_string(GenerationNumber(s.generation)), "--image",
+                radioPath.toStdString()});
   QVERIFY(!sim.process.device.empty());
   s.port = sim.process.device;
   QSignalSpy changed(&frame, &MainWindow::imageChanged);

@@ -205,7 +205,7 @@ void DeskTest::refusedWriteKeepsNoBackupAndSaysNothingWasWritten() {
   desk.ws.setSetting("computer", "com", "sim");
   QVERIFY(desk.StartActive("qtr20p", "200000"));
   MainWindow& frame = desk.frame();
-  desk.state().SetImage(DefaultImage("F3"), 2, "", false);
+  desk.state().SetImage(DefaultImage("F3"), Generation::Two, "", false);
   desk.services.answers = {UiServices::Answer::No};
   QString doneLine, action;
   desk.services.OnDialogOf<LinkDialog>([&](LinkDialog& link) {
@@ -227,7 +227,7 @@ void DeskTest::refusedWriteKeepsNoBackupAndSaysNothingWasWritten() {
 
   // A write that goes out keeps its backup; after a failed radio of a batch the button offers that radio
   // again.
-  desk.state().SetImage(DefaultImage("F8"), 2, "", false);
+  desk.state().SetImage(DefaultImage("F8"), Generation::Two, "", false);
   desk.services.OnDialogOf<LinkDialog>([&](LinkDialog& link) {
     QTimer::singleShot(0, &link, [&] {
       QTest::mouseClick(link.actionButton(), Qt::LeftButton);

@@ -103,7 +103,7 @@ class FileCommandsTest : public FormFixture {
     Reset();
     DesktopApp app(Options(), ui_);
     AppState& s = app.state();
-    s.SetImage(FullTable(), 2, "", true);  // as if read from a radio
+    s.SetImage(FullTable(), Generation::Two, "", true);  // as if read from a radio
     ui_.saveFileName = ws_.file("round.dat");
     QVERIFY(app.frame().RunCommand(Command::FileSaveAs));
     QCOMPARE(s.filePath, ui_.saveFileName.toStdString());

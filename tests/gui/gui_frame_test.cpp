@@ -244,26 +244,26 @@ void FrameTest::plainKeysRunTheirCommands() {
 
 void FrameTest::fileNewBuildsTheModelShown_data() {
   QTest::addColumn<bool>("allEdition");
-  QTest::addColumn<int>("generation");
+  QTest::addColumn<Generation>("generation");
   QTest::addColumn<QString>("row");  // the model box's row before and after New
-  QTest::newRow("user-defined band") << true << 2 << "";
-  QTest::newRow("generation 1") << false << 1 << "VHF:146-174MHz";
+  QTest::newRow("user-defined band") << true << Generation::Two << "";
+  QTest::newRow("generation 1") << false << Generation::One << "VHF:146-174MHz";
 }
 
 void FrameTest::fileNewBuildsTheModelShown() {
   QFETCH(bool, allEdition);
-  QFETCH(int, generation);
+  QFETCH(Generation, generation);
   QFETCH(QString, row);
   Desk desk;
   if (allEdition) desk.ws.touch(kAllEditionMarker);
   // A file on the model the test is about, with changes that New must drop.
   RadioImage fresh;
-  if (generation == 1) {
-    fresh = DefaultImage("F0", "", 1);
+  if (generation == Generation::One) {
+    fresh = DefaultImage("F0", "", Generation::One);
   } else {
     RadioImage edited = DefaultImage("FF");
     QVERIFY(SetBandDescriptor(edited, {true, Frequency::MHz(300), Frequency::MHz(340), Frequency::MHz(45), false}));
-    fresh = ImageForUserBand(edited, 2);
+    fresh = ImageForUserBand(edited, Generation::Two);
   }
   RadioImage file = fresh;
   file.SetByte(0x03C1, 2);

@@ -134,7 +134,7 @@ class LinkDialogsTest : public FormFixture {
     ui_.messages.clear();
     state_.port = "sim";
     // A read cancelled while the radio keeps silent.
-    ReadDialog read(state_, ui_, RadioWith(garbage, "F8", 2, nullptr, "silent"));
+    ReadDialog read(state_, ui_, RadioWith(garbage, "F8", Generation::Two, nullptr, "silent"));
     QTest::mouseClick(read.actionButton(), Qt::LeftButton);
     QTest::mouseClick(read.cancelButton(), Qt::LeftButton);
     read.WaitForOperation();
@@ -142,7 +142,7 @@ class LinkDialogsTest : public FormFixture {
     QCOMPARE(ui_.messageTexts()[0], QString::fromStdString(state_.LoadText(kMsgCancelled)));
     // A read whose acknowledge after block 4 goes unanswered fails, and lets the radio go all the same.
     std::shared_ptr<sim::SharedRadio> radio;
-    ReadDialog lost(state_, ui_, RadioWith(garbage, "F8", 2, &radio));
+    ReadDialog lost(state_, ui_, RadioWith(garbage, "F8", Generation::Two, &radio));
     std::string error;
     for (int n : {5, 6, 7}) QVERIFY(radio->radio.AddFault("drop:ack:" + std::to_string(n), error));
     QTest::mouseClick(lost.actionButton(), Qt::LeftButton);
@@ -190,7 +190,7 @@ class LinkDialogsTest : public FormFixture {
     state_.serviceMarker = true;
     RadioImage image = FullTable();
     image.SetByte(kOptionByteAddr, 0x02);  // the write rule turns this into 10
-    state_.SetImage(image, 2, "/x/mine.dat", false);
+    state_.SetImage(image, Generation::Two, "/x/mine.dat", false);
     sim::RadioConfig config;
     std::string error;
     if (!fault.isEmpty()) QVERIFY(config.faults.Add(fault.toStdString(), error));
@@ -255,7 +255,7 @@ class LinkDialogsTest : public FormFixture {
   void readTakesTheModelFromTheRadio() {
     Reset();
     MainForm form(state_, ui_, nullptr);
-    ReadDialog read(state_, ui_, RadioWith(DefaultImage("F8"), "F8", 2, nullptr, "model:F4"));
+    ReadDialog read(state_, ui_, RadioWith(DefaultImage("F8"), "F8", Generation::Two, nullptr, "model:F4"));
     // The main window's part: the form follows the image's owner.
     const int refresh = state_.Subscribe([&](const ImageChange&) { form.RefreshFromImage(); });
     auto unsubscribe = qScopeGuard([&] { state_.Unsubscribe(refresh); });
@@ -268,9 +268,9 @@ class LinkDialogsTest : public FormFixture {
 
   void writeReachesTheRadio() {
     Reset();
-    state_.SetImage(FullTable(), 2, "", false);
+    state_.SetImage(FullTable(), Generation::Two, "", false);
     std::shared_ptr<sim::SharedRadio> radio;
-    WriteDialog write(state_, ui_, RadioWith(DefaultImage("F8"), "F8", 2, &radio));
+    WriteDialog write(state_, ui_, RadioWith(DefaultImage("F8"), "F8", Generation::Two, &radio));
     QTest::mouseClick(write.actionButton(), Qt::LeftButton);
     write.WaitForOperation();
     QVERIFY2(ui_.messageTexts().empty(), qPrintable(ui_.messageTexts().join(";")));
@@ -282,7 +282,7 @@ class LinkDialogsTest : public FormFixture {
   // write catches a block the radio stored otherwise, an unverified one does not notice.
   void verifyAfterWritingIsKeptAndCatchesACorruptedBlock() {
     Reset();
-    state_.SetImage(FullTable(), 2, "", false);
+    state_.SetImage(FullTable(), Generation::Two, "", false);
     struct Step {
       const char* fault;
       bool checked;  // how the box comes up
@@ -296,7 +296,7 @@ class LinkDialogsTest : public FormFixture {
         {"corrupt:write:40", false, "", "Radio 1: written"},
     };
     for (const auto& step : steps) {
-      WriteDialog write(state_, ui_, RadioWith(DefaultImage("F8"), "F8", 2, nullptr, step.fault));
+      WriteDialog write(state_, ui_, RadioWith(DefaultImage("F8"), "F8", Generation::Two, nullptr, step.fault));
       write.show();
       QVERIFY(QTest::qWaitForWindowExposed(&write));
       QCOMPARE(write.verifyBox()->isChecked(), step.checked);
@@ -319,9 +319,9 @@ class LinkDialogsTest : public FormFixture {
     QString report = ws_.file("report.csv");
     QFile::remove(report);
     state_.profile.WriteSetting("option", "batch_report", report.toStdString());
-    state_.SetImage(FullTable(), 2, "", false);
+    state_.SetImage(FullTable(), Generation::Two, "", false);
     // One radio stands for all; the second write's seventh block (the 130th served) is stored otherwise.
-    WriteDialog write(state_, ui_, RadioWith(DefaultImage("F8"), "F8", 2, nullptr, "corrupt:write:130"));
+    WriteDialog write(state_, ui_, RadioWith(DefaultImage("F8"), "F8", Generation::Two, nullptr, "corrupt:write:130"));
     QCOMPARE(write.actionButton()->text(), QString::fromStdString(state_.LoadText(3005)));
     const QString results[] = {"verified", "failed", "verified"};
     const int numbers[] = {1, 2, 2};  // the failed radio written again keeps its number
@@ -353,7 +353,7 @@ class LinkDialogsTest : public FormFixture {
     MainForm form(state_, ui_, nullptr);
     RadioImage written = FullTable();
     written.SetByte(kOptionByteAddr, 0x10);
-    state_.SetImage(written, 2, "", false);
+    state_.SetImage(written, Generation::Two, "", false);
     for (bool blocked : {true, false}) {
       if (blocked) QVERIFY(QFile(ws_.file("backups")).open(QIODevice::WriteOnly));
       ui_.messages.clear();
@@ -370,7 +370,7 @@ class LinkDialogsTest : public FormFixture {
             state_.profile.MessageText(kMsgBackupFailed, QDir::toNativeSeparators(ws_.file("backups")).toStdString()));
         QCOMPARE(ui_.messageTexts(), (QStringList{told, told}));
         QVERIFY(QFile::remove(ws_.file("backups")));
-        state_.SetImage(written, 2, "", false);
+        state_.SetImage(written, Generation::Two, "", false);
         continue;
       }
       QVERIFY2(ui_.messageTexts().empty(), qPrintable(ui_.messageTexts().join(";")));

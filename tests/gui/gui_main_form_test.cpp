@@ -57,7 +57,7 @@ class MainFormTest : public FormFixture {
     c.tx = Frequency::MHz(410);
     c.flags = 0xFF;
     SetChannel(image, 2, c);
-    state_.SetImage(image, 2, "", false);
+    state_.SetImage(image, Generation::Two, "", false);
     MainForm form(state_, ui_, nullptr);
     ChannelGrid* grid = form.grid();
     const QColor red(255, 0, 0), blue(0, 0, 255);
@@ -155,7 +155,7 @@ class MainFormTest : public FormFixture {
     o.priorityChannel = 3;
     SetOptions(image, o);
     image.SetByte(0x0262, 0x09);
-    state_.SetImage(image, 2, "", false);
+    state_.SetImage(image, Generation::Two, "", false);
     MainForm form(state_, ui_, nullptr);
     QComboBox* revert = form.revertBox();
     QCOMPARE(revert->count(), 9);
@@ -173,13 +173,13 @@ class MainFormTest : public FormFixture {
   // A generation-1 image has no voice bytes to write: they stay FF FF, so a saved file opens as generation 1.
   void generationOneImageKeepsItsVoiceBytes() {
     Reset();
-    state_.SetImage(DefaultImage("F0", "", 1), 1, "", false);
+    state_.SetImage(DefaultImage("F0", "", Generation::One), Generation::One, "", false);
     MainForm form(state_, ui_, nullptr);
     QTest::keyClick(form.monitorKeyBox(), Qt::Key_Down);  // monitor key
     QTest::keyClick(form.squelchBox(), Qt::Key_Up);       // squelch
     QCOMPARE(state_.image.Byte(0x03C1), 4);
     QCOMPARE(QString::fromStdString(state_.image.Span(0x03C8, 2)), QString("FFFF"));
-    QCOMPARE(GenerationOfImage(state_.image), 1);
+    QCOMPARE(GenerationOfImage(state_.image), Generation::One);
     QVERIFY(!form.voiceLanguageBox()->isEnabled());
     QVERIFY(!form.voiceTypeBox()->isEnabled());
   }
@@ -195,7 +195,7 @@ class MainFormTest : public FormFixture {
     image.SetByte(kTimeOutAddr, 0x20);
     image.SetByte(kLookBackAddr, 0x00);
     image.SetByte(0x03D5, 0x00);
-    state_.SetImage(image, 2, "", false);
+    state_.SetImage(image, Generation::Two, "", false);
     MainForm form(state_, ui_, nullptr);
     QVERIFY(ShowActive(form));
     QCOMPARE(form.voiceLanguageBox()->currentText(), QStringLiteral("07 (as stored)"));
@@ -244,7 +244,7 @@ class MainFormTest : public FormFixture {
     Reset("qtr23a");
     RadioImage image = state_.image;
     image.SetByte(kVoiceLanguageAddr, 0x01);
-    state_.SetImage(image, 2, "", false);
+    state_.SetImage(image, Generation::Two, "", false);
     MainForm form(state_, ui_, nullptr);
     QVERIFY(ShowActive(form));
     EditChannelWith(form, ui_, 1, [&](ChannelEditDialog& dialog) { ClickIndicator(dialog.beatShiftBox()); });
@@ -259,7 +259,7 @@ class MainFormTest : public FormFixture {
     qtr::Options o = GetOptions(image);
     o.scanFunction = 1;
     SetOptions(image, o);
-    state_.SetImage(image, 2, "", false);
+    state_.SetImage(image, Generation::Two, "", false);
     MainForm form(state_, ui_, nullptr);
     QVERIFY(ShowActive(form));
     QComboBox* box = form.lookBackBox();
@@ -279,9 +279,9 @@ class MainFormTest : public FormFixture {
     qtr::Options o = GetOptions(image);
     o.scanFunction = 1;
     o.priorityChannel = 0;
-    o.revertCode = RevertCode(2, 2, false);
+    o.revertCode = RevertCode(2, Generation::Two, false);
     SetOptions(image, o);
-    state_.SetImage(image, 2, "", false);
+    state_.SetImage(image, Generation::Two, "", false);
     MainForm form(state_, ui_, nullptr);
     QVERIFY(ShowActive(form));
     QString lastCalled = QString::fromStdString(state_.LoadText(4090));
@@ -290,11 +290,11 @@ class MainFormTest : public FormFixture {
     QCOMPARE(GetOptions(state_.image).priorityChannel, 1);
     QCOMPARE(form.revertBox()->currentIndex(), 4);
     QCOMPARE(form.revertBox()->currentText(), lastCalled);
-    QCOMPARE(RevertEntry(state_.image.Byte(kRevertAddr), 2, true), 4);
+    QCOMPARE(RevertEntry(state_.image.Byte(kRevertAddr), Generation::Two, true), 4);
     ChooseRow(form.priorityBox(), 0);
     QCOMPARE(form.revertBox()->currentIndex(), 2);
     QCOMPARE(form.revertBox()->currentText(), lastCalled);
-    QCOMPARE(RevertEntry(state_.image.Byte(kRevertAddr), 2, false), 2);
+    QCOMPARE(RevertEntry(state_.image.Byte(kRevertAddr), Generation::Two, false), 2);
   }
 
   // Ticking high power on one channel of an all-low file makes the power choice per channel, in the
@@ -306,7 +306,7 @@ class MainFormTest : public FormFixture {
     qtr::Options o = GetOptions(image);
     o.power = PowerChoice::AllLow;
     SetOptions(image, o);
-    state_.SetImage(image, 2, "", false);
+    state_.SetImage(image, Generation::Two, "", false);
     MainForm form(state_, ui_, nullptr);
     QCOMPARE(form.powerBox()->currentIndex(), 1);
     EditChannelWith(form, ui_, 4, [&](ChannelEditDialog& dialog) { ClickIndicator(dialog.highPowerBox()); });
@@ -323,7 +323,7 @@ class MainFormTest : public FormFixture {
     Reset();
     RadioImage image = FullTable();  // every channel wide and high power
     SetChannelWide(image, 2, false);
-    state_.SetImage(image, 2, "", false);
+    state_.SetImage(image, Generation::Two, "", false);
     MainForm form(state_, ui_, nullptr);
     QVERIFY(ShowActive(form));
     QCOMPARE(form.bandwidthBox()->currentIndex(), 2);  // mixed
@@ -366,7 +366,7 @@ class MainFormTest : public FormFixture {
     Reset("qtr23k");
     RadioImage image = FullTable();  // every channel wide
     SetChannelWide(image, 2, false);
-    state_.SetImage(image, 2, "", false);
+    state_.SetImage(image, Generation::Two, "", false);
     MainForm form(state_, ui_, nullptr);
     QVERIFY(ShowActive(form));
     QCOMPARE(form.bandwidthBox()->currentIndex(), 2);

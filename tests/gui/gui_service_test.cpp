@@ -52,7 +52,7 @@ struct Radio {
   std::shared_ptr<Frames> heard = std::make_shared<Frames>();
   qsizetype seen = 0;
 
-  Radio(int generation, const QStringList& faults = {}) {
+  Radio(Generation generation, const QStringList& faults = {}) {
     sim::RadioConfig config;
     config.generation = generation;
     config.memory = DefaultImage("F8", "", generation);
@@ -136,7 +136,7 @@ class ServiceTest : public QObject {
   FakeServices services_;
 
   // English texts, the built-in radio as port, the default image of a generation read "from a radio".
-  void Reset(int generation = 2, const std::string& edition = "qtr20p") {
+  void Reset(Generation generation = Generation::Two, const std::string& edition = "qtr20p") {
     ws_ = std::make_unique<Workspace>();
     ws_->setSetting("language", "language", "200000");
     ws_->setSetting("computer", "com", "sim");
@@ -176,7 +176,7 @@ class ServiceTest : public QObject {
 
 void ServiceTest::testModeKeysDriveTheRadioAndExitHandsBackTheValues() {
   Reset();
-  Radio radio(2);
+  Radio radio(Generation::Two);
   RadioImage before = state_.image;
   TestModeDialog d(state_, services_, radio.ports());
   QVERIFY(Open(d));
@@ -269,7 +269,7 @@ void ServiceTest::testModeKeysDriveTheRadioAndExitHandsBackTheValues() {
   QCOMPARE(radio.Heard(), (Frames{"5203F808", "06"}));
   QVERIFY(!d.isVisible());
   QVERIFY(d.sessionResult().applied);
-  std::vector<int> values = GetCalibration(d.sessionResult().image, 2);
+  std::vector<int> values = GetCalibration(d.sessionResult().image, Generation::Two);
   QCOMPARE(values[1], 254);
   QCOMPARE(values[0], 0x1F);  // the radio's, not the image's 80
   QCOMPARE(d.sessionResult().image.Byte(0x03FB), 254);
@@ -279,7 +279,7 @@ void ServiceTest::testModeKeysDriveTheRadioAndExitHandsBackTheValues() {
 void ServiceTest::liveValuesWhileAFrameIsUnderWayOnlyTheNewestFollows() {
   Reset();
   // The first live value of item 0 is service frame 19; the radio answers it 200 ms late.
-  Radio radio(2, {"late:service:19:200"});
+  Radio radio(Generation::Two, {"late:service:19:200"});
   TestModeDialog d(state_, services_, radio.ports());
   QVERIFY(Open(d));
   StartAdjusting(d, 0);
@@ -309,7 +309,7 @@ void ServiceTest::liveValuesWhileAFrameIsUnderWayOnlyTheNewestFollows() {
 
 void ServiceTest::escapeWhileAdjustingRestoresThenExits() {
   Reset();
-  Radio radio(2);
+  Radio radio(Generation::Two);
   TestModeDialog d(state_, services_, radio.ports());
   QVERIFY(Open(d));
   StartAdjusting(d, 8);  // inverted on the wire and in the radio
@@ -329,8 +329,8 @@ void ServiceTest::escapeWhileAdjustingRestoresThenExits() {
 }
 
 void ServiceTest::generationOneMeasuresGreysAndShowsTheTestTransmitFrequency() {
-  Reset(1);
-  Radio radio(1);
+  Reset(Generation::One);
+  Radio radio(Generation::One);
   TestModeDialog d(state_, services_, radio.ports());
   QVERIFY(Open(d));
   QVERIFY(radio.Heard().contains("48414C4255524E"));
@@ -402,7 +402,7 @@ void ServiceTest::generationOneMeasuresGreysAndShowsTheTestTransmitFrequency() {
   QTest::mouseClick(d.exitButton(), Qt::LeftButton);
   d.WaitIdle();
   QVERIFY(d.sessionResult().applied);
-  QCOMPARE(GetCalibration(d.sessionResult().image, 1)[14], measured);
+  QCOMPARE(GetCalibration(d.sessionResult().image, Generation::One)[14], measured);
 }
 
 void ServiceTest::failedFrameEndsTheDialogWithoutValues_data() {
@@ -419,7 +419,7 @@ void ServiceTest::failedFrameEndsTheDialogWithoutValues() {
   QFETCH(QStringList, faults);
   QFETCH(int, message);
   Reset();
-  Radio radio(2, faults);
+  Radio radio(Generation::Two, faults);
   TestModeDialog d(state_, services_, radio.ports());
   d.show();
   d.WaitIdle();
@@ -441,7 +441,7 @@ void ServiceTest::failedFrameEndsTheDialogWithoutValues() {
 
 void ServiceTest::escapeStopsAStartUpThatWaitsForASilentRadio() {
   Reset();
-  Radio radio(2, {"silent"});
+  Radio radio(Generation::Two, {"silent"});
   TestModeDialog d(state_, services_, radio.ports());
   d.show();
   QTRY_VERIFY(d.busy());
@@ -474,16 +474,16 @@ void ServiceTest::testModeOverAPacedPseudoTerminal() {
   d.WaitIdle();
   QVERIFY2(Messages().isEmpty(), qPrintable(Messages().join(';')));
   QVERIFY(d.sessionResult().applied);
-  QCOMPARE(GetCalibration(d.sessionResult().image, 2)[0], 82);
+  QCOMPARE(GetCalibration(d.sessionResult().image, Generation::Two)[0], 82);
   QVERIFY(d.log()->toPlainText().contains("S:6652"));
   sim.Stop();
   LoadedFile radio = LoadParameterFile(saved.toStdString(), RadioImage());
   QCOMPARE(radio.message, 0);
-  QCOMPARE(GetCalibration(radio.image, 2)[0], 82);
+  QCOMPARE(GetCalibration(radio.image, Generation::Two)[0], 82);
 }
 
 void ServiceTest::frequencyViewEnterWalkCommitsSnapsAndCopies() {
-  Reset(1);
+  Reset(Generation::One);
   TestFrequencyView view(state_);
   view.show();
   QVERIFY(QTest::qWaitForWindowActive(&view));
@@ -545,7 +545,7 @@ void ServiceTest::frequencyViewOkStoresAndCancelLeavesTheImage_data() {
 
 void ServiceTest::frequencyViewOkStoresAndCancelLeavesTheImage() {
   QFETCH(bool, ok);
-  Reset(1);
+  Reset(Generation::One);
   const RadioImage before = state_.image;
   auto* view = new TestFrequencyView(state_);
   view->setAttribute(Qt::WA_DeleteOnClose);
@@ -576,14 +576,14 @@ void ServiceTest::frequencyViewOkStoresAndCancelLeavesTheImage() {
 }
 
 void ServiceTest::batchWriteTakesTheGridIntoTheRadio_data() {
-  QTest::addColumn<int>("generation");
+  QTest::addColumn<Generation>("generation");
   QTest::addColumn<int>("rows");
-  QTest::newRow("generation 1: items and blocks") << 1 << 16 + 3;
-  QTest::newRow("generation 2: items") << 2 << 17;
+  QTest::newRow("generation 1: items and blocks") << Generation::One << 16 + 3;
+  QTest::newRow("generation 2: items") << Generation::Two << 17;
 }
 
 void ServiceTest::batchWriteTakesTheGridIntoTheRadio() {
-  QFETCH(int, generation);
+  QFETCH(Generation, generation);
   QFETCH(int, rows);
   Reset(generation);
   for (int i = 0; i < kServiceDataBytes; ++i) state_.image.SetByte(kServiceDataAddr + i, 0x40 + 3 * i);
@@ -597,20 +597,20 @@ void ServiceTest::batchWriteTakesTheGridIntoTheRadio() {
   QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("03F7"));
   QCOMPARE(grid->item(0, 2)->text(), QString::number(0x40 + 3 * 15));
   QCOMPARE(grid->item(7, 2)->text(), QString::number(0xFF - (0x40 + 3 * 8)));  // item 7, kept inverted
-  if (generation == 1) QCOMPARE(grid->item(18, 1)->text(), QStringLiteral("03F8"));
+  if (generation == Generation::One) QCOMPARE(grid->item(18, 1)->text(), QStringLiteral("03F8"));
   QTest::mouseClick(d.actionButton(), Qt::LeftButton);
   QVERIFY(d.running());
   d.WaitForOperation();
   QCOMPARE(Messages(), QStringList{T(kMsgCalibrationWritten)});
   QCOMPARE(d.result(), int(QDialog::Accepted));
-  QVERIFY(d.log()->toPlainText().contains(generation == 1 ? "S:5703E808" : "S:4D4F5256414E45"));
+  QVERIFY(d.log()->toPlainText().contains(generation == Generation::One ? "S:5703E808" : "S:4D4F5256414E45"));
   std::vector<int> expected = GetCalibration(state_.image, generation);
   QCOMPARE(radio.Calibration(), expected);
 }
 
 void ServiceTest::batchWriteRefusesTheOtherGenerationAndCancelCloses() {
-  Reset(2);
-  Radio radio(1);
+  Reset(Generation::Two);
+  Radio radio(Generation::One);
   const std::vector<int> untouched = radio.Calibration();
   TestDataDialog d(state_, services_, radio.ports());
   d.show();
@@ -629,9 +629,9 @@ void ServiceTest::batchWriteRefusesTheOtherGenerationAndCancelCloses() {
 void ServiceTest::batchWriteStoppedPartWaySaysSoAndLetsTheRadioGo() {
   // Service frames 5..11 take item 0 into the radio, 12..18 item 1 and so on: the leave frames of item
   // 3 go unanswered, once four values are in.
-  Reset(2);
+  Reset(Generation::Two);
   for (int i = 0; i < kServiceDataBytes; ++i) state_.image.SetByte(kServiceDataAddr + i, 0x40 + 3 * i);
-  Radio radio(2, {"drop:service:30", "drop:service:31", "drop:service:32"});
+  Radio radio(Generation::Two, {"drop:service:30", "drop:service:31", "drop:service:32"});
   TestDataDialog d(state_, services_, radio.ports());
   d.show();
   QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -661,9 +661,9 @@ void ServiceTest::batchWriteAsksBeforeAnotherModel() {
   QFETCH(bool, yes);
   QFETCH(bool, asked);
   QFETCH(bool, written);
-  Reset(2, edition.toStdString());
+  Reset(Generation::Two, edition.toStdString());
   for (int i = 0; i < kServiceDataBytes; ++i) state_.image.SetByte(kServiceDataAddr + i, 0x40 + 3 * i);
-  Radio radio(2, {"model:F7"});
+  Radio radio(Generation::Two, {"model:F7"});
   const std::vector<int> untouched = radio.Calibration();
   services_.answers.push_back(yes ? UiServices::Answer::Yes : UiServices::Answer::No);
   TestDataDialog d(state_, services_, radio.ports());
@@ -673,7 +673,7 @@ void ServiceTest::batchWriteAsksBeforeAnotherModel() {
   d.WaitForOperation();
   QCOMPARE(services_.questions.size(), size_t(asked ? 1 : 0));
   if (asked) QCOMPARE(services_.questions[0].text, T(kMsgAskMismatch));
-  QCOMPARE(radio.Calibration() == GetCalibration(state_.image, 2), written);
+  QCOMPARE(radio.Calibration() == GetCalibration(state_.image, Generation::Two), written);
   if (!written) QCOMPARE(radio.Calibration(), untouched);
   QCOMPARE(Messages(), written ? QStringList{T(kMsgCalibrationWritten)}
                        : asked ? QStringList{}
@@ -682,8 +682,8 @@ void ServiceTest::batchWriteAsksBeforeAnotherModel() {
 
 void ServiceTest::testModeRefusesARadioThatAnswersAsTheOtherGeneration() {
   // The image belongs to generation 1; the radio, left in test mode, answers PROGRAM at once.
-  Reset(1);
-  Radio radio(1, {"testmode"});
+  Reset(Generation::One);
+  Radio radio(Generation::One, {"testmode"});
   const std::vector<int> untouched = radio.Calibration();
   TestModeDialog d(state_, services_, radio.ports());
   d.show();

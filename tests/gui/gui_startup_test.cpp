@@ -279,7 +279,7 @@ void StartupTest::splashClosesOnMouseButton() {
 
 void StartupTest::everyEditionStartsOnAModelRow() {
   for (const std::string& edition : EditionCodes()) {
-    if (ModelRowsFor(edition, 2).empty()) continue;
+    if (ModelRowsFor(edition, Generation::Two).empty()) continue;
     Desk desk;
     desk.Start(edition);
     auto* form = desk.form();

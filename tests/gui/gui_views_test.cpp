@@ -272,9 +272,9 @@ void ViewsTest::findRadioAsksEachPortAndChoosesOne() {
   }
 
   QCOMPARE(view.results()->rowCount(), 4);
-  const QString answer =
-      QStringLiteral("radio F8 answers: %1, generation 2")
-          .arg(QString::fromStdString(RowText(ModelRowsFor("qtr20p", 2)[0], [&](int n) { return s.LoadText(n); })));
+  const QString answer = QStringLiteral("radio F8 answers: %1, generation 2")
+                             .arg(QString::fromStdString(RowText(ModelRowsFor("qtr20p", Generation::Two)[0],
+                                                                 [&](int n) { return s.LoadText(n); })));
   QCOMPARE(view.results()->item(0, 0)->text(), QStringLiteral("/dev/qtr-none - serial port"));
   QCOMPARE(AnswerAt(view, 0), QString::fromStdString(s.profile.MessageText(kMsgPortMissing, "/dev/qtr-none")));
   QCOMPARE(AnswerAt(view, 1), answer);

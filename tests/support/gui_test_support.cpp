@@ -210,7 +210,7 @@ EnterOnEveryBox::EnterOnEveryBox() {
   timer.start(20);
 }
 
-PortMaker RadioWith(const RadioImage& memory, const std::string& model, int generation,
+PortMaker RadioWith(const RadioImage& memory, const std::string& model, Generation generation,
                     std::shared_ptr<sim::SharedRadio>* keep, const std::string& fault) {
   sim::RadioConfig config;
   std::string error;

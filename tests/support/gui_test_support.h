@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/app/commands.h"
+#include "core/data/generation.h"
 #include "gui/app/application.h"
 #include "gui/app/ui_services.h"
 #include "gui/link/link_dialogs.h"
@@ -183,7 +184,7 @@ struct EnterOnEveryBox {
 };
 
 // A radio whose memory holds the given image, reached through the in-process port.
-PortMaker RadioWith(const RadioImage& memory, const std::string& model = "F8", int generation = 2,
+PortMaker RadioWith(const RadioImage& memory, const std::string& model = "F8", Generation generation = Generation::Two,
                     std::shared_ptr<sim::SharedRadio>* keep = nullptr, const std::string& fault = "");
 
 // Types text over the contents of an edit and presses Enter, as a person does.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/generation.h"
 #include "sim/radio_emulator.h"
 
 namespace qtr::test {
@@ -18,8 +19,8 @@ inline const std::string kBand350 = "00000035000000399549FFFF00";
 
 // A simulated radio of a model and generation, with a band descriptor ("" for the model's own) and
 // faults in qtrsim's --fault form.
-inline sim::RadioConfig SimRadio(const std::string& model, int generation = 2, const std::string& band = "",
-                                 const std::vector<std::string>& faults = {}) {
+inline sim::RadioConfig SimRadio(const std::string& model, Generation generation = Generation::Two,
+                                 const std::string& band = "", const std::vector<std::string>& faults = {}) {
   sim::RadioConfig c;
   c.model = model;
   c.generation = generation;

@@ -19,7 +19,7 @@ using sim::SharedRadio;
 using sim::SimPort;
 
 // An image whose service bytes 03E8..03FF hold 40, 41, .. 57.
-RadioImage Calibrated(int generation, const std::string& model = "F8") {
+RadioImage Calibrated(Generation generation, const std::string& model = "F8") {
   RadioImage image = DefaultImage(model, "", generation);
   for (int i = 0; i < kServiceDataBytes; ++i) image.SetByte(kServiceDataAddr + i, 0x40 + i);
   return image;
@@ -33,8 +33,9 @@ struct BatchRun {
   bool has(const std::string& frame) const { return std::count(sent.begin(), sent.end(), frame) > 0; }
 };
 
-BatchRun Batch(int radioGeneration, const RadioImage& image, int imageGeneration, std::vector<std::string> faults = {},
-               const std::string& edition = "qtr20p", const std::string& model = "F8") {
+BatchRun Batch(Generation radioGeneration, const RadioImage& image, Generation imageGeneration,
+               std::vector<std::string> faults = {}, const std::string& edition = "qtr20p",
+               const std::string& model = "F8") {
   RadioConfig c;
   c.model = model;
   c.generation = radioGeneration;
@@ -60,8 +61,8 @@ BatchRun Batch(int radioGeneration, const RadioImage& image, int imageGeneration
 }
 
 TEST(TestData, GenerationOneWritesTheThreeServiceBlocks) {
-  RadioImage image = Calibrated(1);
-  BatchRun run = Batch(1, image, 1);
+  RadioImage image = Calibrated(Generation::One);
+  BatchRun run = Batch(Generation::One, image, Generation::One);
   ASSERT_TRUE(run.result.ok()) << run.result.message;
   std::vector<std::string> blocks;
   std::copy_if(run.sent.begin(), run.sent.end(), std::back_inserter(blocks),
@@ -77,10 +78,10 @@ TEST(TestData, GenerationOneWritesTheThreeServiceBlocks) {
 }
 
 TEST(TestData, GenerationTwoSendsEachItemAsTheTestModeStoresIt) {
-  RadioImage image = Calibrated(2);
-  BatchRun run = Batch(2, image, 2);
+  RadioImage image = Calibrated(Generation::Two);
+  BatchRun run = Batch(Generation::Two, image, Generation::Two);
   ASSERT_TRUE(run.result.ok()) << run.result.message;
-  EXPECT_EQ(GetCalibration(run.after, 2), GetCalibration(image, 2));
+  EXPECT_EQ(GetCalibration(run.after, Generation::Two), GetCalibration(image, Generation::Two));
   // Bytes that are no item's (03E8..03EB, 03EE, 03EF, 03FF) keep the radio's own values.
   for (int address : {0x03E8, 0x03EB, 0x03EE, 0x03EF, 0x03FF})
     EXPECT_EQ(run.after.Byte(address), run.before.Byte(address)) << address;
@@ -107,11 +108,11 @@ TEST(TestData, GenerationTwoSendsEachItemAsTheTestModeStoresIt) {
 }
 
 TEST(TestData, ARadioOfTheOtherGenerationIsRefusedBeforeAnythingIsWritten) {
-  for (auto [radioGen, imageGen] : {std::pair{1, 2}, {2, 1}}) {
-    SCOPED_TRACE(radioGen);
+  for (auto [radioGen, imageGen] : {std::pair{Generation::One, Generation::Two}, {Generation::Two, Generation::One}}) {
+    SCOPED_TRACE(GenerationNumber(radioGen));
     BatchRun run = Batch(radioGen, Calibrated(imageGen), imageGen);
     EXPECT_EQ(run.result.message, kMsgOtherGeneration);
-    EXPECT_EQ(run.result.messageArg, std::to_string(radioGen));
+    EXPECT_EQ(run.result.messageArg, std::to_string(GenerationNumber(radioGen)));
     EXPECT_EQ(run.after, run.before);
     EXPECT_FALSE(std::any_of(run.sent.begin(), run.sent.end(), [](const std::string& f) {
       return f.rfind("57", 0) == 0 || f.rfind("4B", 0) == 0 || f == "4D4F5256414E45";
@@ -121,28 +122,30 @@ TEST(TestData, ARadioOfTheOtherGenerationIsRefusedBeforeAnythingIsWritten) {
 }
 
 TEST(TestData, GreyItemsAreLeftAlone) {
-  RadioImage image = Calibrated(2, "F9");
-  BatchRun run = Batch(2, image, 2, {}, "qtr20s1", "F9");
+  RadioImage image = Calibrated(Generation::Two, "F9");
+  BatchRun run = Batch(Generation::Two, image, Generation::Two, {}, "qtr20s1", "F9");
   ASSERT_TRUE(run.result.ok());
   for (int item : {1, 2, 3}) {
-    int address = CalibrationAddr(item, 2);
+    int address = CalibrationAddr(item, Generation::Two);
     EXPECT_EQ(run.after.Byte(address), run.before.Byte(address)) << item;
   }
-  EXPECT_EQ(run.after.Byte(CalibrationAddr(4, 2)), image.Byte(CalibrationAddr(4, 2)));
+  EXPECT_EQ(run.after.Byte(CalibrationAddr(4, Generation::Two)), image.Byte(CalibrationAddr(4, Generation::Two)));
 }
 
 TEST(TestData, RefusedFramesAreAskedForAgainUpToThreeTimes) {
-  BatchRun once = Batch(1, Calibrated(1), 1, {"nak:write:2"});
+  BatchRun once = Batch(Generation::One, Calibrated(Generation::One), Generation::One, {"nak:write:2"});
   EXPECT_TRUE(once.result.ok());
   EXPECT_EQ(once.after.Span(kServiceDataAddr, kServiceDataBytes),
-            Calibrated(1).Span(kServiceDataAddr, kServiceDataBytes));
+            Calibrated(Generation::One).Span(kServiceDataAddr, kServiceDataBytes));
 
-  BatchRun failed = Batch(1, Calibrated(1), 1, {"nak:write:2", "nak:write:3", "nak:write:4"});
+  BatchRun failed = Batch(Generation::One, Calibrated(Generation::One), Generation::One,
+                          {"nak:write:2", "nak:write:3", "nak:write:4"});
   EXPECT_EQ(failed.result.message, kMsgNoAnswer);
   EXPECT_EQ(failed.result.sent, 1);
 
   // Generation 2: the MORVANE word is the first service frame.
-  BatchRun word = Batch(2, Calibrated(2), 2, {"drop:service:1", "drop:service:2", "drop:service:3"});
+  BatchRun word = Batch(Generation::Two, Calibrated(Generation::Two), Generation::Two,
+                        {"drop:service:1", "drop:service:2", "drop:service:3"});
   EXPECT_EQ(word.result.message, kMsgNoAnswer);
   EXPECT_EQ(word.after, word.before);
 }

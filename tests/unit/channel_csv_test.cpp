@@ -21,7 +21,7 @@ ChannelContext Context(bool allowIllegal = false) {
   ctx.edition = "qtr20p";
   ctx.modelCode = "F8";
   ctx.band = {Frequency::MHz(400), Frequency::MHz(420)};
-  ctx.generation = 2;
+  ctx.generation = Generation::Two;
   ctx.allowIllegalTones = allowIllegal;
   return ctx;
 }
@@ -107,8 +107,8 @@ TEST(ChannelCsv, EveryToneModeAndDuplexRoundTrips) {
     SCOPED_TRACE(std::string(k.rx) + " " + k.tx + " " + k.rxTone + " " + k.txTone);
     RadioImage base = Blank();
     Channel c = MakeChannel(k.rx, k.tx, k.rxTone, k.txTone);
-    c.rxStep = SnapToStep(c.rx, 2).flag;
-    if (c.tx) c.txStep = SnapToStep(*c.tx, 2).flag;
+    c.rxStep = SnapToStep(c.rx, Generation::Two).flag;
+    if (c.tx) c.txStep = SnapToStep(*c.tx, Generation::Two).flag;
     c.setHighPower(true);
     c.setBusyLockout(true);  // not in the format: kept from the base
     ASSERT_TRUE(SetChannel(base, 5, c));

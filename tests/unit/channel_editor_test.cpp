@@ -8,7 +8,7 @@ using namespace qtr;
 
 namespace {
 
-ChannelContext Context(const std::string& edition = "qtr20p", int generation = 2) {
+ChannelContext Context(const std::string& edition = "qtr20p", Generation generation = Generation::Two) {
   ChannelContext ctx;
   ctx.edition = edition;
   ctx.modelCode = "F8";
@@ -71,7 +71,7 @@ TEST(ChannelEditor, FrequencyRules) {
   EXPECT_FALSE(e.enabled);
   EXPECT_EQ(ed.Record(e), std::string(32, 'F'));
 
-  ChannelEditor gen1(Context("qtr20p", 1));
+  ChannelEditor gen1(Context("qtr20p", Generation::One));
   e = gen1.Load(DefaultImage("F8"), 2);
   gen1.CommitRx(e, "410.0100", defaults);
   EXPECT_EQ(e.rxStep, 0);
@@ -267,7 +267,7 @@ TEST(ChannelEditor, MovingChannelsCarriesRecordsScanBytesAndThePriorityChannel) 
   const RadioImage start = FiveChannels();
   RadioImage image = start;
   // Channels 2 and 3 move up together: channel 1 ends up after them.
-  EXPECT_EQ(MoveChannels(image, 2, {3, 2}, -1), (std::vector<int>{1, 2}));
+  EXPECT_EQ(MoveChannels(image, Generation::Two, {3, 2}, -1), (std::vector<int>{1, 2}));
   const int order[] = {2, 3, 1, 4, 5};
   for (int n = 1; n <= 5; ++n) {
     EXPECT_EQ(image.Span(ChannelAddr(n), 16), start.Span(ChannelAddr(order[n - 1]), 16)) << n;
@@ -279,19 +279,19 @@ TEST(ChannelEditor, MovingChannelsCarriesRecordsScanBytesAndThePriorityChannel) 
                 a == kPriorityAddr)
         << a;
   // Moving them back down restores the image byte for byte.
-  EXPECT_EQ(MoveChannels(image, 2, {1, 2}, +1), (std::vector<int>{2, 3}));
+  EXPECT_EQ(MoveChannels(image, Generation::Two, {1, 2}, +1), (std::vector<int>{2, 3}));
   EXPECT_EQ(image.text(), start.text());
   // A selection that would leave 1..16 moves nothing; so do no channels and no direction.
   for (auto [channels, direction] :
        std::vector<std::pair<std::vector<int>, int>>{{{1, 4}, -1}, {{16}, +1}, {{}, -1}, {{3}, 0}}) {
-    EXPECT_TRUE(MoveChannels(image, 2, channels, direction).empty());
+    EXPECT_TRUE(MoveChannels(image, Generation::Two, channels, direction).empty());
     EXPECT_EQ(image.text(), start.text());
   }
 }
 
 TEST(ChannelEditor, EmptyingChannelsTakesThemOutOfTheScanListAndItsSettings) {
   RadioImage image = FiveChannels();
-  EmptyChannels(image, 2, {1, 3});
+  EmptyChannels(image, Generation::Two, {1, 3});
   for (int n : {1, 3}) {
     EXPECT_FALSE(GetChannel(image, n)) << n;
     EXPECT_FALSE(GetScan(image, n)) << n;
@@ -300,7 +300,7 @@ TEST(ChannelEditor, EmptyingChannelsTakesThemOutOfTheScanListAndItsSettings) {
   // The priority channel was emptied: no priority any more; two scanned channels keep scanning on.
   EXPECT_EQ(GetOptions(image).priorityChannel, 0);
   EXPECT_EQ(GetOptions(image).scanFunction, 1);
-  EmptyChannels(image, 2, {2});
+  EmptyChannels(image, Generation::Two, {2});
   EXPECT_EQ(GetOptions(image).scanFunction, 0);
 }
 

@@ -77,7 +77,7 @@ TEST(FormRules, VoiceBoxesOfAFixedModelFollowTheModelNotItsBand) {
     EXPECT_EQ(Texts(VoiceLanguageEntries(c.edition, c.model, band)), c.languages) << c.edition << " " << c.model;
   }
   EXPECT_EQ(BandKeyOf(DefaultImage("FF", "446-447"), "FF"), "446-447");
-  EXPECT_EQ(BandKeyOf(DefaultImage("FC", "", 1), "FC"), "");
+  EXPECT_EQ(BandKeyOf(DefaultImage("FC", "", Generation::One), "FC"), "");
 }
 
 TEST(FormRules, EditionAndModelDefaults) {
@@ -98,11 +98,12 @@ TEST(FormRules, EditionAndModelDefaults) {
 
   struct Case {
     std::string edition, model;
-    int generation;
+    Generation generation;
     bool wide, power, powerDisabled;
-  } locks[] = {{"qtr20p", "F8", 2, false, false, false}, {"qtr23k", "F6", 2, true, false, false},
-               {"ZB", "FF", 2, true, true, false},       {"qtr20s1", "F9", 2, true, true, false},
-               {"qtr20s", "F9", 2, true, false, false},  {"qtr20p", "F8", 1, false, false, true}};
+  } locks[] = {
+      {"qtr20p", "F8", Generation::Two, false, false, false}, {"qtr23k", "F6", Generation::Two, true, false, false},
+      {"ZB", "FF", Generation::Two, true, true, false},       {"qtr20s1", "F9", Generation::Two, true, true, false},
+      {"qtr20s", "F9", Generation::Two, true, false, false},  {"qtr20p", "F8", Generation::One, false, false, true}};
   for (const auto& c : locks) {
     ChannelEditLocks l = ChannelEditLocksFor(c.edition, c.model, c.generation);
     EXPECT_EQ(l.wide, c.wide) << c.edition;
@@ -160,7 +161,7 @@ TEST(FormRules, PowerAndBandwidthBoxesSpeakForEveryChannel) {
 
 // Delete all leaves no channel and the scan settings of an image without channels; other options stay.
 TEST(FormRules, DeleteAllResetsTheScanSettings) {
-  for (int generation : {1, 2}) {
+  for (Generation generation : {Generation::One, Generation::Two}) {
     RadioImage image = WithScannedChannels(4);
     Options o = GetOptions(image);
     o.scanFunction = 2;
@@ -177,7 +178,7 @@ TEST(FormRules, DeleteAllResetsTheScanSettings) {
     o = GetOptions(image);
     EXPECT_EQ(o.scanFunction, 0);
     EXPECT_EQ(o.priorityChannel, 0);
-    EXPECT_EQ(RevertEntry(o.revertCode, generation, false), 0) << generation;
+    EXPECT_EQ(RevertEntry(o.revertCode, generation, false), 0) << GenerationNumber(generation);
     EXPECT_EQ(o.txPause, 5);  // 3.0 s
     EXPECT_EQ(o.dwell, 5);
     EXPECT_EQ(o.lookBack, 0);
@@ -192,80 +193,84 @@ TEST(FormRules, ScanDependencies) {
   o.priorityChannel = 3;
   SetOptions(image, o);
   SetScan(image, 3, false);
-  ApplyScanDependencies(image, 2);
+  ApplyScanDependencies(image, Generation::Two);
   o = GetOptions(image);
   EXPECT_EQ(o.priorityChannel, 0);
   EXPECT_EQ(o.scanFunction, 1);
   SetScan(image, 2, false);
-  ApplyScanDependencies(image, 2);
+  ApplyScanDependencies(image, Generation::Two);
   o = GetOptions(image);
   EXPECT_EQ(o.scanFunction, 0);
-  EXPECT_EQ(RevertEntry(o.revertCode, 2, false), 0);
+  EXPECT_EQ(RevertEntry(o.revertCode, Generation::Two, false), 0);
   EXPECT_FALSE(ScanPossible(image));
   EXPECT_TRUE(ScanPossible(WithScannedChannels(2)));
 
   // What the form shows for an image that holds scan on with one scanned channel is what the rule writes.
   Options held = GetOptions(image);
   held.scanFunction = 2;
-  EXPECT_EQ(ScanSettingsAllowed(image, held, 2).scanFunction, 0);
-  EXPECT_EQ(ScanSettingsAllowed(WithScannedChannels(2), held, 2).scanFunction, 2);
-  EXPECT_TRUE(HasVoiceOptions(2));
-  EXPECT_FALSE(HasVoiceOptions(1));
+  EXPECT_EQ(ScanSettingsAllowed(image, held, Generation::Two).scanFunction, 0);
+  EXPECT_EQ(ScanSettingsAllowed(WithScannedChannels(2), held, Generation::Two).scanFunction, 2);
+  EXPECT_TRUE(HasVoiceOptions(Generation::Two));
+  EXPECT_FALSE(HasVoiceOptions(Generation::One));
 
-  EXPECT_EQ(RevertSelectionAfterPriorityChange(3, 2, false, true), 5);
-  EXPECT_EQ(RevertSelectionAfterPriorityChange(1, 2, false, true), 1);
-  EXPECT_EQ(RevertSelectionAfterPriorityChange(5, 2, true, false), 3);
-  EXPECT_EQ(RevertSelectionAfterPriorityChange(2, 2, true, false), 0);
-  EXPECT_EQ(RevertSelectionAfterPriorityChange(5, 1, true, false), 0);
-  EXPECT_EQ(RevertSelectionAfterPriorityChange(3, 1, true, false), 3);
+  EXPECT_EQ(RevertSelectionAfterPriorityChange(3, Generation::Two, false, true), 5);
+  EXPECT_EQ(RevertSelectionAfterPriorityChange(1, Generation::Two, false, true), 1);
+  EXPECT_EQ(RevertSelectionAfterPriorityChange(5, Generation::Two, true, false), 3);
+  EXPECT_EQ(RevertSelectionAfterPriorityChange(2, Generation::Two, true, false), 0);
+  EXPECT_EQ(RevertSelectionAfterPriorityChange(5, Generation::One, true, false), 0);
+  EXPECT_EQ(RevertSelectionAfterPriorityChange(3, Generation::One, true, false), 3);
 }
 
 // Storing a revert entry is the inverse of showing a byte; a byte already showing the entry stays.
 TEST(FormRules, RevertBytesRoundTrip) {
-  for (int generation : {1, 2})
+  for (Generation generation : {Generation::One, Generation::Two})
     for (bool priority : {false, true}) {
       int count = RevertEntryCount(generation, priority);
       for (int entry = 0; entry < count; ++entry)
         EXPECT_EQ(RevertEntry(RevertCode(entry, generation, priority), generation, priority), entry)
-            << generation << priority << entry;
+            << GenerationNumber(generation) << priority << entry;
     }
   // Generation 2 with a priority channel reads entry = byte - 1, up to "off" at 09.
-  for (int entry = 0; entry < RevertEntryCount(2, true); ++entry) EXPECT_EQ(RevertCode(entry, 2, true), entry + 1);
+  for (int entry = 0; entry < RevertEntryCount(Generation::Two, true); ++entry)
+    EXPECT_EQ(RevertCode(entry, Generation::Two, true), entry + 1);
   struct Case {
-    int byte, generation;
+    int byte;
+    Generation generation;
     bool priority;
     int entry, stored;  // the entry shown, and what storing that entry again writes (a byte outside the
                         // priority table is written as its entry)
   } cases[] = {
-      {0x09, 2, true, 8, 0x09},  {0x00, 2, true, 8, 0x09},  {0x0C, 2, true, 8, 0x09}, {0x09, 2, false, 6, 0x09},
-      {0x03, 2, false, 6, 0x03}, {0x05, 2, false, 2, 0x05}, {0x07, 1, true, 0, 0x07}, {0x06, 1, false, 1, 0x06},
+      {0x09, Generation::Two, true, 8, 0x09},  {0x00, Generation::Two, true, 8, 0x09},
+      {0x0C, Generation::Two, true, 8, 0x09},  {0x09, Generation::Two, false, 6, 0x09},
+      {0x03, Generation::Two, false, 6, 0x03}, {0x05, Generation::Two, false, 2, 0x05},
+      {0x07, Generation::One, true, 0, 0x07},  {0x06, Generation::One, false, 1, 0x06},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RevertEntry(c.byte, c.generation, c.priority), c.entry) << c.byte;
     EXPECT_EQ(RevertCode(c.entry, c.generation, c.priority, c.byte), c.stored) << c.byte;
   }
-  EXPECT_EQ(RevertCode(7, 2, true, 0x09), 0x08);  // another entry chosen: its own byte
+  EXPECT_EQ(RevertCode(7, Generation::Two, true, 0x09), 0x08);  // another entry chosen: its own byte
 }
 
 TEST(FormRules, ModelChangePlans) {
   // qtr20-all rows: 0 F8 ... 14 RQ710-15 FF, 15 433-447 FF, 16 ZB 446-447 FF, 17 350-390 FF, 18 user-defined.
-  ModelChangePlan p = PlanModelChange("qtr20-all", 2, 0, 15);
+  ModelChangePlan p = PlanModelChange("qtr20-all", Generation::Two, 0, 15);
   ASSERT_EQ(p.kind, ModelChangePlan::NewImage);
   EXPECT_EQ(p.code, "FF");
   EXPECT_EQ(p.image.Span(0x0250, 13), DescriptorForKey("433-447"));
-  EXPECT_EQ(PlanModelChange("qtr20-all", 2, 0, 1).image.Span(0x03D0, 8), "0000F43730313350");
-  EXPECT_EQ(PlanModelChange("qtr20-all", 2, 0, 18).kind, ModelChangePlan::BandDialog);
-  EXPECT_EQ(PlanModelChange("qtr20-all", 2, 18, 18).kind, ModelChangePlan::BandDialog);
-  EXPECT_EQ(PlanModelChange("qtr20-all", 2, 3, 3).kind, ModelChangePlan::NoChange);
-  EXPECT_EQ(PlanModelChange("ZB", 2, -1, 0).image.Span(0x0010, 16), "2506604425066044FFFFFFFFFB0101FF");
-  EXPECT_EQ(PlanModelChange("sabin20p", 2, -1, 0).code, "FE");
+  EXPECT_EQ(PlanModelChange("qtr20-all", Generation::Two, 0, 1).image.Span(0x03D0, 8), "0000F43730313350");
+  EXPECT_EQ(PlanModelChange("qtr20-all", Generation::Two, 0, 18).kind, ModelChangePlan::BandDialog);
+  EXPECT_EQ(PlanModelChange("qtr20-all", Generation::Two, 18, 18).kind, ModelChangePlan::BandDialog);
+  EXPECT_EQ(PlanModelChange("qtr20-all", Generation::Two, 3, 3).kind, ModelChangePlan::NoChange);
+  EXPECT_EQ(PlanModelChange("ZB", Generation::Two, -1, 0).image.Span(0x0010, 16), "2506604425066044FFFFFFFFFB0101FF");
+  EXPECT_EQ(PlanModelChange("sabin20p", Generation::Two, -1, 0).code, "FE");
   // Generation 1: the user row runs the dialog; the others keep the generation-1 marking.
-  EXPECT_EQ(PlanModelChange("qtr20p", 1, 0, 6).kind, ModelChangePlan::BandDialog);
-  EXPECT_EQ(GenerationOfImage(PlanModelChange("qtr20p", 1, 0, 2).image), 1);
+  EXPECT_EQ(PlanModelChange("qtr20p", Generation::One, 0, 6).kind, ModelChangePlan::BandDialog);
+  EXPECT_EQ(GenerationOfImage(PlanModelChange("qtr20p", Generation::One, 0, 2).image), Generation::One);
 
   RadioImage edited = DefaultImage("F8");
   SetBandDescriptor(edited, {true, Frequency::Parse("300.0025"), Frequency::MHz(340), Frequency::MHz(45), false});
-  RadioImage user = ImageForUserBand(edited, 2);
+  RadioImage user = ImageForUserBand(edited, Generation::Two);
   EXPECT_EQ(user.Span(0x0250, 13), edited.Span(0x0250, 13));
   EXPECT_EQ(ModelCodeOfImage(user), "FF");
   EXPECT_EQ(GetChannel(user, 1)->rx.Text(), "300.00250");

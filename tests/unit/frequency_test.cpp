@@ -90,23 +90,28 @@ TEST(Frequency, BcdBytes) {
 // between points it goes to the nearer of the two points below it, a tie to the fine grid.
 TEST(Steps, SnapTable) {
   struct Case {
-    int generation;
+    Generation generation;
     long long in, out;
     int flag;
   } cases[] = {
-      {1, 14600000, 14600000, 1},                              // on both grids: coarse
-      {1, 14601000, 14601000, 0},                              // 10 kHz only
-      {1, 14601250, 14601250, 1},                              // 12.5 kHz only
-      {1, 14600400, 14600000, 0},                              // below both first points: tie
-      {1, 14601100, 14601000, 0},                              // 10 kHz point nearer than 12.5 kHz point 146.00000
-      {1, 14602400, 14602000, 0},                              // never rounds up: 146.0250 lies above
-      {1, 14602600, 14602500, 1}, {2, 43010000, 43010000, 1},  // 6.25 kHz
-      {2, 43000250, 43000250, 0},                              // 2.5 kHz
-      {2, 43000310, 43000250, 0}, {2, 43000600, 43000500, 0}, {2, 43000630, 43000625, 1}, {2, 1, 0, 0}, {2, 0, 0, 1},
+      {Generation::One, 14600000, 14600000, 1},  // on both grids: coarse
+      {Generation::One, 14601000, 14601000, 0},  // 10 kHz only
+      {Generation::One, 14601250, 14601250, 1},  // 12.5 kHz only
+      {Generation::One, 14600400, 14600000, 0},  // below both first points: tie
+      {Generation::One, 14601100, 14601000, 0},  // 10 kHz point nearer than 12.5 kHz point 146.00000
+      {Generation::One, 14602400, 14602000, 0},  // never rounds up: 146.0250 lies above
+      {Generation::One, 14602600, 14602500, 1},
+      {Generation::Two, 43010000, 43010000, 1},  // 6.25 kHz
+      {Generation::Two, 43000250, 43000250, 0},  // 2.5 kHz
+      {Generation::Two, 43000310, 43000250, 0},
+      {Generation::Two, 43000600, 43000500, 0},
+      {Generation::Two, 43000630, 43000625, 1},
+      {Generation::Two, 1, 0, 0},
+      {Generation::Two, 0, 0, 1},
   };
   for (const auto& c : cases) {
     SnappedFrequency s = SnapToStep(U(c.in), c.generation);
-    EXPECT_EQ(s.frequency, U(c.out)) << c.generation << " " << c.in;
-    EXPECT_EQ(s.flag, c.flag) << c.generation << " " << c.in;
+    EXPECT_EQ(s.frequency, U(c.out)) << GenerationNumber(c.generation) << " " << c.in;
+    EXPECT_EQ(s.flag, c.flag) << GenerationNumber(c.generation) << " " << c.in;
   }
 }

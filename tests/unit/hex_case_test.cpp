@@ -42,7 +42,8 @@ TEST_F(HexCase, ALowerCaseFileIsTheSameImage) {
   ASSERT_EQ(f.message, 0);
   EXPECT_EQ(f.image.text(), ToLower(image.text()));  // loaded as it is
   EXPECT_EQ(f.image, image);
-  EXPECT_EQ(RowForImage("qtr20-all", 2, "FF", f.image), RowForImage("qtr20-all", 2, "FF", image));
+  EXPECT_EQ(RowForImage("qtr20-all", Generation::Two, "FF", f.image),
+            RowForImage("qtr20-all", Generation::Two, "FF", image));
   RadioImage edited = f.image;
   edited.SetByte(0x03C1, 3);
   EXPECT_NE(edited, image);
@@ -63,7 +64,7 @@ TEST_F(HexCase, WriteComparesTheRadiosBandInEitherCase) {
     snap.edition = "qtr20p";
     snap.image = LowerCase(DefaultImage("FF", "146-174"));
     snap.modelCode = "FF";
-    snap.generation = 2;
+    snap.generation = Generation::Two;
     snap.band = BandLimitsOf(snap.image, "FF");
     WriteResult result = WriteOperation(port, snap, LinkCallbacks{}, MismatchQuestion{}).Run();
     EXPECT_EQ(result.message, radioKey == "146-174" ? 0 : kMsgMismatch) << radioKey;

@@ -31,7 +31,7 @@ DiffWords Words(int base) {
 // One line in words for each differing field, in image order, in the chosen language; equal images give none.
 TEST(ImageDiff, NamesEachDifferingFieldInTheChosenLanguage) {
   RadioImage a = DefaultImage("F8");
-  EXPECT_TRUE(DiffImages(a, 2, a, 2, Words(kEnglishBase)).empty());
+  EXPECT_TRUE(DiffImages(a, Generation::Two, a, Generation::Two, Words(kEnglishBase)).empty());
 
   RadioImage b = a;
   Channel c = *GetChannel(b, 1);
@@ -43,17 +43,17 @@ TEST(ImageDiff, NamesEachDifferingFieldInTheChosenLanguage) {
   o.scanFunction = 1;
   o.beep = false;
   SetOptions(b, o);
-  std::vector<int> calibration = GetCalibration(a, 2);
+  std::vector<int> calibration = GetCalibration(a, Generation::Two);
   std::vector<int> changed = calibration;
   changed[8] = calibration[8] + 3;
-  SetCalibration(b, 2, changed);
+  SetCalibration(b, Generation::Two, changed);
   std::string before = std::to_string(calibration[8]), after = std::to_string(calibration[8] + 3);
-  EXPECT_EQ(Lines(DiffImages(a, 2, b, 2, Words(kEnglishBase))),
+  EXPECT_EQ(Lines(DiffImages(a, Generation::Two, b, Generation::Two, Words(kEnglishBase))),
             (std::vector<std::string>{
                 "channel 1 RX frequency (MHz): 400.00000 -> 401.01250", "channel 1 Beat shift: Off -> On",
                 "channel 1 RX channel step: 6.25 kHz -> 2.5 kHz", "Beep: On -> Off", "Scan mode: Off -> Time-operated",
                 "CTCSS deviation (calibration): " + before + " -> " + after}));
-  EXPECT_EQ(Lines(DiffImages(a, 2, b, 2, Words(kChineseBase))),
+  EXPECT_EQ(Lines(DiffImages(a, Generation::Two, b, Generation::Two, Words(kChineseBase))),
             (std::vector<std::string>{"信道 1 接收频率(MHz): 400.00000 -> 401.01250", "信道 1 拍频偏移: 关 -> 开",
                                       "信道 1 接收信道步进: 6.25 kHz -> 2.5 kHz", "提示音: 开 -> 关",
                                       "扫描功能: 关 -> 时间扫描", "QT频偏（校准）: " + before + " -> " + after}));
@@ -69,7 +69,7 @@ TEST(ImageDiff, BytesNoFieldShowsAreListedByAddress) {
   int flags = ChannelAddr(1) + kRecordFlagsOffset;
   b.SetByte(flags, a.Byte(flags) ^ 0x08 ^ (1 << kFlagBeatShiftOffBit));
   auto hex = [](int v) { return IntToHex(v, 1); };
-  std::vector<FieldChange> changes = DiffImages(a, 2, b, 2, Words(kEnglishBase));
+  std::vector<FieldChange> changes = DiffImages(a, Generation::Two, b, Generation::Two, Words(kEnglishBase));
   EXPECT_EQ(Lines(changes),
             (std::vector<std::string>{
                 std::string("channel 1 Beat shift: ") + (GetChannel(a, 1)->beatShift() ? "On -> Off" : "Off -> On"),
@@ -85,7 +85,7 @@ TEST(ImageDiff, BytesNoFieldShowsAreListedByAddress) {
   ClearChannel(empty, 3);
   RadioImage zeros = empty;
   zeros.SetSpan(ChannelAddr(3), std::string(32, '0'));
-  auto lines = Lines(DiffImages(empty, 2, zeros, 2, Words(kEnglishBase)));
+  auto lines = Lines(DiffImages(empty, Generation::Two, zeros, Generation::Two, Words(kEnglishBase)));
   ASSERT_EQ(lines.size(), 1u);
   std::string ff = "FF", zero = "00";
   for (int i = 1; i < kRecordBytes; ++i) ff += " FF", zero += " 00";
@@ -97,7 +97,7 @@ TEST(ImageDiff, BytesNoFieldShowsAreListedByAddress) {
 // other generation lacks reads "-" there.
 TEST(ImageDiff, CalibrationItemsPairByMeaning) {
   RadioImage a = DefaultImage("F8");
-  std::vector<FieldChange> changes = DiffImages(a, 1, a, 2, Words(kEnglishBase));
+  std::vector<FieldChange> changes = DiffImages(a, Generation::One, a, Generation::Two, Words(kEnglishBase));
   ASSERT_FALSE(changes.empty());
   EXPECT_EQ(changes.front().Text(), "Radio generation: 1 -> 2");
   std::vector<std::string> calibration;
@@ -111,9 +111,9 @@ TEST(ImageDiff, CalibrationItemsPairByMeaning) {
                              "Battery voltage calibration (calibration) - " + v, "RX sensitivity (calibration) - " + v,
                              "TX audio gain (calibration) - " + v}));
 
-  std::vector<CalibrationEntry> items = DescribeCalibration(a, 2, Words(kChineseBase));
+  std::vector<CalibrationEntry> items = DescribeCalibration(a, Generation::Two, Words(kChineseBase));
   ASSERT_EQ(items.size(), 17u);
   EXPECT_EQ(items[8].number, 9);
   EXPECT_EQ(items[8].name, "QT频偏");
-  EXPECT_EQ(items[8].address, CalibrationAddr(8, 2));
+  EXPECT_EQ(items[8].address, CalibrationAddr(8, Generation::Two));
 }

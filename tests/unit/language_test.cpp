@@ -41,11 +41,11 @@ std::set<int> NumbersInUse() {
     const Edition& e = EditionFor(code);
     for (int n : {e.modelTextNumber, e.holderTextNumber})
       if (n) numbers.insert(n);
-    for (int g : {1, 2})
+    for (Generation g : {Generation::One, Generation::Two})
       for (const auto& row : ModelRowsFor(code, g))
         if (row.textNumber) numbers.insert(row.textNumber);
   }
-  for (int g : {1, 2})
+  for (Generation g : {Generation::One, Generation::Two})
     for (const auto& item : AdjustItems(g, "", "")) numbers.insert(item.textNumber);
   return numbers;
 }

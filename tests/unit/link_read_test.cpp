@@ -65,7 +65,7 @@ ReadRun Read(const RadioConfig& config, const std::string& edition = "qtr20p",
 TEST(LinkRead, GenerationTwoRadioIsReadWhole) {
   ReadRun run = Read(SimRadio("F8"));
   ASSERT_EQ(run.result.message, 0);
-  EXPECT_EQ(run.result.generation, 2);
+  EXPECT_EQ(run.result.generation, Generation::Two);
   EXPECT_EQ(run.result.modelCode, "F8");
   EXPECT_EQ(run.stopBits, 2);
   EXPECT_EQ(run.result.image.text().size(), static_cast<size_t>(kImageChars));
@@ -80,9 +80,9 @@ TEST(LinkRead, GenerationTwoRadioIsReadWhole) {
 }
 
 TEST(LinkRead, GenerationOneRadioNeedsTheWakeUp) {
-  ReadRun run = Read(SimRadio("F8", 1));
+  ReadRun run = Read(SimRadio("F8", Generation::One));
   ASSERT_EQ(run.result.message, 0);
-  EXPECT_EQ(run.result.generation, 1);
+  EXPECT_EQ(run.result.generation, Generation::One);
   EXPECT_EQ(run.count("S:48481B9341303A"), 4);  // three unanswered, one after the wake-up
   EXPECT_EQ(run.count("S:02"), 2);              // wake-up and identification
 }
@@ -106,7 +106,7 @@ TEST(LinkRead, EditionsAcceptOrRefuseTheRadio) {
       {"qtr20-all", "F1", "", current146, 0, false},      {"qtr20repair", "FF", kBand350, current146, 0, false},
   };
   for (const auto& c : cases) {
-    ReadRun run = Read(SimRadio(c.model, 2, c.band), c.edition, c.current);
+    ReadRun run = Read(SimRadio(c.model, Generation::Two, c.band), c.edition, c.current);
     std::string what = c.edition + " " + c.model + " " + c.band;
     EXPECT_EQ(run.result.message, c.message) << what;
     EXPECT_EQ(run.countBeforeBlocks("S:52025008") + run.countBeforeBlocks("S:52025808"), c.readsBand ? 2 : 0) << what;
@@ -118,11 +118,11 @@ TEST(LinkRead, EditionsAcceptOrRefuseTheRadio) {
 TEST(LinkRead, BlockRetriesRecover) {
   // Block 5 is at 0020: its frame goes out once more for each fault.
   for (const char* fault : {"drop:read:5", "garble:read:5", "late:read:5:250"}) {
-    ReadRun run = Read(SimRadio("F8", 2, "", {fault}));
+    ReadRun run = Read(SimRadio("F8", Generation::Two, "", {fault}));
     EXPECT_EQ(run.result.message, 0) << fault;
     EXPECT_EQ(run.count("S:52002008"), 2) << fault;
   }
-  ReadRun slow = Read(SimRadio("F8", 2, "", {"late:read:5:100"}));
+  ReadRun slow = Read(SimRadio("F8", Generation::Two, "", {"late:read:5:100"}));
   EXPECT_EQ(slow.result.message, 0);
   EXPECT_EQ(slow.count("S:52002008"), 1);
 }
@@ -133,10 +133,10 @@ TEST(LinkRead, FailuresEndWithTheirMessageAndNoImage) {
     RadioConfig radio;
     int message;
   } cases[] = {
-      {"three drops", SimRadio("F8", 2, "", {"drop:read:5", "drop:read:6", "drop:read:7"}), kMsgNoAnswer},
-      {"hang-up", SimRadio("F8", 2, "", {"hangup:read:40"}), kMsgNoIdent},
-      {"model code below F0", SimRadio("F8", 2, "", {"model:EF"}), kMsgNoIdent},
-      {"silent", SimRadio("F8", 2, "", {"silent"}), kMsgSilent},
+      {"three drops", SimRadio("F8", Generation::Two, "", {"drop:read:5", "drop:read:6", "drop:read:7"}), kMsgNoAnswer},
+      {"hang-up", SimRadio("F8", Generation::Two, "", {"hangup:read:40"}), kMsgNoIdent},
+      {"model code below F0", SimRadio("F8", Generation::Two, "", {"model:EF"}), kMsgNoIdent},
+      {"silent", SimRadio("F8", Generation::Two, "", {"silent"}), kMsgSilent},
   };
   for (const auto& c : cases) {
     ReadRun run = Read(c.radio);
@@ -195,12 +195,12 @@ TEST(LinkRead, CancelStopsBetweenFrames) {
 
 TEST(LinkRead, TheModelCodeIsTheOneTheRadioIdentifiesItselfWith) {
   // The memory's identity block names F8; the radio identifies itself as F4.
-  RadioConfig c = SimRadio("F8", 2, "", {"model:F4"});
+  RadioConfig c = SimRadio("F8", Generation::Two, "", {"model:F4"});
   c.memory = DefaultImage("F8");
   auto radio = std::make_shared<SharedRadio>(c);
   SimPort port(radio);
   AppState state;
-  state.SetImage(DefaultImage("F1"), 2, "old.dat", false);
+  state.SetImage(DefaultImage("F1"), Generation::Two, "old.dat", false);
   ReadResult r = ReadOperation(port, "qtr20p", state.image).Run();
   ASSERT_TRUE(r.ok());
   ApplyReadResult(state, r);
@@ -213,7 +213,7 @@ TEST(LinkRead, TheModelCodeIsTheOneTheRadioIdentifiesItselfWith) {
 
 TEST(LinkRead, ASuccessfulReadIsTakenOverWhole) {
   AppState state;
-  state.SetImage(DefaultImage("F8"), 1, "old.dat", false);
+  state.SetImage(DefaultImage("F8"), Generation::One, "old.dat", false);
   // The service tools tune a radio's own values: a file's image is refused, a read one taken.
   EXPECT_EQ(ServiceToolRefusal(state), kMsgServiceNeedsRead);
   RadioConfig c = SimRadio("F4");
@@ -225,19 +225,19 @@ TEST(LinkRead, ASuccessfulReadIsTakenOverWhole) {
   EXPECT_EQ(state.image, radio->radio.memory());
   EXPECT_EQ(state.savedImage, state.image);
   EXPECT_EQ(ServiceToolRefusal(state), 0);
-  EXPECT_EQ(state.generation, 2);
+  EXPECT_EQ(state.generation, Generation::Two);
   EXPECT_EQ(state.filePath, "");
   EXPECT_TRUE(state.fromRadio);
   EXPECT_EQ(state.modelCode, "F4");
 }
 
 TEST(LinkIdent, ReportsModelAndGeneration) {
-  auto radio = std::make_shared<SharedRadio>(SimRadio("F3", 1));
+  auto radio = std::make_shared<SharedRadio>(SimRadio("F3", Generation::One));
   SimPort port(radio);
   IdentResult r = IdentifyRadio(port);
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.modelCode, "F3");
-  EXPECT_EQ(r.generation, 1);
+  EXPECT_EQ(r.generation, Generation::One);
   EXPECT_EQ(radio->radio.state(), sim::RadioEmulator::State::Idle);  // let go with 06 and 45
   EXPECT_FALSE(port.IsOpen());
 }

@@ -67,7 +67,7 @@ TEST(LinkStop, EverySequenceLetsTheRadioGoAndAWriteSaysHowFarItGot) {
     if (c.op == Op::Read) message = ReadOperation(port, c.edition, DefaultImage("F8"), cb).Run().message;
     if (c.op == Op::Ident) message = IdentifyRadio(port, cb).message;
     if (c.op == Op::Write) {
-      WriteSnapshot snap{c.edition, DefaultImage("F8"), "F8", 2, NominalBand("F8")};
+      WriteSnapshot snap{c.edition, DefaultImage("F8"), "F8", Generation::Two, NominalBand("F8")};
       WriteResult r = WriteOperation(port, snap, cb).Run();
       message = r.message;
       EXPECT_EQ(r.lastBlockTaken, c.lastTaken) << c.what;

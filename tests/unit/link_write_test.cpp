@@ -21,7 +21,8 @@ using sim::SimPort;
 using test::kBand146;
 using test::kBand350;
 
-RadioConfig Radio(const std::string& model, int generation = 2, const std::vector<std::string>& faults = {}) {
+RadioConfig Radio(const std::string& model, Generation generation = Generation::Two,
+                  const std::vector<std::string>& faults = {}) {
   RadioConfig c = test::SimRadio(model, generation, "", faults);
   // Service data that a normal write must never reach.
   c.memory = DefaultImage(model, "", generation);
@@ -30,7 +31,7 @@ RadioConfig Radio(const std::string& model, int generation = 2, const std::vecto
 }
 
 WriteSnapshot Snapshot(const std::string& edition, const std::string& model, const std::string& band = "",
-                       int generation = 2) {
+                       Generation generation = Generation::Two) {
   WriteSnapshot s;
   s.edition = edition;
   s.image = DefaultImage(model, band, generation);
@@ -92,15 +93,15 @@ TEST(LinkWrite, TheRadioGetsTheImageBehindTheKeyBlock) {
 
 TEST(LinkWrite, ChannelsArePutOnTheRadiosStepGrid) {
   struct Case {
-    int generation;
+    Generation generation;
     std::string rx, tx;
     std::string rxOut, txOut;
     int rxFlag, txFlag;
   } cases[] = {
-      {2, "146.00300", "146.00625", "146.00250", "146.00625", 0, 1},
-      {2, "430.10000", "", "430.10000", "", 1, -1},
-      {1, "145.01250", "145.01000", "145.01250", "145.01000", 1, 0},
-      {1, "146.00400", "146.00625", "146.00000", "146.00000", 0, 0},
+      {Generation::Two, "146.00300", "146.00625", "146.00250", "146.00625", 0, 1},
+      {Generation::Two, "430.10000", "", "430.10000", "", 1, -1},
+      {Generation::One, "145.01250", "145.01000", "145.01250", "145.01000", 1, 0},
+      {Generation::One, "146.00400", "146.00625", "146.00000", "146.00000", 0, 0},
   };
   for (const auto& c : cases) {
     RadioImage image = DefaultImage("F8");
@@ -128,7 +129,7 @@ TEST(LinkWrite, ChannelsArePutOnTheRadiosStepGrid) {
 
 TEST(LinkWrite, AGenerationTwoImageMeetsAGenerationOneRadio) {
   // Refused by editions that do not convert; converted to the open code FC and the coarser grid by qtr20p.
-  WriteRun refused = Write(Radio("FC", 1), Snapshot("qtr23", "FF", "146-174"));
+  WriteRun refused = Write(Radio("FC", Generation::One), Snapshot("qtr23", "FF", "146-174"));
   EXPECT_EQ(refused.result.message, kMsgNotServed);
   EXPECT_EQ(refused.radio->radio.blockWrites(), 0);
 
@@ -136,9 +137,9 @@ TEST(LinkWrite, AGenerationTwoImageMeetsAGenerationOneRadio) {
   Channel ch = *GetChannel(snap.image, 1);
   ch.rx = Frequency::Parse("146.00625");
   SetChannel(snap.image, 1, ch);
-  WriteRun run = Write(Radio("FC", 1), snap);
+  WriteRun run = Write(Radio("FC", Generation::One), snap);
   ASSERT_EQ(run.result.message, 0);
-  EXPECT_EQ(run.result.radioGeneration, 1);
+  EXPECT_EQ(run.result.radioGeneration, Generation::One);
   const RadioImage& mem = run.radio->radio.memory();
   EXPECT_EQ(ModelCodeOfImage(mem), "FC");
   EXPECT_EQ(GetChannel(mem, 1)->rx.Text(), "146.00000");
@@ -195,7 +196,7 @@ TEST(LinkWrite, BlockFailures) {
       {"hang-up", {"hangup:write:7"}, kMsgNoIdent, 1},
   };
   for (const auto& c : cases) {
-    WriteRun run = Write(Radio("F8", 2, c.faults), Snapshot("qtr20p", "F8"));
+    WriteRun run = Write(Radio("F8", Generation::Two, c.faults), Snapshot("qtr20p", "F8"));
     EXPECT_EQ(run.result.message, c.message) << c.what;
     auto frames = std::count_if(run.log.begin(), run.log.end(),
                                 [](const std::string& l) { return l.rfind("S:57003008", 0) == 0; });
@@ -259,7 +260,7 @@ TEST(LinkWrite, VerifyReadsTheWrittenRangeBackAndNamesTheFirstDifference) {
     snap.image.SetByte(kOptionByteAddr, 0x02);
     snap.verify = c.verify;
     int progress = 0, maximum = 0;
-    auto radio = std::make_shared<SharedRadio>(Radio("F8", 2, c.faults));
+    auto radio = std::make_shared<SharedRadio>(Radio("F8", Generation::Two, c.faults));
     SimPort port(radio);
     std::vector<std::string> log;
     LinkCallbacks cb;

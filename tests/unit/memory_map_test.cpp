@@ -168,16 +168,17 @@ TEST(MemoryMap, TailEliminationUsesOneCodingBothWays) {
 }
 
 TEST(MemoryMap, RevertChannelCodings) {
-  for (int g : {1, 2})
+  for (Generation g : {Generation::One, Generation::Two})
     for (bool priority : {false, true})
       for (int entry = 0; entry < RevertEntryCount(g, priority); ++entry)
-        EXPECT_EQ(RevertEntry(RevertCode(entry, g, priority), g, priority), entry) << g << priority << entry;
-  EXPECT_EQ(RevertEntry(1, 1, false), 2);
-  EXPECT_EQ(RevertEntry(3, 1, true), 4);
-  EXPECT_EQ(RevertEntry(6, 1, false), 1);
-  EXPECT_EQ(RevertEntry(5, 1, false), 0);
-  EXPECT_EQ(RevertEntry(3, 2, false), 6);
-  EXPECT_EQ(RevertEntry(3, 2, true), 2);
+        EXPECT_EQ(RevertEntry(RevertCode(entry, g, priority), g, priority), entry)
+            << GenerationNumber(g) << priority << entry;
+  EXPECT_EQ(RevertEntry(1, Generation::One, false), 2);
+  EXPECT_EQ(RevertEntry(3, Generation::One, true), 4);
+  EXPECT_EQ(RevertEntry(6, Generation::One, false), 1);
+  EXPECT_EQ(RevertEntry(5, Generation::One, false), 0);
+  EXPECT_EQ(RevertEntry(3, Generation::Two, false), 6);
+  EXPECT_EQ(RevertEntry(3, Generation::Two, true), 2);
 }
 
 TEST(MemoryMap, BandDescriptor) {

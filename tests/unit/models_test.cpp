@@ -22,7 +22,7 @@ TEST(Models, EveryDefaultImageIsConsistent) {
       ASSERT_TRUE(image.IsWhole());
       EXPECT_EQ(image.Span(0x03D0, 8), "0000" + c + "3730313350");
       EXPECT_EQ(ModelCodeOfImage(image), c);
-      EXPECT_EQ(GenerationOfImage(image), 2);
+      EXPECT_EQ(GenerationOfImage(image), Generation::Two);
       EXPECT_EQ(image.Span(0x025D, 3), "FFFFFF");
       BandLimits band = BandLimitsOf(image, c);
       ASSERT_GT(band.high, band.low);
@@ -45,7 +45,7 @@ TEST(Models, EveryDefaultImageIsConsistent) {
           Frequency f = *t.rx;
           EXPECT_GE(f, band.low);
           EXPECT_LE(f, band.high);
-          EXPECT_EQ(SnapToStep(f, 2).frequency, f);
+          EXPECT_EQ(SnapToStep(f, Generation::Two).frequency, f);
         }
       EXPECT_EQ(set, 3);
     }
@@ -62,16 +62,17 @@ TEST(Models, StartingImagesKeepTheirChannelsInsideTheirBand) {
   std::vector<Start> starts;
   for (const auto& edition : EditionCodes()) {
     starts.push_back({edition + " start", DefaultImageForEdition(edition)});
-    for (int generation : {1, 2}) {
+    for (Generation generation : {Generation::One, Generation::Two}) {
       const auto& rows = ModelRowsFor(edition, generation);
       for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
         ModelChangePlan plan = PlanModelChange(edition, generation, -1, row);
         if (plan.kind == ModelChangePlan::NewImage)
-          starts.push_back({edition + " gen " + std::to_string(generation) + " " + rows[row].text, plan.image});
+          starts.push_back(
+              {edition + " gen " + std::to_string(GenerationNumber(generation)) + " " + rows[row].text, plan.image});
       }
     }
   }
-  for (int generation : {1, 2}) {
+  for (Generation generation : {Generation::One, Generation::Two}) {
     for (int code = 0xF0; code <= 0xFF; ++code)
       starts.push_back({IntToHex(code, 1), DefaultImage(IntToHex(code, 1), "", generation)});
     for (const auto& k : BandKeys()) starts.push_back({"FF " + k.key, DefaultImage("FF", k.key, generation)});
@@ -81,7 +82,7 @@ TEST(Models, StartingImagesKeepTheirChannelsInsideTheirBand) {
     RadioImage edited = DefaultImage("FF");
     BandDescriptor d{true, Frequency::Parse(low), Frequency::Parse(high), Frequency::Parse("49.95"), false};
     ASSERT_TRUE(SetBandDescriptor(edited, d));
-    starts.push_back({std::string("user band ") + low + "-" + high, ImageForUserBand(edited, 2)});
+    starts.push_back({std::string("user band ") + low + "-" + high, ImageForUserBand(edited, Generation::Two)});
   }
 
   for (const auto& s : starts) {
@@ -106,8 +107,8 @@ TEST(Models, StartingImagesKeepTheirChannelsInsideTheirBand) {
 TEST(Models, OpenCodeBandKeysMatchTheTable) {
   EXPECT_EQ(DefaultImage("FF", "433-447").Span(0x0010, 16), "0000304300003043FFFFFFFFFF0101FF");
   EXPECT_EQ(DefaultImage("FF", "146-174").Span(0x0250, 16), "00006014000040179549FFFF01FFFFFF");
-  EXPECT_EQ(DefaultImage("FF", "", 1).Span(0x03C8, 2), "FFFF");
-  EXPECT_EQ(GenerationOfImage(DefaultImage("FC", "", 1)), 1);
+  EXPECT_EQ(DefaultImage("FF", "", Generation::One).Span(0x03C8, 2), "FFFF");
+  EXPECT_EQ(GenerationOfImage(DefaultImage("FC", "", Generation::One)), Generation::One);
   EXPECT_EQ(BandKeyForRowText("RQ710-16 (433-447MHz)"), "433-447");
   EXPECT_EQ(BandKeyForRowText("UHF: 446MHz"), "");
   EXPECT_EQ(BandLabelForLimits({Frequency::MHz(446), Frequency::MHz(447)}), "446-447");
@@ -116,18 +117,18 @@ TEST(Models, OpenCodeBandKeysMatchTheTable) {
 TEST(Models, RowsAreFoundAgainFromTheImage) {
   struct Case {
     std::string edition;
-    int generation;
+    Generation generation;
     std::string code, key, row;
   } cases[] = {
-      {"qtr20-all", 2, "FF", "433-447", "RQ710-16 (433-447MHz)"},
-      {"qtr20-all", 2, "FF", "446-447", "ZB (446-447MHz)"},
-      {"qtr20-all", 2, "FF", "350-390", "UHF (350-390MHz)"},
-      {"qtr20-all", 2, "FF", "146-174", "RQ710-15 (146-174MHz)"},
-      {"qtr20-all", 2, "FC", "", "RQ710-10 (462-468MHz)"},
-      {"qtr20p", 2, "F8", "", "RQ710-01 (400-420MHz)"},
-      {"qtr668", 2, "FF", "350-390", "RQ860-5 (350-390MHz)"},
-      {"qtr23v", 2, "F5", "", "RQ9300-2 (400-470MHz)"},
-      {"any", 1, "F8", "", "UHF:400-420MHz"},
+      {"qtr20-all", Generation::Two, "FF", "433-447", "RQ710-16 (433-447MHz)"},
+      {"qtr20-all", Generation::Two, "FF", "446-447", "ZB (446-447MHz)"},
+      {"qtr20-all", Generation::Two, "FF", "350-390", "UHF (350-390MHz)"},
+      {"qtr20-all", Generation::Two, "FF", "146-174", "RQ710-15 (146-174MHz)"},
+      {"qtr20-all", Generation::Two, "FC", "", "RQ710-10 (462-468MHz)"},
+      {"qtr20p", Generation::Two, "F8", "", "RQ710-01 (400-420MHz)"},
+      {"qtr668", Generation::Two, "FF", "350-390", "RQ860-5 (350-390MHz)"},
+      {"qtr23v", Generation::Two, "F5", "", "RQ9300-2 (400-470MHz)"},
+      {"any", Generation::One, "F8", "", "UHF:400-420MHz"},
   };
   for (const auto& c : cases) {
     int row = RowForImage(c.edition, c.generation, c.code, DefaultImage(c.code, c.key, c.generation));
@@ -139,12 +140,12 @@ TEST(Models, RowsAreFoundAgainFromTheImage) {
   // A band that none of the keys names goes to the user-defined row.
   RadioImage custom = DefaultImage("FF");
   SetBandDescriptor(custom, {true, Frequency::MHz(300), Frequency::MHz(340), Frequency::Parse("49.95"), false});
-  int row = RowForImage("qtr20-all", 2, "FF", custom);
-  EXPECT_EQ(ModelRowsFor("qtr20-all", 2)[row].textNumber, 4027);
-  EXPECT_EQ(ModelRowsFor("qtr20-all", 2).size(), 19u);
-  EXPECT_EQ(ModelRowsFor("qtr20repair", 2).size(), 18u);
-  EXPECT_EQ(CodeForRow("qtr20p", 2, 99), "");
-  EXPECT_TRUE(ModelRowsFor("unknown", 2).empty());
+  int row = RowForImage("qtr20-all", Generation::Two, "FF", custom);
+  EXPECT_EQ(ModelRowsFor("qtr20-all", Generation::Two)[row].textNumber, 4027);
+  EXPECT_EQ(ModelRowsFor("qtr20-all", Generation::Two).size(), 19u);
+  EXPECT_EQ(ModelRowsFor("qtr20repair", Generation::Two).size(), 18u);
+  EXPECT_EQ(CodeForRow("qtr20p", Generation::Two, 99), "");
+  EXPECT_TRUE(ModelRowsFor("unknown", Generation::Two).empty());
 }
 
 TEST(Models, StartImagePerEdition) {

@@ -39,15 +39,15 @@ TEST_F(ParamFile, SaveThenOpenGivesTheSameImage) {
   LoadedFile f = LoadParameterFile(path, base);
   EXPECT_EQ(f.message, 0);
   EXPECT_EQ(f.image, image);
-  EXPECT_EQ(f.generation, 2);
+  EXPECT_EQ(f.generation, Generation::Two);
 }
 
 TEST_F(ParamFile, WholeImagesLoadAsTheyStand) {
-  std::string lower = ToLower(DefaultImage("F4", "", 1).text());
+  std::string lower = ToLower(DefaultImage("F4", "", Generation::One).text());
   LoadedFile f = LoadParameterFile(Write("lower.dat", lower), base);
   EXPECT_EQ(f.message, 0);
-  EXPECT_EQ(f.image.text(), lower);  // no case conversion on load
-  EXPECT_EQ(f.generation, 1);        // 03C8-03C9 read FFFF
+  EXPECT_EQ(f.image.text(), lower);          // no case conversion on load
+  EXPECT_EQ(f.generation, Generation::One);  // 03C8-03C9 read FFFF
   f = LoadParameterFile(Write("crlf.dat", DefaultImage("F4").text() + "\r\n  \n"), base);
   EXPECT_EQ(f.message, 0);
   EXPECT_EQ(f.image, DefaultImage("F4"));

@@ -21,7 +21,7 @@ using sim::SharedRadio;
 using sim::SimPort;
 
 // The radio's service bytes 03E8..03FF hold 10, 11, .. 27: every item reads a value of its own.
-RadioImage RadioMemory(int generation) {
+RadioImage RadioMemory(Generation generation) {
   RadioImage m = DefaultImage("F8", "", generation);
   for (int i = 0; i < kServiceDataBytes; ++i) m.SetByte(kServiceDataAddr + i, 0x10 + i);
   return m;
@@ -29,7 +29,7 @@ RadioImage RadioMemory(int generation) {
 
 // A session on a simulated radio; the application's image is the default one (service bytes 80).
 struct Bench {
-  explicit Bench(int generation, const std::string& edition = "qtr20p", std::vector<std::string> faults = {},
+  explicit Bench(Generation generation, const std::string& edition = "qtr20p", std::vector<std::string> faults = {},
                  RadioImage image = {})
       : radio(std::make_shared<SharedRadio>(Config(generation, faults))), port(radio) {
     TestModeSnapshot snap;
@@ -42,7 +42,7 @@ struct Bench {
     cb.logLine = [this](const std::string& l) { log.push_back(l); };
     session = std::make_unique<TestModeSession>(port, snap, cb);
   }
-  static RadioConfig Config(int generation, const std::vector<std::string>& faults) {
+  static RadioConfig Config(Generation generation, const std::vector<std::string>& faults) {
     RadioConfig c;
     c.generation = generation;
     c.memory = RadioMemory(generation);
@@ -78,17 +78,17 @@ Frames Join(std::initializer_list<Frames> parts) {
 const Frames kLeave = {"4B1301", "4B1701", "4B1302", "4B1702"};
 
 TEST(TestMode, StartUpWakesIdentifiesReadsAndEntersTest) {
-  for (int generation : {1, 2}) {
-    SCOPED_TRACE(generation);
+  for (Generation generation : {Generation::One, Generation::Two}) {
+    SCOPED_TRACE(GenerationNumber(generation));
     Bench b(generation);
     ASSERT_EQ(b.session->Start(), 0);
     Frames expected =
-        generation == 2
+        generation == Generation::Two
             ? Frames{"48481B9341303A", "02", "06"}
             : Frames{"48481B9341303A", "48481B9341303A", "48481B9341303A", "02", "48481B9341303A", "02", "06"};
     for (int a = 0x0010; a < 0x00A0; a += 8) expected.insert(expected.end(), {"52" + IntToHex(a, 2) + "08", "06"});
     for (int a : {0x03E8, 0x03F0, 0x03F8}) expected.insert(expected.end(), {"52" + IntToHex(a, 2) + "08", "06"});
-    expected.push_back(generation == 2 ? "4D4F5256414E45" : "48414C4255524E");
+    expected.push_back(generation == Generation::Two ? "4D4F5256414E45" : "48414C4255524E");
     expected.insert(expected.end(), {"4B1601", "4B1602", "4B1601", "4301", "53FFFF"});
     EXPECT_EQ(b.Sent(), expected);
     EXPECT_EQ(b.port.settings().stopBits, 1);
@@ -96,12 +96,12 @@ TEST(TestMode, StartUpWakesIdentifiesReadsAndEntersTest) {
     EXPECT_EQ(b.session->phase(), TestPhase::Normal);
     // The values are the radio's, not the image's: item 0 at 03F7, items 7..9 inverted, 14.. by generation.
     const auto& v = b.session->values();
-    ASSERT_EQ(v.size(), generation == 2 ? 17u : 16u);
+    ASSERT_EQ(v.size(), generation == Generation::Two ? 17u : 16u);
     EXPECT_EQ(v[0], 0x1F);
     EXPECT_EQ(v[7], 0xFF - 0x18);
     EXPECT_EQ(v[9], 0xFF - 0x1A);
-    EXPECT_EQ(v[14], generation == 2 ? 0x14 : 0x16);
-    EXPECT_EQ(v[15], generation == 2 ? 0x1E : 0x17);
+    EXPECT_EQ(v[14], generation == Generation::Two ? 0x14 : 0x16);
+    EXPECT_EQ(v[15], generation == Generation::Two ? 0x1E : 0x17);
     ASSERT_EQ(b.session->channels().size(), 3u);
     EXPECT_EQ(b.session->receiveFrequency(), Frequency::Parse("400.05"));
   }
@@ -110,7 +110,7 @@ TEST(TestMode, StartUpWakesIdentifiesReadsAndEntersTest) {
 TEST(TestMode, NoTestChannelEndsBeforeAnyFrame) {
   RadioImage image = DefaultImage("F8");
   image.SetSpan(0x0110, std::string(512, 'F'));
-  Bench b(2, "qtr20p", {}, image);
+  Bench b(Generation::Two, "qtr20p", {}, image);
   EXPECT_EQ(b.session->Start(), kMsgNoTestChannel);
   EXPECT_TRUE(b.log.empty());
   EXPECT_EQ(b.session->phase(), TestPhase::Ended);
@@ -118,19 +118,19 @@ TEST(TestMode, NoTestChannelEndsBeforeAnyFrame) {
 }
 
 TEST(TestMode, GreyItemsFollowGenerationEditionAndModel) {
-  auto grey = [](int generation, const std::string& edition, const std::string& model) {
+  auto grey = [](Generation generation, const std::string& edition, const std::string& model) {
     std::vector<int> g;
     for (const auto& it : AdjustItems(generation, edition, model))
       if (it.grey) g.push_back(it.index);
     return g;
   };
-  EXPECT_EQ(grey(1, "qtr20p", "F8"), (std::vector<int>{4, 5, 6}));
-  EXPECT_EQ(grey(2, "qtr20p", "F8"), (std::vector<int>{}));
-  EXPECT_EQ(grey(2, "qtr20s1", "F9"), (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(grey(1, "qtr20s1", "F9"), (std::vector<int>{1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(grey(2, "qtr20s", "F9"), (std::vector<int>{}));
+  EXPECT_EQ(grey(Generation::One, "qtr20p", "F8"), (std::vector<int>{4, 5, 6}));
+  EXPECT_EQ(grey(Generation::Two, "qtr20p", "F8"), (std::vector<int>{}));
+  EXPECT_EQ(grey(Generation::Two, "qtr20s1", "F9"), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(grey(Generation::One, "qtr20s1", "F9"), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(grey(Generation::Two, "qtr20s", "F9"), (std::vector<int>{}));
 
-  Bench b(1);
+  Bench b(Generation::One);
   ASSERT_EQ(b.session->Start(), 0);
   ASSERT_EQ(b.session->EnterAdjust(), 0);
   b.Sent();
@@ -154,7 +154,7 @@ TEST(TestMode, AdjustSelectsTheItemsModeAndSendsItsStoredValue) {
       {13, {"6E", "4B1501", "4B1502", "4421"}},
       {16, {"4B5501", "4B5502", "5A15"}},
   };
-  Bench b(2);
+  Bench b(Generation::Two);
   ASSERT_EQ(b.session->Start(), 0);
   ASSERT_EQ(b.session->EnterAdjust(), 0);
   for (const auto& c : cases) {
@@ -182,7 +182,7 @@ TEST(TestMode, GenerationTwoMovesToTheEditionsTestChannel) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.edition + " item " + std::to_string(c.item));
-    Bench b(2, c.edition);
+    Bench b(Generation::Two, c.edition);
     ASSERT_EQ(b.session->Start(), 0);
     b.session->SelectChannel(1);
     ASSERT_EQ(b.session->EnterAdjust(), 0);
@@ -206,7 +206,7 @@ TEST(TestMode, SignallingFrames) {
   EXPECT_EQ(StepSignalling(0, -1), 0);
   EXPECT_EQ(StepSignalling(39, 1), 39);
 
-  Bench b(2);
+  Bench b(Generation::Two);
   ASSERT_EQ(b.session->Start(), 0);
   b.Sent();
   b.session->SelectChannel(2);
@@ -216,7 +216,7 @@ TEST(TestMode, SignallingFrames) {
 }
 
 TEST(TestMode, ReceiveAndTransmit) {
-  Bench b(2);
+  Bench b(Generation::Two);
   ASSERT_EQ(b.session->Start(), 0);
   b.session->SelectSignalling(1);
   b.Sent();
@@ -235,7 +235,7 @@ TEST(TestMode, ReceiveAndTransmit) {
 }
 
 TEST(TestMode, LiveValuesAreLimitedAndReachTheRadio) {
-  Bench b(2);
+  Bench b(Generation::Two);
   ASSERT_EQ(b.session->Start(), 0);
   ASSERT_EQ(b.session->EnterAdjust(), 0);
   ASSERT_EQ(b.session->Adjust(1), 0);
@@ -258,8 +258,8 @@ TEST(TestMode, LiveValuesAreLimitedAndReachTheRadio) {
 }
 
 TEST(TestMode, StoreKeepsTheValueAndRestorePutsTheOldOneBack) {
-  for (int generation : {1, 2}) {
-    SCOPED_TRACE(generation);
+  for (Generation generation : {Generation::One, Generation::Two}) {
+    SCOPED_TRACE(GenerationNumber(generation));
     Bench b(generation);
     ASSERT_EQ(b.session->Start(), 0);
     ASSERT_EQ(b.session->EnterAdjust(), 0);
@@ -269,7 +269,7 @@ TEST(TestMode, StoreKeepsTheValueAndRestorePutsTheOldOneBack) {
     b.Sent();
     ASSERT_EQ(b.session->Restore(), 0);
     Frames restore = Join({{"5023"}, kLeave, {ch}});  // 03FB holds 23
-    if (generation == 2) restore.push_back("4B1102");
+    if (generation == Generation::Two) restore.push_back("4B1102");
     EXPECT_EQ(b.Sent(), restore);
     EXPECT_EQ(b.Byte(0x03FB), 0x23);
     EXPECT_EQ(b.session->values()[1], 0x23);
@@ -285,7 +285,7 @@ TEST(TestMode, StoreKeepsTheValueAndRestorePutsTheOldOneBack) {
 }
 
 TEST(TestMode, GenerationOneShowsTheItemsOwnTransmitFrequency) {
-  Bench b(1);
+  Bench b(Generation::One);
   ASSERT_EQ(b.session->Start(), 0);
   ASSERT_EQ(b.session->EnterAdjust(), 0);
   std::optional<Frequency> channelTx = b.session->transmitFrequency();
@@ -300,7 +300,7 @@ TEST(TestMode, GenerationOneShowsTheItemsOwnTransmitFrequency) {
 }
 
 TEST(TestMode, GenerationOneMeasuresItems14And15) {
-  Bench b(1);
+  Bench b(Generation::One);
   ASSERT_EQ(b.session->Start(), 0);
   ASSERT_EQ(b.session->EnterAdjust(), 0);
   b.Sent();
@@ -330,17 +330,17 @@ TEST(TestMode, GenerationOneMeasuresItems14And15) {
 TEST(TestMode, ExitWritesTheServiceBytesOfTheGeneration) {
   // The application's image holds 80 in every service byte; the radio 10..27 at 03E8..03FF.
   struct Case {
-    int generation;
+    Generation generation;
     std::string service;  // 03E8..03FF after the exit
   } cases[] = {
-      {1,
+      {Generation::One,
        "808080808080"
        "16171819"
        "1A1B1C1D"
        "80"
        "1F20212223242526"
        "80"},
-      {2,
+      {Generation::Two,
        "80808080"
        "1415"
        "1617"  // no item: the radio's own bytes, never made up
@@ -349,7 +349,7 @@ TEST(TestMode, ExitWritesTheServiceBytesOfTheGeneration) {
        "80"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.generation);
+    SCOPED_TRACE(GenerationNumber(c.generation));
     Bench b(c.generation);
     ASSERT_EQ(b.session->Start(), 0);
     ASSERT_EQ(b.session->EnterAdjust(), 0);
@@ -374,7 +374,7 @@ TEST(TestMode, ExitWritesTheServiceBytesOfTheGeneration) {
 TEST(TestMode, AFailedFrameEndsTheSessionAndLeavesTheImageAlone) {
   // Service frames of this run: 6 at start-up, 2 entering the adjust mode, 10 adjusting item 1, so the
   // 19th is the value frame of the store; it is refused three times.
-  Bench b(2, "qtr20p", {"nak:service:19", "nak:service:20", "nak:service:21"});
+  Bench b(Generation::Two, "qtr20p", {"nak:service:19", "nak:service:20", "nak:service:21"});
   ASSERT_EQ(b.session->Start(), 0);
   ASSERT_EQ(b.session->EnterAdjust(), 0);
   ASSERT_EQ(b.session->Adjust(1), 0);
@@ -394,11 +394,11 @@ TEST(TestMode, AFailedFrameEndsTheSessionAndLeavesTheImageAlone) {
 }
 
 TEST(TestMode, ASilentRadioAndACancelEndTheSession) {
-  Bench silent(2, "qtr20p", {"silent"});
+  Bench silent(Generation::Two, "qtr20p", {"silent"});
   EXPECT_EQ(silent.session->Start(), kMsgSilent);
   EXPECT_EQ(silent.session->phase(), TestPhase::Ended);
 
-  Bench b(2);
+  Bench b(Generation::Two);
   bool cancel = false;
   LinkCallbacks cb;
   cb.cancelled = [&cancel] { return cancel; };

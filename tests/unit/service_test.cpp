@@ -11,12 +11,14 @@ using namespace qtr;
 TEST(Steps, SnapToTheNearerGrid) {
   struct Case {
     std::string in;
-    int generation;
+    Generation generation;
     std::string out;
     int flag;
-  } cases[] = {{"146.0", 1, "146.00000", 1},    {"146.01", 1, "146.01000", 0},   {"146.004", 1, "146.00000", 0},
-               {"145.0125", 1, "145.01250", 1}, {"430.1", 2, "430.10000", 1},    {"430.0025", 2, "430.00250", 0},
-               {"430.0031", 2, "430.00250", 0}, {"430.0060", 2, "430.00500", 0}, {"0", 2, "0.00000", 1}};
+  } cases[] = {{"146.0", Generation::One, "146.00000", 1},    {"146.01", Generation::One, "146.01000", 0},
+               {"146.004", Generation::One, "146.00000", 0},  {"145.0125", Generation::One, "145.01250", 1},
+               {"430.1", Generation::Two, "430.10000", 1},    {"430.0025", Generation::Two, "430.00250", 0},
+               {"430.0031", Generation::Two, "430.00250", 0}, {"430.0060", Generation::Two, "430.00500", 0},
+               {"0", Generation::Two, "0.00000", 1}};
   for (const auto& c : cases) {
     SnappedFrequency s = SnapToStep(Frequency::Parse(c.in), c.generation);
     EXPECT_EQ(s.frequency.Text(), c.out) << c.in;
@@ -30,7 +32,7 @@ TEST(TestChannels, StoreAndLoad) {
   rows[0] = {Frequency::Parse("146.004"), {}};  // receive only: transmit stored as FF
   rows[1] = {{}, Frequency::Parse("150.0")};    // no receive: the whole record is FF
   rows[15] = {Frequency::Parse("146.0"), Frequency::Parse("146.01")};
-  ASSERT_TRUE(SetTestChannels(image, rows, 1));
+  ASSERT_TRUE(SetTestChannels(image, rows, Generation::One));
   EXPECT_EQ(image.Span(0x0110, 16), "00006014FFFFFFFFFFFFFFFFFF0000FF");
   EXPECT_EQ(image.Span(0x0120, 16), std::string(32, 'F'));
   EXPECT_EQ(image.Span(0x0200, 16), "0000601400106014FFFFFFFFFF0100FF");
@@ -46,16 +48,16 @@ TEST(BandRange, EditsAreClampedAsTheDialogDoes) {
   auto range = [](long long low, long long high) {
     return BandRange{Frequency::MHz(low), Frequency::MHz(high), {}, false};
   };
-  BandRange r = ClampAfterLowEdit(range(80, 150), 2);
+  BandRange r = ClampAfterLowEdit(range(80, 150), Generation::Two);
   EXPECT_EQ(r.low.Text(), "100.00000");
   EXPECT_EQ(r.high.Text(), "150.00000");
-  r = ClampAfterLowEdit(range(400, 490), 2);
+  r = ClampAfterLowEdit(range(400, 490), Generation::Two);
   EXPECT_EQ(r.high.Text(), "470.00000");
-  r = ClampAfterLowEdit(range(400, 390), 2);
+  r = ClampAfterLowEdit(range(400, 390), Generation::Two);
   EXPECT_EQ(r.high.Text(), "400.00000");
-  r = ClampAfterHighEdit(range(300, 400), 2);
+  r = ClampAfterHighEdit(range(300, 400), Generation::Two);
   EXPECT_EQ(r.low.Text(), "330.00000");
-  r = ClampAfterHighEdit(range(450, 1200), 2);
+  r = ClampAfterHighEdit(range(450, 1200), Generation::Two);
   EXPECT_EQ(r.high.Text(), "999.99500");
   EXPECT_EQ(ClampFirstIf(Frequency::MHz(120)).Text(2), "99.99");
   EXPECT_EQ(ClampFirstIf(Frequency::MHz(-1)), Frequency());
@@ -64,11 +66,11 @@ TEST(BandRange, EditsAreClampedAsTheDialogDoes) {
 TEST(BandRange, ApplyWritesIdentityAndDescriptor) {
   RadioImage image = DefaultImage("F8");
   BandRange range{Frequency::MHz(300), Frequency::MHz(340), Frequency::Parse("45.05"), true};
-  ASSERT_TRUE(ApplyBandRange(image, range, 1));
+  ASSERT_TRUE(ApplyBandRange(image, range, Generation::One));
   EXPECT_EQ(image.Span(0x03D0, 8), "0000FC3730313350");
   EXPECT_EQ(image.Span(0x0250, 13), "00000030000000340545FFFF01");
   range.highSide = false;
-  ASSERT_TRUE(ApplyBandRange(image, range, 2));
+  ASSERT_TRUE(ApplyBandRange(image, range, Generation::Two));
   EXPECT_EQ(image.Span(0x03D0, 8), "0000FF3730313350");
   EXPECT_EQ(image.Byte(0x025C), 0);
 }
@@ -76,7 +78,7 @@ TEST(BandRange, ApplyWritesIdentityAndDescriptor) {
 const BandLimits kBand400to420{Frequency::MHz(400), Frequency::MHz(420)};
 
 TEST(TestFrequencyTable, EnterOpensTheNextCellAndWrapsToTheFirst) {
-  TestFrequencyTable t(DefaultImage("F8"), 2, kBand400to420);
+  TestFrequencyTable t(DefaultImage("F8"), Generation::Two, kBand400to420);
   EXPECT_EQ(t.row(), 0);
   std::vector<std::pair<int, int>> walk;
   for (int n = 0; n < 34; ++n) {
@@ -95,18 +97,19 @@ TEST(TestFrequencyTable, EnterOpensTheNextCellAndWrapsToTheFirst) {
 TEST(TestFrequencyTable, CommitSnapsCopiesALoneValueAndSaysWhatItChanged) {
   struct Case {
     std::string typed;
-    int generation;
+    Generation generation;
     std::string rx, tx;  // the row after the commit into its empty receive cell
     int note;
     std::string noteArg;
   } cases[] = {
-      {"146.01", 1, "146.01000", "146.01000", 0, ""},
-      {"146.004", 1, "146.00000", "146.00000", kMsgSnappedToStep, "146.00000"},
-      {"430.0031", 2, "430.00250", "430.00250", kMsgSnappedToStep, "430.00250"},
-      {"abc", 2, "  0.00000", "  0.00000", kMsgNotANumber, "0.00000"},
-      {"146x", 2, "146.00000", "146.00000", kMsgNotANumber, "146.00000"},  // read as far as it is a number
-      {"1200", 2, "999.00000", "999.00000", kMsgFrequencyLimited, "999.00000"},
-      {"  ", 2, "", "", 0, ""},
+      {"146.01", Generation::One, "146.01000", "146.01000", 0, ""},
+      {"146.004", Generation::One, "146.00000", "146.00000", kMsgSnappedToStep, "146.00000"},
+      {"430.0031", Generation::Two, "430.00250", "430.00250", kMsgSnappedToStep, "430.00250"},
+      {"abc", Generation::Two, "  0.00000", "  0.00000", kMsgNotANumber, "0.00000"},
+      {"146x", Generation::Two, "146.00000", "146.00000", kMsgNotANumber,
+       "146.00000"},  // read as far as it is a number
+      {"1200", Generation::Two, "999.00000", "999.00000", kMsgFrequencyLimited, "999.00000"},
+      {"  ", Generation::Two, "", "", 0, ""},
   };
   RadioImage empty = DefaultImage("F8");
   empty.SetSpan(0x0110, std::string(512, 'F'));
@@ -126,7 +129,7 @@ TEST(TestFrequencyTable, StoreWritesTheTableAndMarksOutOfBandValues) {
   RadioImage image = DefaultImage("F8");
   image.SetSpan(0x0110, std::string(512, 'F'));
   RadioImage untouched = image;
-  TestFrequencyTable t(image, 1, kBand400to420);
+  TestFrequencyTable t(image, Generation::One, kBand400to420);
   auto shown = [&t] { return t.Cell(t.row(), t.column()); };  // the editor left as it was
   t.Open(1, 2, shown());
   t.Enter("410");  // only a transmit value: the receive cell gets it too

@@ -123,7 +123,7 @@ TEST_F(Settings, StartUpReadsMarkersAndSettings) {
   EXPECT_TRUE(s.lockInterface);
   EXPECT_FALSE(s.serviceMarker);
   EXPECT_EQ(s.modelCode, "F8");
-  EXPECT_EQ(s.generation, 2);
+  EXPECT_EQ(s.generation, Generation::Two);
   EXPECT_FALSE(s.IsModified());
   EXPECT_EQ(s.band.low, Frequency::MHz(400));
 

@@ -56,7 +56,7 @@ TEST(SimEmulator, FramesSplitOverSeveralReadsAreJoined) {
 
 TEST(SimEmulator, GenerationOneSleepsUntilTheWakeUpByte) {
   RadioConfig c;
-  c.generation = 1;
+  c.generation = Generation::One;
   RadioEmulator r(c);
   EXPECT_EQ(Answer(r, "48481B9341303A"), "");
   EXPECT_EQ(Answer(r, "02"), "");
@@ -64,12 +64,12 @@ TEST(SimEmulator, GenerationOneSleepsUntilTheWakeUpByte) {
   // PROGRAM inside a session puts it back to sleep.
   EXPECT_EQ(Answer(r, "48481B9341303A"), "");
   EXPECT_EQ(r.state(), RadioEmulator::State::Idle);
-  EXPECT_EQ(GenerationOfImage(r.memory()), 1);
+  EXPECT_EQ(GenerationOfImage(r.memory()), Generation::One);
 }
 
 TEST(SimEmulator, TestModeFramesAreAnsweredAsTheDesktopExpects) {
   RadioConfig c;
-  c.generation = 1;
+  c.generation = Generation::One;
   RadioEmulator r(c);
   Answer(r, "02");
   Answer(r, "48481B9341303A");
@@ -93,19 +93,19 @@ TEST(SimEmulator, TestModeFramesAreAnsweredAsTheDesktopExpects) {
 }
 
 // A radio of the generation in its test mode.
-RadioEmulator InTestMode(int generation) {
+RadioEmulator InTestMode(Generation generation) {
   RadioConfig c;
   c.generation = generation;
   RadioEmulator r(c);
-  if (generation == 1) Answer(r, "02");
+  if (generation == Generation::One) Answer(r, "02");
   Answer(r, "48481B9341303A");
-  Answer(r, generation == 1 ? "48414C4255524E" : "4D4F5256414E45");
+  Answer(r, generation == Generation::One ? "48414C4255524E" : "4D4F5256414E45");
   EXPECT_EQ(r.state(), RadioEmulator::State::TestMode);
   return r;
 }
 
 TEST(SimEmulator, ValueFramesSetTheItemThatModeAndExtraSelectName) {
-  RadioEmulator r = InTestMode(2);
+  RadioEmulator r = InTestMode(Generation::Two);
   std::vector<std::pair<int, int>> changes;
   r.onCalibration = [&](int item, int value) { changes.emplace_back(item, value); };
   struct Step {
@@ -128,7 +128,7 @@ TEST(SimEmulator, ValueFramesSetTheItemThatModeAndExtraSelectName) {
 }
 
 TEST(SimEmulator, GenerationOneTellsValueCodesFromBlockReadsByLength) {
-  RadioEmulator r = InTestMode(1);
+  RadioEmulator r = InTestMode(Generation::One);
   Answer(r, "4B1101");
   Answer(r, "4B1102");
   EXPECT_EQ(Answer(r, "5277"), "06");  // item 2
@@ -148,7 +148,7 @@ TEST(SimEmulator, GenerationOneTellsValueCodesFromBlockReadsByLength) {
 }
 
 TEST(SimEmulator, MeasurementDriftsTowardsItsTargetAndIsStored) {
-  RadioEmulator r = InTestMode(1);
+  RadioEmulator r = InTestMode(Generation::One);
   EXPECT_EQ(Answer(r, "750A"), "06");
   int last = r.memory().Byte(0x03EF);
   for (int poll = 0; poll < 30; ++poll) {

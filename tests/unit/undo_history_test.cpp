@@ -16,9 +16,9 @@ ImageSnapshot WithByte(ImageSnapshot s, int addr, int value) {
 }
 
 TEST(UndoHistory, StepsBackAndForthWithTheLabelOfEachEdit) {
-  ImageSnapshot a{DefaultImage("F8"), 2, "F8"};
+  ImageSnapshot a{DefaultImage("F8"), Generation::Two, "F8"};
   ImageSnapshot b = WithByte(a, 0x10, 0x12), c = WithByte(b, 0x20, 0x34);
-  ImageSnapshot d{DefaultImage("F3"), 1, "F3"};
+  ImageSnapshot d{DefaultImage("F3"), Generation::One, "F3"};
   UndoHistory h;
   h.Reset(a);
   EXPECT_FALSE(h.CanUndo());
@@ -44,11 +44,11 @@ TEST(UndoHistory, StepsBackAndForthWithTheLabelOfEachEdit) {
   EXPECT_EQ(h.RedoLabel(), "model change");
   EXPECT_EQ(h.Redo(), d);
   EXPECT_FALSE(h.CanRedo());
-  EXPECT_EQ(h.Current().generation, 1);
+  EXPECT_EQ(h.Current().generation, Generation::One);
 }
 
 TEST(UndoHistory, NewEditDropsRedoAndLimitDropsOldest) {
-  ImageSnapshot a{DefaultImage("F8"), 2, "F8"};
+  ImageSnapshot a{DefaultImage("F8"), Generation::Two, "F8"};
   UndoHistory h(3);
   h.Reset(a);
   for (int i = 1; i <= 5; ++i) h.Record(WithByte(a, 0x10, i), "edit " + std::to_string(i));
@@ -70,7 +70,7 @@ TEST(UndoHistory, NewEditDropsRedoAndLimitDropsOldest) {
 TEST(UndoHistory, ModifiedFollowsTheImageAcrossASave) {
   AppState state;
   state.modelCode = "F8";
-  state.SetImage(DefaultImage("F8"), 2, "", false);
+  state.SetImage(DefaultImage("F8"), Generation::Two, "", false);
   ASSERT_TRUE(state.Edit("channel 2", [](ImageSnapshot& s) { s.image.SetByte(0x10, 0x55); }));
   ASSERT_TRUE(state.IsModified());
   ASSERT_TRUE(state.Undo());
@@ -90,15 +90,17 @@ TEST(UndoHistory, ModifiedFollowsTheImageAcrossASave) {
 TEST(UndoHistory, RestoreBringsBackModelAndBand) {
   AppState state;
   state.modelCode = "F8";
-  state.SetImage(DefaultImage("F8"), 2, "", false);
+  state.SetImage(DefaultImage("F8"), Generation::Two, "", false);
   ImageSnapshot before = state.Snapshot();
   BandLimits band = state.band;
-  ASSERT_TRUE(state.Edit("model", [](ImageSnapshot& s) { s = {DefaultImage("F3", "", 1), 1, "F3"}; }));
+  ASSERT_TRUE(state.Edit("model", [](ImageSnapshot& s) {
+    s = {DefaultImage("F3", "", Generation::One), Generation::One, "F3"};
+  }));
   ASSERT_EQ(state.modelCode, "F3");
   ASSERT_NE(state.band.low, band.low);
   ASSERT_TRUE(state.Undo());
   EXPECT_EQ(state.modelCode, "F8");
-  EXPECT_EQ(state.generation, 2);
+  EXPECT_EQ(state.generation, Generation::Two);
   EXPECT_EQ(state.image, before.image);
   EXPECT_EQ(state.band.low, band.low);
 }

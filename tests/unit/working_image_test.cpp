@@ -168,7 +168,7 @@ TEST(WorkingImage, EveryEditPathChangesOnlyTheBitsItOwnsAsOneStepToldOnce) {
     SCOPED_TRACE(path.name);
     AppState state;
     state.edition = "qtr20p";
-    state.SetImage(FieldImage(), 2, "", false);
+    state.SetImage(FieldImage(), Generation::Two, "", false);
     const RadioImage before = state.image;
     std::vector<ImageChange> told;
     state.Subscribe([&](const ImageChange& change) { told.push_back(change); });
@@ -191,7 +191,7 @@ TEST(WorkingImage, EveryEditPathChangesOnlyTheBitsItOwnsAsOneStepToldOnce) {
 
 TEST(WorkingImage, AnEditThatChangesNothingIsNoStep) {
   AppState state;
-  state.SetImage(FieldImage(), 2, "", false);
+  state.SetImage(FieldImage(), Generation::Two, "", false);
   int told = 0;
   state.Subscribe([&](const ImageChange&) { ++told; });
   EXPECT_FALSE(state.Edit("nothing", [](ImageSnapshot& s) { s.image.SetByte(kSquelchAddr, 0x7E); }));
@@ -202,7 +202,7 @@ TEST(WorkingImage, AnEditThatChangesNothingIsNoStep) {
 TEST(WorkingImage, TheBandFollowsEveryChangeAndUnsubscribedObserversHearNothing) {
   AppState state;
   state.modelCode = "FF";
-  state.SetImage(DefaultImage("FF"), 2, "", false);
+  state.SetImage(DefaultImage("FF"), Generation::Two, "", false);
   int told = 0;
   int id = state.Subscribe([&](const ImageChange&) { ++told; });
   BandLimits first = state.band;
@@ -226,28 +226,28 @@ TEST(WorkingImage, TheBandFollowsEveryChangeAndUnsubscribedObserversHearNothing)
 // mode's exit are edits; a save only moves the saved copy.
 TEST(WorkingImage, HandOversTellTheirKind) {
   AppState state;
-  state.SetImage(FieldImage(), 2, "old.dat", false);
+  state.SetImage(FieldImage(), Generation::Two, "old.dat", false);
   std::vector<ImageChangeKind> kinds;
   state.Subscribe([&](const ImageChange& change) { kinds.push_back(change.kind); });
 
   ReadResult read;
   read.image = DefaultImage("F4");
-  read.generation = 1;
+  read.generation = Generation::One;
   read.modelCode = "F4";
   ApplyReadResult(state, read, "read");
   EXPECT_EQ(state.modelCode, "F4");
-  EXPECT_EQ(state.generation, 1);
+  EXPECT_EQ(state.generation, Generation::One);
   EXPECT_FALSE(state.IsModified());
   EXPECT_TRUE(state.fromRadio);
   EXPECT_EQ(state.history().UndoLabel(), "read");
 
   TestModeResult session;
   session.applied = true;
-  session.generation = 2;
+  session.generation = Generation::Two;
   session.image = state.image;
   session.image.SetByte(kServiceDataAddr, 0x42);
   EXPECT_TRUE(ApplyTestModeResult(state, session, "test mode"));
-  EXPECT_EQ(state.generation, 2);
+  EXPECT_EQ(state.generation, Generation::Two);
   EXPECT_FALSE(ApplyTestModeResult(state, session, "test mode"));  // nothing new
   session.applied = false;
   session.image.SetByte(kServiceDataAddr, 0x43);

@@ -10,7 +10,8 @@
 
 namespace qtr {
 
-void AppState::SetImage(const RadioImage& newImage, int newGeneration, const std::string& newPath, bool newFromRadio) {
+void AppState::SetImage(const RadioImage& newImage, Generation newGeneration, const std::string& newPath,
+                        bool newFromRadio) {
   filePath = newPath;
   fromRadio = newFromRadio;
   TakeOver(newImage, newGeneration, std::nullopt, ImageChangeKind::Load);
@@ -38,7 +39,7 @@ AppState StartUp(const std::string& buildEdition, const std::string& appDir, con
   s.textBase = TextBaseFor(s.edition, numeric ? std::to_string(language) : "");
   s.profile.setTextBase(s.textBase);
   s.modelCode = e.defaultModel;
-  s.SetImage(DefaultImageForEdition(s.edition), 2, "", false);
+  s.SetImage(DefaultImageForEdition(s.edition), Generation::Two, "", false);
   return s;
 }
 
@@ -64,7 +65,7 @@ int SaveParameterFileAs(AppState& s, const std::string& path) {
 int ShownModelRow(const AppState& s) { return RowForImage(s.edition, s.generation, s.modelCode, s.image); }
 
 bool NewConfiguration(AppState& s, int row) {
-  int generation = s.generation;
+  Generation generation = s.generation;
   ModelChangePlan plan = PlanModelChange(s.edition, generation, -1, row);
   // The user-defined row starts afresh on the band the image already has.
   if (plan.kind == ModelChangePlan::BandDialog)

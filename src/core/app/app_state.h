@@ -39,7 +39,7 @@ struct AppState : WorkingImage {
   std::string LoadText(int n) const { return profile.LoadText(n); }
   // Takes a configuration over with its file path and radio flag (model code from its identity block, band
   // limits, saved copy), and starts the history afresh.
-  void SetImage(const RadioImage& newImage, int newGeneration, const std::string& newPath, bool newFromRadio);
+  void SetImage(const RadioImage& newImage, Generation newGeneration, const std::string& newPath, bool newFromRadio);
 };
 
 // Reads a parameter or record file as Open does, without taking it: a record file starts from the

@@ -35,7 +35,7 @@ bool ApplyTestModeResult(AppState& state, const TestModeResult& result, const st
   if (!result.applied || result.image == state.image) return false;
   return state.Edit(label, [&](ImageSnapshot& s) {
     s.image = result.image;
-    s.generation = result.generation;
+    s.generation = result.generation.value_or(s.generation);
   });
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/generation.h"
 #include "core/data/radio_image.h"
 
 namespace qtr {
@@ -14,7 +15,7 @@ namespace qtr {
 // radio flag are not part of it, so the modified flag keeps comparing the image with the file.
 struct ImageSnapshot {
   RadioImage image;
-  int generation = 2;
+  Generation generation = Generation::Two;
   std::string modelCode;
 
   bool operator==(const ImageSnapshot& other) const {

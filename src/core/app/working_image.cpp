@@ -17,8 +17,9 @@ bool WorkingImage::Edit(const std::string& label, const std::function<void(Image
   return true;
 }
 
-void WorkingImage::TakeOver(const RadioImage& newImage, int newGeneration, const std::optional<std::string>& code,
-                            ImageChangeKind kind, const std::string& label, const void* by) {
+void WorkingImage::TakeOver(const RadioImage& newImage, Generation newGeneration,
+                            const std::optional<std::string>& code, ImageChangeKind kind, const std::string& label,
+                            const void* by) {
   image = newImage;
   savedImage = newImage;
   generation = newGeneration;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/app/undo_history.h"
+#include "core/data/generation.h"
 #include "core/data/models.h"
 #include "core/data/radio_image.h"
 
@@ -36,7 +37,7 @@ class WorkingImage {
   RadioImage image;
   RadioImage savedImage;  // as last opened, read or saved: the modified mark compares with it
   std::string modelCode;  // held beside the image: after a read the radio's own
-  int generation = 2;
+  Generation generation = Generation::Two;
   BandLimits band;  // from the image's descriptor and the model code
 
   bool IsModified() const { return image != savedImage; }
@@ -49,7 +50,7 @@ class WorkingImage {
   // A whole configuration taken over as saved: image, saved copy and generation; the model code is code,
   // or without one that of the image's identity block where it names one. With a label the step can be
   // undone; without one the history starts afresh.
-  void TakeOver(const RadioImage& newImage, int newGeneration, const std::optional<std::string>& code,
+  void TakeOver(const RadioImage& newImage, Generation newGeneration, const std::optional<std::string>& code,
                 ImageChangeKind kind, const std::string& label = "", const void* by = nullptr);
   // The image was saved: the saved copy follows.
   void MarkSaved();

@@ -197,7 +197,7 @@ ToneFlags ToneFlagsAfterClick(ToneFlags flags) {
 
 bool InvertChoosable(const ToneFlags& flags, bool txEditable) { return flags.dqt && txEditable; }
 
-void ApplyChannelDependencies(RadioImage& image, int generation) {
+void ApplyChannelDependencies(RadioImage& image, Generation generation) {
   ApplyScanDependencies(image, generation);
   // "All high" or "all low" makes the radio ignore the channels' own power: once the channels no longer
   // agree with it, the summary follows them. "Per channel" is right for any channels and stays.
@@ -208,7 +208,7 @@ void ApplyChannelDependencies(RadioImage& image, int generation) {
   }
 }
 
-void EmptyChannels(RadioImage& image, int generation, const std::vector<int>& channels) {
+void EmptyChannels(RadioImage& image, Generation generation, const std::vector<int>& channels) {
   for (int n : channels) {
     ClearChannel(image, n);
     SetScan(image, n, false);
@@ -216,7 +216,7 @@ void EmptyChannels(RadioImage& image, int generation, const std::vector<int>& ch
   ApplyChannelDependencies(image, generation);
 }
 
-std::vector<int> MoveChannels(RadioImage& image, int generation, std::vector<int> channels, int direction) {
+std::vector<int> MoveChannels(RadioImage& image, Generation generation, std::vector<int> channels, int direction) {
   std::sort(channels.begin(), channels.end());
   channels.erase(std::unique(channels.begin(), channels.end()), channels.end());
   if (channels.empty() || (direction != -1 && direction != 1) || channels.front() + direction < 1 ||

@@ -8,6 +8,7 @@
 
 #include "core/data/form_rules.h"
 #include "core/data/frequency.h"
+#include "core/data/generation.h"
 #include "core/data/memory_map.h"
 #include "core/data/radio_image.h"
 #include "core/data/tone.h"
@@ -28,7 +29,7 @@ struct ChannelContext {
   std::string edition;
   std::string modelCode;
   BandLimits band;
-  int generation = 2;
+  Generation generation = Generation::Two;
   bool secondMarker = false;
   bool allowIllegalTones = false;  // tone boxes keep a typed tone that no list offers
 };
@@ -107,15 +108,15 @@ bool InvertChoosable(const ToneFlags& flags, bool txEditable);
 
 // After channels changed: the scan settings that depend on the scan list, and the power summary of the
 // channels (03C4), which the radio reads before the channels' own power.
-void ApplyChannelDependencies(RadioImage& image, int generation);
+void ApplyChannelDependencies(RadioImage& image, Generation generation);
 
 // Empties channels (records FF, out of the scan list), then the settings that depend on them follow.
-void EmptyChannels(RadioImage& image, int generation, const std::vector<int>& channels);
+void EmptyChannels(RadioImage& image, Generation generation, const std::vector<int>& channels);
 
 // Moves each of channels one place up (direction -1) or down (+1), swapping it with its neighbour: the
 // records, the scan bytes and the priority channel travel with the channels. The channels' new numbers,
 // or nothing (image untouched) when one of them would leave 1..16.
-std::vector<int> MoveChannels(RadioImage& image, int generation, std::vector<int> channels, int direction);
+std::vector<int> MoveChannels(RadioImage& image, Generation generation, std::vector<int> channels, int direction);
 
 // True when a frequency lies outside the band; 0 is never flagged.
 bool OutOfBand(Frequency f, const BandLimits& band);

@@ -222,7 +222,7 @@ const std::vector<std::string>& EditionCodes() {
   return codes;
 }
 
-const std::vector<ModelRow>& ModelRowsFor(const std::string& edition, int generation) {
+const std::vector<ModelRow>& ModelRowsFor(const std::string& edition, Generation generation) {
   static const std::vector<ModelRow> gen1 = {Row("VHF:136-150MHz", "F1"),
                                              Row("VHF:146-174MHz", "F0"),
                                              Row("UHF:350-370MHz", "FE"),
@@ -230,7 +230,7 @@ const std::vector<ModelRow>& ModelRowsFor(const std::string& edition, int genera
                                              Row("UHF:400-420MHz", "F8"),
                                              Row("UHF:450-470MHz", "F4"),
                                              UserRow("FC")};
-  return generation == 1 ? gen1 : EditionFor(edition).modelRows;
+  return generation == Generation::One ? gen1 : EditionFor(edition).modelRows;
 }
 
 std::string HelpFileFor(const std::string& edition, int textBase) {
@@ -253,7 +253,7 @@ int TextBaseFor(const std::string& edition, const std::string& languageSetting) 
 bool NeedsBandForRead(const std::string& edition, const std::string& radioModel) {
   const Edition& e = EditionFor(edition);
   bool checked = e.readAcceptance == ReadAcceptance::OnlyFFSameBand || e.readAcceptance == ReadAcceptance::RefuseListed;
-  return checked && IsOpenCode(radioModel, 2);
+  return checked && IsOpenCode(radioModel, Generation::Two);
 }
 
 int ReadAcceptanceMessage(const std::string& edition, const std::string& radioModel, const std::string& radioBand,
@@ -264,12 +264,13 @@ int ReadAcceptanceMessage(const std::string& edition, const std::string& radioMo
     case ReadAcceptance::OnlyListed: return Contains(e.acceptedModels, radioModel) ? 0 : 3023;
     case ReadAcceptance::RefuseListed:
       if (Contains(e.refusedModels, radioModel)) return kMsgNotServed;
-      if (IsOpenCode(radioModel, 2) && std::none_of(e.ffDescriptors.begin(), e.ffDescriptors.end(),
-                                                    [&](const std::string& d) { return SameHex(d, radioBand); }))
+      if (IsOpenCode(radioModel, Generation::Two) &&
+          std::none_of(e.ffDescriptors.begin(), e.ffDescriptors.end(),
+                       [&](const std::string& d) { return SameHex(d, radioBand); }))
         return kMsgNotServed;
       return 0;
     case ReadAcceptance::OnlyFFSameBand:
-      if (!IsOpenCode(radioModel, 2)) return kMsgNotServed;
+      if (!IsOpenCode(radioModel, Generation::Two)) return kMsgNotServed;
       return SameHex(radioBand, imageBand) ? 0 : 3022;
   }
   return 0;

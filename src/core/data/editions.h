@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/data/generation.h"
+
 namespace qtr {
 
 // A row of the model box: a fixed text, or (textNumber > 0) a language text.
@@ -69,7 +71,7 @@ const Edition& EditionFor(const std::string& code);
 const std::vector<std::string>& EditionCodes();
 
 // The model rows shown for an edition and radio generation (generation 1 gets its own list).
-const std::vector<ModelRow>& ModelRowsFor(const std::string& edition, int generation);
+const std::vector<ModelRow>& ModelRowsFor(const std::string& edition, Generation generation);
 // Help file name for the edition and language (textBase 100000 Chinese).
 std::string HelpFileFor(const std::string& edition, int textBase);
 // About release date for the edition and language.

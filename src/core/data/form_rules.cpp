@@ -22,7 +22,7 @@ int EntryForCode(const std::vector<ComboEntry>& entries, int code, int fallback)
 
 std::string BandKeyOf(const RadioImage& image, const std::string& modelCode) {
   // Only an open code's band is told by its descriptor; a fixed model (F9 on 446-447 MHz) has no band key.
-  if (!IsOpenCode(modelCode, 1) && !IsOpenCode(modelCode, 2)) return "";
+  if (!IsOpenCode(modelCode, Generation::One) && !IsOpenCode(modelCode, Generation::Two)) return "";
   return BandLabelForLimits(BandLimitsOf(image, modelCode));
 }
 
@@ -31,7 +31,7 @@ std::vector<ComboEntry> VoiceLanguageEntries(const std::string& edition, const s
   const Edition& e = EditionFor(edition);
   std::vector<ComboEntry> entries{{90024, "", 0}};
   if (SmallBandRulesApply(edition, bandKey)) {
-    if (IsOpenCode(modelCode, 2)) entries.push_back({4072, "", 2});
+    if (IsOpenCode(modelCode, Generation::Two)) entries.push_back({4072, "", 2});
   } else if (e.singleVoiceLanguage || ModelHidesLanguageItems(modelCode)) {
     entries.push_back({4072, "", 2});
   } else {
@@ -56,7 +56,7 @@ int VoiceLanguageLabel(const std::string& edition, const std::string& modelCode)
   return ModelHidesLanguageItems(modelCode) || EditionFor(edition).on446 ? 4067 : 4064;
 }
 
-bool HasVoiceOptions(int generation) { return generation != 1; }
+bool HasVoiceOptions(Generation generation) { return generation != Generation::One; }
 
 int DefaultBandwidthEntry(const std::string& edition, const std::string& modelCode, const std::string& bandKey) {
   if (EditionFor(edition).narrowWhenNoChannel || SmallBandRulesApply(edition, bandKey)) return 1;
@@ -79,13 +79,13 @@ Frequency DefaultChannelFrequency(const std::string& edition, const std::string&
   return band.low;
 }
 
-ChannelEditLocks ChannelEditLocksFor(const std::string& edition, const std::string& modelCode, int generation) {
+ChannelEditLocks ChannelEditLocksFor(const std::string& edition, const std::string& modelCode, Generation generation) {
   const Edition& e = EditionFor(edition);
   ChannelEditLocks locks;
   bool family446 = ModelFactsFor(modelCode).family446;
   locks.wide = e.wideFixed || e.wideAndPowerFixed || family446;
   locks.power = e.wideAndPowerFixed || (family446 && e.powerFixedOn446Family);
-  locks.powerDisabledOnly = generation == 1 && !locks.power;
+  locks.powerDisabledOnly = generation == Generation::One && !locks.power;
   return locks;
 }
 
@@ -113,7 +113,7 @@ int BandwidthEntryAfterChoice(const std::string& edition, int entry) {
   return entry != 2 && EditionFor(edition).wideFixed ? 1 : entry;
 }
 
-void DeleteAllChannelsAndScanSettings(RadioImage& image, int generation) {
+void DeleteAllChannelsAndScanSettings(RadioImage& image, Generation generation) {
   ClearChannelTable(image);
   Options o = GetOptions(image);
   o.scanFunction = o.priorityChannel = 0;
@@ -125,7 +125,7 @@ void DeleteAllChannelsAndScanSettings(RadioImage& image, int generation) {
 
 bool ScanPossible(const RadioImage& image) { return ScanCount(image) >= 2; }
 
-Options ScanSettingsAllowed(const RadioImage& image, Options o, int generation) {
+Options ScanSettingsAllowed(const RadioImage& image, Options o, Generation generation) {
   if (o.priorityChannel && (!GetScan(image, o.priorityChannel) || !GetChannel(image, o.priorityChannel))) {
     o.revertCode = RevertCode(
         RevertSelectionAfterPriorityChange(RevertEntry(o.revertCode, generation, true), generation, true, false),
@@ -140,15 +140,15 @@ Options ScanSettingsAllowed(const RadioImage& image, Options o, int generation) 
   return o;
 }
 
-void ApplyScanDependencies(RadioImage& image, int generation) {
+void ApplyScanDependencies(RadioImage& image, Generation generation) {
   Options o = GetOptions(image);
   if (Options allowed = ScanSettingsAllowed(image, o, generation); allowed != o) UpdateOptions(image, allowed);
 }
 
-std::vector<ComboEntry> RevertEntries(int generation, bool prioritySet) {
+std::vector<ComboEntry> RevertEntries(Generation generation, bool prioritySet) {
   const ComboEntry lastCalled{4090, "", 0}, lastUsed{4091, "", 6}, selected{4092, "", 1}, selectedTalk{4093, "", 2},
       priority{4094, "", 3}, priorityTalk{4095, "", 4};
-  if (generation == 1) {
+  if (generation == Generation::One) {
     std::vector<ComboEntry> e{lastCalled, lastUsed, selected, selectedTalk};
     if (prioritySet) e.insert(e.end(), {priority, priorityTalk});
     return e;
@@ -163,7 +163,7 @@ std::vector<ComboEntry> RevertEntries(int generation, bool prioritySet) {
   return e;
 }
 
-int RevertEntryCount(int generation, bool prioritySet) {
+int RevertEntryCount(Generation generation, bool prioritySet) {
   return static_cast<int>(RevertEntries(generation, prioritySet).size());
 }
 
@@ -174,16 +174,18 @@ std::vector<ComboEntry> PriorityEntries(const RadioImage& image) {
   return e;
 }
 
-int RevertSelectionAfterPriorityChange(int selection, int generation, bool prioritySetBefore, bool prioritySetAfter) {
+int RevertSelectionAfterPriorityChange(int selection, Generation generation, bool prioritySetBefore,
+                                       bool prioritySetAfter) {
   if (selection < 0) return 0;
-  if (generation == 1) return selection < RevertEntryCount(1, prioritySetAfter) ? selection : 0;
+  if (generation == Generation::One)
+    return selection < RevertEntryCount(Generation::One, prioritySetAfter) ? selection : 0;
   if (prioritySetBefore == prioritySetAfter) return selection;
   if (prioritySetAfter) return selection > 1 ? selection + 2 : selection;
   if (selection == 2 || selection == 3) return 0;
   return selection > 3 ? selection - 2 : selection;
 }
 
-ModelChangePlan PlanModelChange(const std::string& edition, int generation, int currentRow, int newRow) {
+ModelChangePlan PlanModelChange(const std::string& edition, Generation generation, int currentRow, int newRow) {
   const auto& rows = ModelRowsFor(edition, generation);
   ModelChangePlan plan;
   if (newRow < 0 || newRow >= static_cast<int>(rows.size())) return plan;
@@ -214,7 +216,7 @@ ModelChangePlan PlanModelChange(const std::string& edition, int generation, int 
   return plan;
 }
 
-RadioImage ImageForUserBand(const RadioImage& edited, int generation) {
+RadioImage ImageForUserBand(const RadioImage& edited, Generation generation) {
   // Channel 1 and the test channels follow the user's band, so the fresh image starts inside it.
   std::string descriptor = edited.Span(kBandDescriptorAddr, kBandDescriptorBytes);
   if (descriptor.size() != 2 * kBandDescriptorBytes || !DecodeBandDescriptor(descriptor).set)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/generation.h"
 #include "core/data/memory_map.h"
 #include "core/data/models.h"
 #include "core/data/radio_image.h"
@@ -33,7 +34,7 @@ std::vector<ComboEntry> VoiceTypeEntries(const std::string& edition, const std::
                                          const std::string& bandKey);
 // A generation-1 radio has no voice: its voice bytes (FF FF) are what marks a saved file as generation 1,
 // so the form neither offers nor stores voice choices for it.
-bool HasVoiceOptions(int generation);
+bool HasVoiceOptions(Generation generation);
 // Label text number of the voice language box.
 int VoiceLanguageLabel(const std::string& edition, const std::string& modelCode);
 
@@ -53,7 +54,7 @@ struct ChannelEditLocks {
   bool power = false;              // the high-power box is unticked and disabled
   bool powerDisabledOnly = false;  // generation 1: disabled, value kept
 };
-ChannelEditLocks ChannelEditLocksFor(const std::string& edition, const std::string& modelCode, int generation);
+ChannelEditLocks ChannelEditLocksFor(const std::string& edition, const std::string& modelCode, Generation generation);
 
 // Sets the power or bandwidth bit of every used channel.
 void SetAllChannelsPower(RadioImage& image, bool high);
@@ -67,24 +68,25 @@ bool ApplyBandwidthChoice(RadioImage& image, int entry);
 int BandwidthEntryAfterChoice(const std::string& edition, int entry);
 // Delete all in the channel dialog: ClearChannelTable, then scan, priority and revert off, TX pause
 // and dwell back to 3.0 s and no look-back.
-void DeleteAllChannelsAndScanSettings(RadioImage& image, int generation);
+void DeleteAllChannelsAndScanSettings(RadioImage& image, Generation generation);
 // True while at least two channels are scanned; with fewer the scan function stays off.
 bool ScanPossible(const RadioImage& image);
 // The scan settings the scan list allows: a priority channel no longer scanned is dropped, and while
 // scanning is not possible scan, priority and revert are at their first entries. The form shows it, and
 // ApplyScanDependencies writes it.
-Options ScanSettingsAllowed(const RadioImage& image, Options o, int generation);
+Options ScanSettingsAllowed(const RadioImage& image, Options o, Generation generation);
 // After the scan list changed: the image's scan settings become those it allows.
-void ApplyScanDependencies(RadioImage& image, int generation);
+void ApplyScanDependencies(RadioImage& image, Generation generation);
 
 // Entries of the revert box with the byte each stores, by generation and priority state; the
 // priority entries come in only while a priority channel is chosen.
-std::vector<ComboEntry> RevertEntries(int generation, bool prioritySet);
-int RevertEntryCount(int generation, bool prioritySet);
+std::vector<ComboEntry> RevertEntries(Generation generation, bool prioritySet);
+int RevertEntryCount(Generation generation, bool prioritySet);
 // Entries of the priority box: none (code 0), then the scanned channels.
 std::vector<ComboEntry> PriorityEntries(const RadioImage& image);
 // Selection of the revert box after the priority state changed.
-int RevertSelectionAfterPriorityChange(int selection, int generation, bool prioritySetBefore, bool prioritySetAfter);
+int RevertSelectionAfterPriorityChange(int selection, Generation generation, bool prioritySetBefore,
+                                       bool prioritySetAfter);
 
 // What choosing a model row does to the image.
 struct ModelChangePlan {
@@ -94,8 +96,8 @@ struct ModelChangePlan {
 };
 // Plans the change from the image's current row to newRow; BandDialog asks the caller to run the band
 // range dialog and then call ImageForUserBand.
-ModelChangePlan PlanModelChange(const std::string& edition, int generation, int currentRow, int newRow);
+ModelChangePlan PlanModelChange(const std::string& edition, Generation generation, int currentRow, int newRow);
 // The open code's default image carrying the descriptor the band range dialog left in edited.
-RadioImage ImageForUserBand(const RadioImage& edited, int generation);
+RadioImage ImageForUserBand(const RadioImage& edited, Generation generation);
 
 }  // namespace qtr

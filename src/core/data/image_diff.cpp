@@ -33,7 +33,7 @@ std::string Fill(std::string text, const std::vector<std::string>& args) {
 
 class Describer {
  public:
-  Describer(const DiffWords& words, int generation) : words_(words), generation_(generation) {}
+  Describer(const DiffWords& words, Generation generation) : words_(words), generation_(generation) {}
 
   std::string T(int n) const { return words_.text ? words_.text(n) : std::to_string(n); }
   std::string OnOff(bool on) const { return T(on ? kTextOn : kTextOff); }
@@ -86,7 +86,7 @@ class Describer {
     Fields out;
     std::string model = ToUpper(image.Span(kModelCodeAddr, 1));
     Add(out, "model code", kMsgDiffModelCode, model, {{kModelCodeAddr, 0xFF}});
-    Add(out, "generation", kMsgDiffGeneration, std::to_string(generation_), {});
+    Add(out, "generation", kMsgDiffGeneration, std::to_string(GenerationNumber(generation_)), {});
     BandDescriptor d = GetBandDescriptor(image);
     Bits band;
     for (int i = 0; i < 8; ++i) band.push_back({kBandLowAddr + i, 0xFF});
@@ -130,16 +130,17 @@ class Describer {
 
  private:
   const DiffWords& words_;
-  int generation_;
+  Generation generation_;
 };
 
 }  // namespace
 
-std::vector<ImageField> DescribeImage(const RadioImage& image, int generation, const DiffWords& words) {
+std::vector<ImageField> DescribeImage(const RadioImage& image, Generation generation, const DiffWords& words) {
   return Describer(words, generation).Describe(image);
 }
 
-std::vector<CalibrationEntry> DescribeCalibration(const RadioImage& image, int generation, const DiffWords& words) {
+std::vector<CalibrationEntry> DescribeCalibration(const RadioImage& image, Generation generation,
+                                                  const DiffWords& words) {
   Describer describer(words, generation);
   std::vector<CalibrationEntry> out;
   std::vector<int> values = GetCalibration(image, generation);
@@ -149,8 +150,8 @@ std::vector<CalibrationEntry> DescribeCalibration(const RadioImage& image, int g
   return out;
 }
 
-std::vector<FieldChange> DiffImages(const RadioImage& a, int generationA, const RadioImage& b, int generationB,
-                                    const DiffWords& words) {
+std::vector<FieldChange> DiffImages(const RadioImage& a, Generation generationA, const RadioImage& b,
+                                    Generation generationB, const DiffWords& words) {
   Fields fa = DescribeImage(a, generationA, words), fb = DescribeImage(b, generationB, words);
   auto find = [](const Fields& fields, const std::string& key) {
     return std::find_if(fields.begin(), fields.end(), [&](const ImageField& f) { return f.key == key; });

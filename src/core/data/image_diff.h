@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/generation.h"
 #include "core/data/radio_image.h"
 
 namespace qtr {
@@ -35,12 +36,12 @@ struct ImageField {
 };
 
 // Every field of an image with its decoded value, in a fixed order.
-std::vector<ImageField> DescribeImage(const RadioImage& image, int generation, const DiffWords& words);
+std::vector<ImageField> DescribeImage(const RadioImage& image, Generation generation, const DiffWords& words);
 
 // The fields that differ from a to b, in the order of DescribeImage (fields only b has after them), then
 // the bytes that differ where no differing field explains every changed bit, adjacent ones grouped.
-std::vector<FieldChange> DiffImages(const RadioImage& a, int generationA, const RadioImage& b, int generationB,
-                                    const DiffWords& words);
+std::vector<FieldChange> DiffImages(const RadioImage& a, Generation generationA, const RadioImage& b,
+                                    Generation generationB, const DiffWords& words);
 
 // A calibration item as `show` lists it: number from 1, name in the chosen language, service byte, value.
 struct CalibrationEntry {
@@ -49,6 +50,7 @@ struct CalibrationEntry {
   int address = 0;
   int value = 0;
 };
-std::vector<CalibrationEntry> DescribeCalibration(const RadioImage& image, int generation, const DiffWords& words);
+std::vector<CalibrationEntry> DescribeCalibration(const RadioImage& image, Generation generation,
+                                                  const DiffWords& words);
 
 }  // namespace qtr

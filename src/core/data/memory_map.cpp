@@ -172,18 +172,18 @@ std::optional<int> UnlistedOptionByte(const RadioImage& image, int addr, int mas
 
 bool UpdateOptions(RadioImage& image, const Options& o) { return UpdateOptions(image, o, GetOptions(image)); }
 
-int RevertEntry(int code, int generation, bool prioritySet) {
+int RevertEntry(int code, Generation generation, bool prioritySet) {
   auto entries = RevertEntries(generation, prioritySet);
   // A byte no entry stores shows entry 0 in generation 1 and "off", the last entry, in generation 2.
-  return EntryForCode(entries, code, generation == 1 ? 0 : static_cast<int>(entries.size()) - 1);
+  return EntryForCode(entries, code, generation == Generation::One ? 0 : static_cast<int>(entries.size()) - 1);
 }
 
-int RevertCode(int entry, int generation, bool prioritySet, int current) {
+int RevertCode(int entry, Generation generation, bool prioritySet, int current) {
   auto entries = RevertEntries(generation, prioritySet);
   if (entry < 0 || entry >= static_cast<int>(entries.size())) return 0;
   // These tables read every byte they do not list as one entry: such a byte showing the chosen entry
   // is kept. With a priority channel only 01..09 mean anything, and the entry's own byte is written.
-  bool readsAnyByte = generation == 1 || !prioritySet;
+  bool readsAnyByte = generation == Generation::One || !prioritySet;
   if (readsAnyByte && current >= 0 && current <= 0xFF && RevertEntry(current, generation, prioritySet) == entry)
     return current;
   return entries[entry].code;
@@ -245,9 +245,11 @@ std::optional<PowerChoice> PowerSummary(const RadioImage& image) {
   return static_cast<PowerChoice>(summary);
 }
 
-int CalibrationItemCount(int generation) { return generation == 1 ? kCalibrationItemsGen1 : kCalibrationItemsGen2; }
+int CalibrationItemCount(Generation generation) {
+  return generation == Generation::One ? kCalibrationItemsGen1 : kCalibrationItemsGen2;
+}
 
-int CalibrationAddr(int item, int generation) {
+int CalibrationAddr(int item, Generation generation) {
   // Items 14..16 moved when the second generation gained its seventeenth item.
   static const int kShared[] = {0x03F7, 0x03FB, 0x03FA, 0x03F3, 0x03FE, 0x03FD, 0x03FC,
                                 0x03F0, 0x03F1, 0x03F2, 0x03F4, 0x03F5, 0x03F8, 0x03F9};
@@ -255,12 +257,12 @@ int CalibrationAddr(int item, int generation) {
   static const int kGen2[] = {0x03EC, 0x03F6, 0x03ED};
   if (item < 0 || item >= CalibrationItemCount(generation)) return -1;
   if (item < 14) return kShared[item];
-  return generation == 1 ? kGen1[item - 14] : kGen2[item - 14];
+  return generation == Generation::One ? kGen1[item - 14] : kGen2[item - 14];
 }
 
 bool CalibrationInverted(int item) { return item >= 7 && item <= 9; }
 
-std::vector<int> GetCalibration(const RadioImage& image, int generation) {
+std::vector<int> GetCalibration(const RadioImage& image, Generation generation) {
   std::vector<int> values;
   for (int item = 0; item < CalibrationItemCount(generation); ++item) {
     int b = image.Byte(CalibrationAddr(item, generation));
@@ -270,7 +272,7 @@ std::vector<int> GetCalibration(const RadioImage& image, int generation) {
   return values;
 }
 
-bool SetCalibration(RadioImage& image, int generation, const std::vector<int>& values) {
+bool SetCalibration(RadioImage& image, Generation generation, const std::vector<int>& values) {
   if (static_cast<int>(values.size()) < CalibrationItemCount(generation)) return false;
   for (int item = 0; item < CalibrationItemCount(generation); ++item) {
     int v = std::clamp(values[static_cast<size_t>(item)], 0, 0xFF);

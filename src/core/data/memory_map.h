@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/data/frequency.h"
+#include "core/data/generation.h"
 #include "core/data/radio_image.h"
 
 namespace qtr {
@@ -201,10 +202,10 @@ bool UpdateOptions(RadioImage& image, const Options& options);
 std::optional<int> UnlistedOptionByte(const RadioImage& image, int addr, int mask = 0xFF);
 
 // Revert channel byte to the entry of the revert box, by generation and priority state.
-int RevertEntry(int code, int generation, bool prioritySet);
+int RevertEntry(int code, Generation generation, bool prioritySet);
 // The byte stored for a revert entry: the inverse of RevertEntry. Where several bytes show the entry, a
 // current byte among them is kept, so an edit elsewhere never rewrites it.
-int RevertCode(int entry, int generation, bool prioritySet, int current = -1);
+int RevertCode(int entry, Generation generation, bool prioritySet, int current = -1);
 
 // Band descriptor at 0250, decoded.
 struct BandDescriptor {
@@ -224,16 +225,16 @@ bool SetBandDescriptor(RadioImage& image, const BandDescriptor& descriptor);
 BandDescriptor DecodeBandDescriptor(const std::string& hex26);
 
 // Calibration items of a generation: 16 in generation 1, 17 in generation 2.
-int CalibrationItemCount(int generation);
+int CalibrationItemCount(Generation generation);
 // Address of a calibration item's service byte; -1 when the generation has no such item.
-int CalibrationAddr(int item, int generation);
+int CalibrationAddr(int item, Generation generation);
 // Items 7..9 are stored as 255 minus the value.
 bool CalibrationInverted(int item);
 // The calibration values in item order, plain (the inverted items turned back); a byte that is not hex
 // reads as 0.
-std::vector<int> GetCalibration(const RadioImage& image, int generation);
+std::vector<int> GetCalibration(const RadioImage& image, Generation generation);
 // Stores the plain values (0..255) of the generation's items, inverting items 7..9; no other byte changes.
-bool SetCalibration(RadioImage& image, int generation, const std::vector<int>& values);
+bool SetCalibration(RadioImage& image, Generation generation, const std::vector<int>& values);
 
 // Bandwidth summary over the used channels: 0 all wide, 1 all narrow, 2 mixed, -1 no used channel.
 int BandwidthSummary(const RadioImage& image);

@@ -47,7 +47,7 @@ std::string DescriptorFor(const BandLimits& b) {
 }
 
 // A channel with both frequencies on f, snapped to the generation's grid, with its step flags.
-Channel SimplexChannel(Frequency f, int generation) {
+Channel SimplexChannel(Frequency f, Generation generation) {
   SnappedFrequency s = SnapToStep(f, generation);
   Channel c;
   c.rx = s.frequency;
@@ -57,7 +57,7 @@ Channel SimplexChannel(Frequency f, int generation) {
 }
 
 // Test channel kept inside the band (a band narrower than 100 kHz puts it on an edge).
-Channel TestChannelAt(Frequency f, const BandLimits& band, int generation) {
+Channel TestChannelAt(Frequency f, const BandLimits& band, Generation generation) {
   return SimplexChannel(std::clamp(f, band.low, std::max(band.low, band.high)), generation);
 }
 
@@ -121,9 +121,9 @@ std::string BandKeyForDescriptor(const std::string& descriptor) {
   return "";
 }
 
-std::string OpenCodeFor(int generation) { return generation == 1 ? "FC" : "FF"; }
+std::string OpenCodeFor(Generation generation) { return generation == Generation::One ? "FC" : "FF"; }
 
-bool IsOpenCode(const std::string& code, int generation) { return code == OpenCodeFor(generation); }
+bool IsOpenCode(const std::string& code, Generation generation) { return code == OpenCodeFor(generation); }
 
 BandLimits NominalBand(const std::string& code) { return ModelFactsFor(code).band; }
 
@@ -142,7 +142,9 @@ BandLimits BandLimitsOf(const RadioImage& image, const std::string& code) {
   return NominalBand(code);
 }
 
-int GenerationOfImage(const RadioImage& image) { return ToUpper(image.Span(kVoiceTypeAddr, 2)) == "FFFF" ? 1 : 2; }
+Generation GenerationOfImage(const RadioImage& image) {
+  return ToUpper(image.Span(kVoiceTypeAddr, 2)) == "FFFF" ? Generation::One : Generation::Two;
+}
 
 std::string ModelCodeOfImage(const RadioImage& image) {
   int code = image.Byte(kModelCodeAddr);
@@ -151,7 +153,7 @@ std::string ModelCodeOfImage(const RadioImage& image) {
 
 std::string IdentityBlock(const std::string& code) { return "0000" + ToUpper(code) + "3730313350"; }
 
-RadioImage DefaultImageForDescriptor(const std::string& code, const std::string& descriptor, int generation) {
+RadioImage DefaultImageForDescriptor(const std::string& code, const std::string& descriptor, Generation generation) {
   RadioImage image = RadioImage::Filled(0xFF);
   BandDescriptor d = DecodeBandDescriptor(descriptor);
   BandLimits band{d.low, d.high};
@@ -169,14 +171,14 @@ RadioImage DefaultImageForDescriptor(const std::string& code, const std::string&
   o.beep = o.batterySave = true;
   o.power = PowerChoice::PerChannel;
   // Generation 1 has no voice bytes: FF FF there marks its images.
-  o.voiceType = o.voiceLanguage = generation == 1 ? 0xFF : 0;
+  o.voiceType = o.voiceLanguage = generation == Generation::One ? 0xFF : 0;
   SetOptions(image, o);
   image.SetSpan(kIdentityAddr, IdentityBlock(code.empty() ? "FF" : code));
   image.SetSpan(kServiceDataAddr, RepeatToLength("80", 2 * kServiceDataBytes));
   return image;
 }
 
-RadioImage DefaultImage(const std::string& code, const std::string& bandKey, int generation) {
+RadioImage DefaultImage(const std::string& code, const std::string& bandKey, Generation generation) {
   std::string descriptor = DescriptorForKey(bandKey);
   if (descriptor.empty()) {
     BandLimits band = NominalBand(code);
@@ -196,9 +198,9 @@ RadioImage DefaultImageForEdition(const std::string& edition) {
     }
   // The 446 MHz edition's row names no band key: its image is built on 446-447 MHz, test channels
   // included, with channel 1 on 446.00625 MHz.
-  if (key.empty() && IsOpenCode(e.defaultModel, 2) && e.on446) {
+  if (key.empty() && IsOpenCode(e.defaultModel, Generation::Two) && e.on446) {
     RadioImage image = DefaultImage(e.defaultModel, "446-447");
-    Channel first = SimplexChannel(k446FirstChannel, 2);
+    Channel first = SimplexChannel(k446FirstChannel, Generation::Two);
     first.setWide(true);
     SetChannel(image, 1, first);
     return image;
@@ -206,7 +208,7 @@ RadioImage DefaultImageForEdition(const std::string& edition) {
   return DefaultImage(e.defaultModel, key);
 }
 
-int RowForImage(const std::string& edition, int generation, const std::string& code, const RadioImage& image) {
+int RowForImage(const std::string& edition, Generation generation, const std::string& code, const RadioImage& image) {
   const auto& rows = ModelRowsFor(edition, generation);
   std::string wanted = ToUpper(code);
   if (IsOpenCode(wanted, generation)) {
@@ -226,7 +228,7 @@ int RowForImage(const std::string& edition, int generation, const std::string& c
   return -1;
 }
 
-std::string CodeForRow(const std::string& edition, int generation, int row) {
+std::string CodeForRow(const std::string& edition, Generation generation, int row) {
   const auto& rows = ModelRowsFor(edition, generation);
   return row >= 0 && row < static_cast<int>(rows.size()) ? rows[row].code : "";
 }

@@ -6,6 +6,7 @@
 
 #include "core/data/editions.h"
 #include "core/data/frequency.h"
+#include "core/data/generation.h"
 #include "core/data/memory_map.h"
 #include "core/data/radio_image.h"
 
@@ -47,8 +48,8 @@ std::string BandLabelForLimits(const BandLimits& limits);
 std::string BandKeyForDescriptor(const std::string& descriptor);
 
 // The open code of a generation: "FF" (2) or "FC" (1); its band comes from the descriptor.
-std::string OpenCodeFor(int generation);
-bool IsOpenCode(const std::string& code, int generation);
+std::string OpenCodeFor(Generation generation);
+bool IsOpenCode(const std::string& code, Generation generation);
 
 // Nominal band of a model code; low = high = 0 for an unknown code.
 BandLimits NominalBand(const std::string& code);
@@ -62,16 +63,18 @@ Frequency BandTestFrequency(const BandLimits& band, int k);
 // Band limits of an image: from its descriptor, else the nominal band of the code.
 BandLimits BandLimitsOf(const RadioImage& image, const std::string& code);
 // The radio generation a parameter file's image belongs to (bytes 03C8-03C9 all FF: 1).
-int GenerationOfImage(const RadioImage& image);
+Generation GenerationOfImage(const RadioImage& image);
 // The model code held in the identity block at 03D0; "" when it is not F0..FF.
 std::string ModelCodeOfImage(const RadioImage& image);
 // The 8-byte identity block for a model code.
 std::string IdentityBlock(const std::string& code);
 
 // Default image of a model code on a band key ("" = the code's own band); generation 1 marks the image so.
-RadioImage DefaultImage(const std::string& code, const std::string& bandKey = "", int generation = 2);
+RadioImage DefaultImage(const std::string& code, const std::string& bandKey = "",
+                        Generation generation = Generation::Two);
 // Default image of a model code on the band of a 26-digit descriptor.
-RadioImage DefaultImageForDescriptor(const std::string& code, const std::string& descriptor, int generation = 2);
+RadioImage DefaultImageForDescriptor(const std::string& code, const std::string& descriptor,
+                                     Generation generation = Generation::Two);
 // The start-up image of an edition (its default model on the band of its first matching row).
 RadioImage DefaultImageForEdition(const std::string& edition);
 
@@ -81,9 +84,9 @@ std::string RowText(const ModelRow& row, Loader&& load) {
   return row.textNumber ? load(row.textNumber) : row.text;
 }
 // Row index of the model box that matches an image; -1 when no row matches.
-int RowForImage(const std::string& edition, int generation, const std::string& code, const RadioImage& image);
+int RowForImage(const std::string& edition, Generation generation, const std::string& code, const RadioImage& image);
 // Model code of a row; "" beyond the list.
-std::string CodeForRow(const std::string& edition, int generation, int row);
+std::string CodeForRow(const std::string& edition, Generation generation, int row);
 
 // The write rule's option byte: clear "power switching allowed" unless the edition keeps it on the
 // 433-447 MHz band, and set the manual-adjust bit. Returns false when the byte is unavailable.

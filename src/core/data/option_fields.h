@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/data/form_rules.h"
+#include "core/data/generation.h"
 #include "core/data/memory_map.h"
 #include "core/data/option_lists.h"
 
@@ -93,7 +94,7 @@ struct OptionListContext {
   std::string edition = "qtr20p";
   std::string modelCode = "";
   std::string bandKey = "";
-  int generation = 2;
+  Generation generation = Generation::Two;
   const RadioImage* image = nullptr;  // Priority: the scanned channels
   bool prioritySet = false;           // Revert
 };

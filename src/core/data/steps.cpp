@@ -2,12 +2,12 @@
 
 namespace qtr {
 
-StepGrids StepGridsFor(int generation) {
-  return generation == 1 ? StepGrids{Frequency::Units(1250), Frequency::Units(1000)}
-                         : StepGrids{Frequency::Units(625), Frequency::Units(250)};
+StepGrids StepGridsFor(Generation generation) {
+  return generation == Generation::One ? StepGrids{Frequency::Units(1250), Frequency::Units(1000)}
+                                       : StepGrids{Frequency::Units(625), Frequency::Units(250)};
 }
 
-SnappedFrequency SnapToStep(Frequency f, int generation) {
+SnappedFrequency SnapToStep(Frequency f, Generation generation) {
   StepGrids g = StepGridsFor(generation);
   if (f.IsMultipleOf(g.coarse)) return {f, 1};
   if (f.IsMultipleOf(g.fine)) return {f, 0};

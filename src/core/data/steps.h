@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/data/frequency.h"
+#include "core/data/generation.h"
 
 namespace qtr {
 
@@ -10,7 +11,7 @@ struct StepGrids {
   Frequency fine;    // step flag 0
 };
 // Generation 1: 12.5 and 10 kHz; generation 2: 6.25 and 2.5 kHz.
-StepGrids StepGridsFor(int generation);
+StepGrids StepGridsFor(Generation generation);
 
 struct SnappedFrequency {
   Frequency frequency;
@@ -18,6 +19,6 @@ struct SnappedFrequency {
 };
 // Puts a frequency on a grid of the generation: unchanged with the flag of a grid it lies on (coarse
 // first), else on the nearer of the two grid points below it; a tie goes to the fine grid.
-SnappedFrequency SnapToStep(Frequency f, int generation);
+SnappedFrequency SnapToStep(Frequency f, Generation generation);
 
 }  // namespace qtr

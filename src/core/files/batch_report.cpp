@@ -54,7 +54,7 @@ std::string BatchReportLine(const BatchRow& row) {
   char time[32];
   std::strftime(time, sizeof time, "%Y-%m-%d %H:%M:%S", &local);
   return std::string(time) + "," + CsvField(row.port) + "," + CsvField(row.model) + "," +
-         (row.generation ? std::to_string(row.generation) : "") + "," + CsvField(row.result) + "," +
+         (row.generation ? std::to_string(GenerationNumber(*row.generation)) : "") + "," + CsvField(row.result) + "," +
          CsvField(row.message);
 }
 

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <ctime>
+#include <optional>
 #include <string>
 
+#include "core/data/generation.h"
 #include "core/files/atomic_file.h"
 
 namespace qtr {
@@ -19,9 +21,9 @@ constexpr const char* kBatchFailed = "failed";
 struct BatchRow {
   std::time_t when = 0;
   std::string port;
-  std::string model;   // "" when the radio never identified itself
-  int generation = 0;  // 0 likewise
-  std::string result;  // kBatchWritten, kBatchVerified or kBatchFailed
+  std::string model;                     // "" when the radio never identified itself
+  std::optional<Generation> generation;  // none likewise (an empty column)
+  std::string result;                    // kBatchWritten, kBatchVerified or kBatchFailed
   std::string message;
 };
 

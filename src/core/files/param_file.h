@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/data/generation.h"
 #include "core/data/radio_image.h"
 
 namespace qtr {
@@ -24,7 +25,7 @@ bool IsRecordFile(const std::string& hex);
 struct LoadedFile {
   int message = 0;  // 0 success, else the text number to show (2011, 2015)
   RadioImage image;
-  int generation = 2;
+  Generation generation = Generation::Two;
 };
 // Opens a parameter or record file; base is the default image a record file starts from.
 LoadedFile LoadParameterFile(const std::string& path, const RadioImage& base);

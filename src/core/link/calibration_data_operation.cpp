@@ -14,18 +14,18 @@ constexpr int kFirstTestChannel = 1;
 
 TestDataPlan PlanTestData(const TestDataSnapshot& snapshot) {
   TestDataPlan plan;
-  plan.generation = snapshot.generation == 1 ? 1 : 2;
+  plan.generation = snapshot.generation;
   auto values = GetCalibration(snapshot.image, plan.generation);
   for (const auto& item : AdjustItems(plan.generation, snapshot.edition, snapshot.modelCode))
     plan.items.push_back({item, values[static_cast<size_t>(item.index)]});
-  if (plan.generation == 1)
+  if (plan.generation == Generation::One)
     for (int address : kServiceBlockAddrs) plan.blocks.push_back({address, snapshot.image.Span(address, kBlockBytes)});
   return plan;
 }
 
 std::vector<ServiceFrame> TestDataFrames(const TestDataPlan& plan) {
   std::vector<ServiceFrame> frames;
-  if (plan.generation == 1) {
+  if (plan.generation == Generation::One) {
     for (const auto& block : plan.blocks) {
       ServiceFrame f{BlockWriteFrame(block.address, block.data)};
       for (const auto& entry : plan.items)
@@ -69,7 +69,7 @@ int TestDataOperation::Steps(FrameLink& comm, RadioIdentity& id, TestDataResult&
   result.radioModel = id.model;
   TestDataPlan plan = PlanTestData(snap_);
   if (id.generation != plan.generation) {
-    result.messageArg = std::to_string(id.generation);
+    result.messageArg = std::to_string(GenerationNumber(id.generation));
     return kMsgOtherGeneration;
   }
   std::string reply;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/generation.h"
 #include "core/data/radio_image.h"
 #include "core/link/protocol.h"
 #include "core/link/serial_port.h"
@@ -18,7 +19,7 @@ struct TestDataSnapshot {
   std::string edition;
   std::string modelCode;
   RadioImage image;
-  int generation = 2;  // the generation the image belongs to; the radio must be of the same
+  Generation generation = Generation::Two;  // the generation the image belongs to; the radio must be of the same
 };
 
 // One calibration item of the image: its name, service address and plain value.
@@ -33,7 +34,7 @@ struct TestDataBlock {
 };
 // Everything the batch write takes into the radio, for its grid and for the write itself.
 struct TestDataPlan {
-  int generation = 2;
+  Generation generation = Generation::Two;
   std::vector<TestDataItem> items;    // every item of the generation in order (grey ones are not sent)
   std::vector<TestDataBlock> blocks;  // generation 1: the service blocks; generation 2: none
 };
@@ -56,7 +57,7 @@ std::vector<ServiceFrame> TestDataFrames(const TestDataPlan& plan);
 struct TestDataResult {
   int message = 0;         // 0 success, else the number of the message to show
   std::string messageArg;  // %1: the port for the port messages, the radio's generation for 3042
-  int radioGeneration = 0;
+  std::optional<Generation> radioGeneration;
   std::string radioModel;
   int sent = 0;           // frames of TestDataFrames the radio accepted
   int valuesSent = 0;     // calibration values in the frames the radio accepted

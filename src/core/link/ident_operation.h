@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/data/generation.h"
 #include "core/link/protocol.h"
 #include "core/link/serial_port.h"
 
@@ -11,7 +12,7 @@ namespace qtr {
 struct IdentResult {
   int message = 0;
   std::string messageArg;
-  int generation = 2;
+  Generation generation = Generation::Two;
   std::string modelCode;
   std::string reply;  // the whole identification reply as hex
   bool ok() const { return message == 0; }

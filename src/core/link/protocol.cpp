@@ -59,7 +59,7 @@ int WakeAndIdentify(FrameLink& comm, RadioIdentity& identity, int identTimeoutMs
       bool silent = heardNothing && comm.lastHeardNothing();
       return ExchangeFailureMessage(comm, silent ? kMsgSilent : kMsgNoAnswer);
     }
-    identity.generation = 1;
+    identity.generation = Generation::One;
   }
   identity.answered = true;
   if (!comm.Exchange(

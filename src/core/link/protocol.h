@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/data/generation.h"
 #include "core/link/frame_link.h"
 #include "core/messages.h"
 
@@ -38,7 +39,7 @@ void Attach(FrameLink& comm, const LinkCallbacks& callbacks);
 
 // What the wake-up and identification found out.
 struct RadioIdentity {
-  int generation = 2;  // 2: PROGRAM acknowledged at once; 1: only after the wake-up byte
+  Generation generation = Generation::Two;  // Two: PROGRAM acknowledged at once; One: only after the wake-up byte
   // PROGRAM went out: the radio may be in programming mode (it may have answered behind an echo or too
   // late) and waits for frames until it is let go.
   bool programming = false;

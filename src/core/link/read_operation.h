@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/data/generation.h"
 #include "core/data/radio_image.h"
 #include "core/link/protocol.h"
 #include "core/link/serial_port.h"
@@ -10,11 +11,11 @@
 namespace qtr {
 
 struct ReadResult {
-  int message = 0;         // 0 success, else the number of the message to show
-  std::string messageArg;  // %1 of the message (the port messages: the port)
-  RadioImage image;        // the whole memory, 1024 bytes; only on success
-  int generation = 2;      // the radio's generation found by the handshake
-  std::string modelCode;   // the radio's model code, once identified
+  int message = 0;                          // 0 success, else the number of the message to show
+  std::string messageArg;                   // %1 of the message (the port messages: the port)
+  RadioImage image;                         // the whole memory, 1024 bytes; only on success
+  Generation generation = Generation::Two;  // the radio's generation found by the handshake
+  std::string modelCode;                    // the radio's model code, once identified
   bool ok() const { return message == 0; }
 };
 

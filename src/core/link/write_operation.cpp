@@ -11,7 +11,7 @@ namespace {
 
 // Snaps a frequency with its step flag; one that does not decode, or whose snapped value the record
 // cannot hold, is left alone.
-void SnapField(Frequency& f, int& flag, int generation) {
+void SnapField(Frequency& f, int& flag, Generation generation) {
   if (f <= Frequency()) return;
   SnappedFrequency s = SnapToStep(f, generation);
   if (s.frequency.ToBcd().empty()) return;
@@ -34,7 +34,7 @@ std::vector<WriteNote> WriteNotes(const WriteResult& result) {
   return notes;
 }
 
-void PrepareForGeneration(RadioImage& image, int generation) {
+void PrepareForGeneration(RadioImage& image, Generation generation) {
   for (int n = 1; n <= kChannelCount; ++n) {
     auto c = GetChannel(image, n);
     if (!c) continue;
@@ -47,7 +47,7 @@ void PrepareForGeneration(RadioImage& image, int generation) {
 int CheckRadioModel(FrameLink& comm, const RadioIdentity& id, const std::string& imageModel, const RadioImage& image,
                     bool& differs) {
   differs = id.model != imageModel;
-  if (differs || id.model != OpenCodeFor(2)) return 0;
+  if (differs || id.model != OpenCodeFor(Generation::Two)) return 0;
   std::string band;
   if (int msg = ReadBandDescriptor(comm, band)) return msg;
   differs = !SameHex(band, image.Span(kBandDescriptorAddr, kBandDescriptorBytes));
@@ -81,13 +81,13 @@ WriteOperation::Pass WriteOperation::OnePass(FrameLink& comm, bool checkModel, R
   result.radioGeneration = id.generation;
   result.radioModel = id.model;
 
-  if (snap_.generation == 2 && id.generation == 1) {
+  if (snap_.generation == Generation::Two && id.generation == Generation::One) {
     if (!edition.writeGen2ImageToGen1) {
       result.message = kMsgNotServed;
       return Pass::Done;
     }
-    if (imageModel == OpenCodeFor(2)) {
-      imageModel = OpenCodeFor(1);
+    if (imageModel == OpenCodeFor(Generation::Two)) {
+      imageModel = OpenCodeFor(Generation::One);
       working.SetByte(kModelCodeAddr, static_cast<int>(HexToInt(imageModel)));
     }
   }

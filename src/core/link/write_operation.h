@@ -3,9 +3,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/data/generation.h"
 #include "core/data/models.h"
 #include "core/data/radio_image.h"
 #include "core/link/protocol.h"
@@ -16,11 +18,11 @@ namespace qtr {
 // What a write needs of the application, copied when it starts.
 struct WriteSnapshot {
   std::string edition;
-  RadioImage image;       // image
-  std::string modelCode;  // modelCode
-  int generation = 2;     // generation: the generation the image belongs to
-  BandLimits band;        // band limits of the current model (option-byte rule)
-  bool verify = false;    // read the written blocks back and compare them with what was sent
+  RadioImage image;                         // image
+  std::string modelCode;                    // modelCode
+  Generation generation = Generation::Two;  // generation: the generation the image belongs to
+  BandLimits band;                          // band limits of the current model (option-byte rule)
+  bool verify = false;                      // read the written blocks back and compare them with what was sent
 };
 
 struct WriteResult {
@@ -31,8 +33,8 @@ struct WriteResult {
   // through, so a failed or cancelled write leaves the application's image alone.
   bool optionByteApplied = false;
   RadioImage image;
-  RadioImage sent;          // the working copy the blocks were taken from
-  int radioGeneration = 0;  // 0 until the radio answered
+  RadioImage sent;                            // the working copy the blocks were taken from
+  std::optional<Generation> radioGeneration;  // none until the radio answered
   std::string radioModel;
   // Data blocks the radio acknowledged (block 1, the fixed key, carries no data), and the number of the
   // last of them (1..123; 0 while none was taken).
@@ -106,6 +108,6 @@ ByteDifference CompareRange(const RadioImage& a, const RadioImage& b, int from, 
 
 // Puts every used channel's receive and transmit frequency onto the channel-step grids of the
 // generation and sets the channel's step flags to the grid used; the image keeps its length.
-void PrepareForGeneration(RadioImage& image, int generation);
+void PrepareForGeneration(RadioImage& image, Generation generation);
 
 }  // namespace qtr

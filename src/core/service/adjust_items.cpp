@@ -26,41 +26,41 @@ const ItemText kItemTexts[] = {{6802, 6802}, {6803, 6803}, {6804, 6804}, {6805, 
                                {6814, 6814}, {6815, 6815}, {6830, 6832}, {6831, 6833}, {0, 6834}};
 
 // Items 1..3 on this edition and model, items 4..6 in generation 1.
-bool IsGrey(int item, int generation, const std::string& edition, const std::string& modelCode) {
+bool IsGrey(int item, Generation generation, const std::string& edition, const std::string& modelCode) {
   if (item >= 1 && item <= 3) return edition == "qtr20s1" && ToUpper(modelCode) == "F9";
-  if (item >= 4 && item <= 6) return generation == 1;
+  if (item >= 4 && item <= 6) return generation == Generation::One;
   return false;
 }
 
 }  // namespace
 
-int CalibrationItemText(int item, int generation) {
+int CalibrationItemText(int item, Generation generation) {
   if (item < 0 || item >= CalibrationItemCount(generation)) return 0;
-  return generation == 1 ? kItemTexts[item].gen1 : kItemTexts[item].gen2;
+  return generation == Generation::One ? kItemTexts[item].gen1 : kItemTexts[item].gen2;
 }
 
 const std::vector<std::string> kEnterTestFrames = {"4B1601", "4B1602", "4B1601"};
 const std::vector<std::string> kLeaveFrames = {"4B1301", "4B1701", "4B1302", "4B1702"};
 
-const std::vector<std::string>& AdjustCodes(int generation) {
+const std::vector<std::string>& AdjustCodes(Generation generation) {
   static const std::vector<std::string> kGen1 = {"17", "11", "11", "11", "11", "11", "11", "16", "12", "12", "14",
                                                  "15", "14", "15", "66", "50", "52", "53", "70", "72", "73", "42",
                                                  "4D", "6D", "51", "44", "51", "44", "74", "75", ""};
   static const std::vector<std::string> kGen2 = {"17", "11", "11", "11", "11", "11", "11", "16", "12", "12", "14",
                                                  "15", "14", "15", "66", "50", "55", "54", "70", "72", "73", "42",
                                                  "4D", "6D", "51", "44", "51", "44", "58", "59", "5A"};
-  return generation == 1 ? kGen1 : kGen2;
+  return generation == Generation::One ? kGen1 : kGen2;
 }
 
-std::vector<AdjustItem> AdjustItems(int generation, const std::string& edition, const std::string& modelCode) {
+std::vector<AdjustItem> AdjustItems(Generation generation, const std::string& edition, const std::string& modelCode) {
   const auto& codes = AdjustCodes(generation);
   std::vector<AdjustItem> items;
   for (int i = 0; i < CalibrationItemCount(generation); ++i) {
     AdjustItem it;
     it.index = i;
-    it.textNumber = generation == 1 ? kItemTexts[i].gen1 : kItemTexts[i].gen2;
+    it.textNumber = generation == Generation::One ? kItemTexts[i].gen1 : kItemTexts[i].gen2;
     it.grey = IsGrey(i, generation, edition, modelCode);
-    it.measured = generation == 1 && i >= kFirstMeasuredItem;
+    it.measured = generation == Generation::One && i >= kFirstMeasuredItem;
     if (!it.measured) it.modeCode = codes[static_cast<size_t>(i)];
     it.valueCode = codes[static_cast<size_t>(i + kSharedCodeOffset)];
     it.extraSelect = i == 12 || i == 13;
@@ -72,7 +72,9 @@ std::vector<AdjustItem> AdjustItems(int generation, const std::string& edition, 
   return items;
 }
 
-std::string TestModeWord(int generation) { return generation == 1 ? "48414C4255524E" : "4D4F5256414E45"; }
+std::string TestModeWord(Generation generation) {
+  return generation == Generation::One ? "48414C4255524E" : "4D4F5256414E45";
+}
 
 std::vector<std::string> SelectFrames(const AdjustItem& item) {
   std::vector<std::string> frames;

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "core/data/generation.h"
 #include "core/data/models.h"
 
 namespace qtr {
 
 // The 31 service codes of a generation (two hex digits each; "" where generation 1 has none). Entry i is
 // the mode code of item i, entry i + 14 its value code.
-const std::vector<std::string>& AdjustCodes(int generation);
+const std::vector<std::string>& AdjustCodes(Generation generation);
 
 // One calibration item as the test mode lists it.
 struct AdjustItem {
@@ -30,10 +31,10 @@ struct AdjustItem {
 };
 
 // Text number of the name the test mode gives calibration item (0-based) of a generation; 0 for none.
-int CalibrationItemText(int item, int generation);
+int CalibrationItemText(int item, Generation generation);
 
 // The items of a generation (16 or 17); which are grey depends on edition and model code.
-std::vector<AdjustItem> AdjustItems(int generation, const std::string& edition, const std::string& modelCode);
+std::vector<AdjustItem> AdjustItems(Generation generation, const std::string& edition, const std::string& modelCode);
 
 // Service frames, as hex text.
 constexpr int kServiceTimeoutMs = 300;
@@ -47,7 +48,7 @@ constexpr const char* kMeasureStore = "06";
 extern const std::vector<std::string> kEnterTestFrames;  // 4B1601, 4B1602, 4B1601
 extern const std::vector<std::string> kLeaveFrames;      // 4B1301, 4B1701, 4B1302, 4B1702
 // The identification word that opens the test mode: HALBURN in generation 1, MORVANE in generation 2.
-std::string TestModeWord(int generation);
+std::string TestModeWord(Generation generation);
 // 4B + mode + 01, 4B + mode + 02, repeated for an item selected twice; 6E first where the item needs it.
 std::vector<std::string> SelectFrames(const AdjustItem& item);
 // The set-value frame: value code and the value (0..255, limited) as two hex digits, inverted for items 7..9.

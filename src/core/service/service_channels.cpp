@@ -16,14 +16,14 @@ constexpr Frequency kHighestBand = Frequency::Units(99999500);  // 999.995 MHz
 constexpr Frequency kMaxSpan = Frequency::MHz(70);
 constexpr Frequency kHighestFirstIf = Frequency::Units(9999000);  // 99.99 MHz
 
-Frequency SnapLimit(Frequency f, int generation) {
+Frequency SnapLimit(Frequency f, Generation generation) {
   return std::clamp(SnapToStep(f, generation).frequency, kLowestBand, kHighestBand);
 }
 
 // The record of one row: frequencies snapped for the generation; a transmit frequency the record
 // cannot hold is left out. The table keeps what the technician typed, 0 and frequencies below 10 MHz
 // included.
-std::optional<Channel> TestRecord(const TestChannel& row, int generation) {
+std::optional<Channel> TestRecord(const TestChannel& row, Generation generation) {
   if (!row.rx) return std::nullopt;
   SnappedFrequency rx = SnapToStep(*row.rx, generation);
   if (!IsTestFrequencyStorable(rx.frequency)) return std::nullopt;
@@ -49,7 +49,7 @@ std::vector<TestChannel> GetTestChannels(const RadioImage& image) {
   return rows;
 }
 
-bool SetTestChannels(RadioImage& image, const std::vector<TestChannel>& rows, int generation) {
+bool SetTestChannels(RadioImage& image, const std::vector<TestChannel>& rows, Generation generation) {
   bool stored = true;
   for (int k = 0; k < kChannelCount; ++k) {
     std::optional<Channel> record;
@@ -59,13 +59,13 @@ bool SetTestChannels(RadioImage& image, const std::vector<TestChannel>& rows, in
   return stored;
 }
 
-BandRange ClampAfterLowEdit(BandRange r, int generation) {
+BandRange ClampAfterLowEdit(BandRange r, Generation generation) {
   r.low = SnapLimit(r.low, generation);
   r.high = std::clamp(r.high, r.low, r.low + kMaxSpan);
   return r;
 }
 
-BandRange ClampAfterHighEdit(BandRange r, int generation) {
+BandRange ClampAfterHighEdit(BandRange r, Generation generation) {
   r.high = SnapLimit(r.high, generation);
   r.low = std::clamp(r.low, r.high - kMaxSpan, r.high);
   return r;
@@ -73,7 +73,7 @@ BandRange ClampAfterHighEdit(BandRange r, int generation) {
 
 Frequency ClampFirstIf(Frequency firstIf) { return std::clamp(firstIf, Frequency(), kHighestFirstIf); }
 
-bool ApplyBandRange(RadioImage& image, const BandRange& r, int generation) {
+bool ApplyBandRange(RadioImage& image, const BandRange& r, Generation generation) {
   BandDescriptor d{true, r.low, r.high, ClampFirstIf(r.firstIf), r.highSide};
   return image.SetSpan(kIdentityAddr, IdentityBlock(OpenCodeFor(generation))) && SetBandDescriptor(image, d);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/data/frequency.h"
+#include "core/data/generation.h"
 #include "core/data/radio_image.h"
 
 namespace qtr {
@@ -21,7 +22,7 @@ struct TestChannel {
 std::vector<TestChannel> GetTestChannels(const RadioImage& image);
 // Stores the 16 rows, each frequency snapped for the generation. A row without receive frequency,
 // or one outside what the record can hold, is stored as 16 bytes FF.
-bool SetTestChannels(RadioImage& image, const std::vector<TestChannel>& rows, int generation);
+bool SetTestChannels(RadioImage& image, const std::vector<TestChannel>& rows, Generation generation);
 
 // Values of the band range dialog, as the user typed them.
 struct BandRange {
@@ -31,12 +32,12 @@ struct BandRange {
   bool highSide = false;
 };
 // Leaving the lowest edit: snap and limit the lowest, then keep the highest within 0..70 MHz above it.
-BandRange ClampAfterLowEdit(BandRange range, int generation);
+BandRange ClampAfterLowEdit(BandRange range, Generation generation);
 // Leaving the highest edit: the same with the roles exchanged.
-BandRange ClampAfterHighEdit(BandRange range, int generation);
+BandRange ClampAfterHighEdit(BandRange range, Generation generation);
 // First IF limited to 0 .. 99.99 MHz.
 Frequency ClampFirstIf(Frequency firstIf);
 // Writes the identity for the open code of the generation, the band edges, first IF and oscillator side.
-bool ApplyBandRange(RadioImage& image, const BandRange& range, int generation);
+bool ApplyBandRange(RadioImage& image, const BandRange& range, Generation generation);
 
 }  // namespace qtr

@@ -20,7 +20,7 @@ bool IsNumber(const std::string& text) {
 
 }  // namespace
 
-TestFrequencyTable::TestFrequencyTable(const RadioImage& image, int generation, BandLimits band)
+TestFrequencyTable::TestFrequencyTable(const RadioImage& image, Generation generation, BandLimits band)
     : generation_(generation), band_(band), rows_(GetTestChannels(image)) {
   rows_.resize(kRows);
 }

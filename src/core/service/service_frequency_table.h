@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/generation.h"
 #include "core/data/models.h"
 #include "core/data/radio_image.h"
 #include "core/messages.h"
@@ -22,7 +23,7 @@ class TestFrequencyTable {
   static constexpr int kTx = 2;
 
   // Loads the 16 test-channel records of image; generation gives the channel steps, band the red marks.
-  TestFrequencyTable(const RadioImage& image, int generation, BandLimits band);
+  TestFrequencyTable(const RadioImage& image, Generation generation, BandLimits band);
 
   // Text of a cell (Frequency::PaddedText, or "" when empty), row 1..16, column kRx or kTx.
   std::string Cell(int row, int column) const;
@@ -55,7 +56,7 @@ class TestFrequencyTable {
  private:
   std::optional<Frequency>& At(int row, int column);
 
-  int generation_;
+  Generation generation_;
   BandLimits band_;
   std::vector<TestChannel> rows_;
   int row_ = 0;

@@ -92,13 +92,13 @@ int TestModeSession::StartSteps() {
   // The items, their addresses and the exit's layout follow the generation: a radio that answers as the
   // other one would be tuned and stored with the wrong list.
   if (generation_ != snap_.generation) {
-    messageArg_ = std::to_string(generation_);
+    messageArg_ = std::to_string(GenerationNumber(*generation_));
     return End(kMsgTestModeOtherGeneration);
   }
-  items_ = AdjustItems(generation_, snap_.edition, snap_.modelCode);
+  items_ = AdjustItems(*generation_, snap_.edition, snap_.modelCode);
   if (!Frame(kAckFrame)) return message_;
   if (int msg = ReadCalibration()) return msg;
-  if (!Frame(TestModeWord(generation_)) || !Frames(kEnterTestFrames)) return message_;
+  if (!Frame(TestModeWord(*generation_)) || !Frames(kEnterTestFrames)) return message_;
   if (!Frame(ChannelFrame(channels_[0].number)) || !Frame(SignallingFrame(0))) return message_;
   return 0;
 }
@@ -121,7 +121,7 @@ int TestModeSession::ReadCalibration() {
       if (!Frame(kAckFrame)) return message_;
     }
   }
-  values_ = GetCalibration(radio, generation_);
+  values_ = GetCalibration(radio, *generation_);
   radio_ = radio;
   return 0;
 }
@@ -189,11 +189,11 @@ int TestModeSession::Adjust(int item) {
   if (it.measured) {
     if (!Frame(it.valueCode + kMeasureStart)) return message_;
   } else {
-    if (generation_ == 2) ChooseChannelFor(item);
+    if (generation_ == Generation::Two) ChooseChannelFor(item);
     if (SendChannelAndSignalling() || !Frame(ChannelFrame(channels_[static_cast<size_t>(channelIndex_)].number)) ||
         !Frames(kLeaveFrames) || !Frames(SelectFrames(it)) || !ValueFrameOf(it, values_[static_cast<size_t>(item)]))
       return message_;
-    if (generation_ == 1) testTransmit_ = TestTransmitFrequency(item, snap_.band);
+    if (generation_ == Generation::One) testTransmit_ = TestTransmitFrequency(item, snap_.band);
   }
   measuring_ = false;
   item_ = item;
@@ -238,7 +238,7 @@ int TestModeSession::Restore() {
   live_ = stored;
   if (!ValueFrameOf(*it, stored)) return message_;
   if (int msg = FinishItem()) return msg;
-  if (generation_ == 2 && !Frame(kTransmitOffFrame)) return message_;
+  if (generation_ == Generation::Two && !Frame(kTransmitOffFrame)) return message_;
   return 0;
 }
 
@@ -247,7 +247,7 @@ int TestModeSession::FinishItem() {
   if (!it.measured) {
     for (const auto& f : kLeaveFrames) {
       bool last = &f == &kLeaveFrames.back();
-      int timeout = last && generation_ == 1 ? kLeaveTimeoutGen1Ms : kServiceTimeoutMs;
+      int timeout = last && generation_ == Generation::One ? kLeaveTimeoutGen1Ms : kServiceTimeoutMs;
       if (!Frame(f, 1, "06", timeout)) return message_;
     }
     if (!Frame(ChannelFrame(channels_[static_cast<size_t>(channelIndex_)].number))) return message_;
@@ -291,8 +291,8 @@ TestModeResult TestModeSession::Exit() {
                         reply)) {
       End(ExchangeFailureMessage(comm_));
     } else if (Frame(kAckFrame)) {
-      SetCalibration(result.image, generation_, values_);
-      if (generation_ == 2)
+      SetCalibration(result.image, *generation_, values_);
+      if (generation_ == Generation::Two)
         for (int address : kCalibrationUnusedGen2) result.image.SetByte(address, radio_.Byte(address));
       result.applied = true;
     }

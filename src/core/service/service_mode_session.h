@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/generation.h"
 #include "core/data/models.h"
 #include "core/data/radio_image.h"
 #include "core/link/frame_link.h"
@@ -43,9 +44,9 @@ namespace qtr {
 struct TestModeSnapshot {
   std::string edition;
   std::string modelCode;
-  RadioImage image;    // its test channels are offered; its service data receive the values on exit
-  BandLimits band;     // band limits of the current model (generation 1 test transmit frequencies)
-  int generation = 2;  // the generation the image belongs to; the radio must answer as the same
+  RadioImage image;  // its test channels are offered; its service data receive the values on exit
+  BandLimits band;   // band limits of the current model (generation 1 test transmit frequencies)
+  Generation generation = Generation::Two;  // the generation the image belongs to; the radio must answer as the same
 };
 
 // A set test channel of the image, as the channel box lists it.
@@ -67,9 +68,9 @@ enum class TestPhase {
 struct TestModeResult {
   int message = 0;  // 0, or why the session ended without its values
   std::string messageArg;
-  bool applied = false;  // a normal exit: image holds the tuned values in its service data
-  RadioImage image;      // the snapshot's image, with the values when applied
-  int generation = 0;    // the radio's generation, once the handshake found it (0 before)
+  bool applied = false;                  // a normal exit: image holds the tuned values in its service data
+  RadioImage image;                      // the snapshot's image, with the values when applied
+  std::optional<Generation> generation;  // the radio's generation, once the handshake found it
 };
 
 class TestModeSession {
@@ -134,7 +135,7 @@ class TestModeSession {
   TestPhase phase() const { return phase_; }
   bool running() const { return phase_ != TestPhase::NotStarted && phase_ != TestPhase::Ended; }
   int message() const { return message_; }  // what ended the session; 0 while it runs
-  int generation() const { return generation_; }
+  std::optional<Generation> generation() const { return generation_; }
   const std::vector<TestModeChannel>& channels() const { return channels_; }
   int channelIndex() const { return channelIndex_; }
   int signalling() const { return signalling_; }
@@ -170,7 +171,7 @@ class TestModeSession {
   TestPhase phase_ = TestPhase::NotStarted;
   int message_ = 0;
   std::string messageArg_;
-  int generation_ = 0;
+  std::optional<Generation> generation_;  // known once the radio answered PROGRAM
   std::vector<TestModeChannel> channels_;
   int channelIndex_ = 0;
   int signalling_ = 0;

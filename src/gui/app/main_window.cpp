@@ -471,7 +471,7 @@ void MainWindow::OnCompareWithRadio() {
     ShowComparison(Text(state_, 8454).arg(QString::fromStdString(read->modelCode)), read->image, read->generation);
 }
 
-void MainWindow::ShowComparison(const QString& heading, const RadioImage& other, int otherGeneration) {
+void MainWindow::ShowComparison(const QString& heading, const RadioImage& other, Generation otherGeneration) {
   QStringList lines;
   DiffWords words{[this](int n) { return state_.LoadText(n); }, state_.edition};
   for (const FieldChange& change : DiffImages(state_.image, state_.generation, other, otherGeneration, words))
@@ -640,7 +640,7 @@ void MainWindow::OnFileNew() {
   backupName_.clear();
   // A fresh image for the model the model box shows; the edition's own image when that builds none.
   if (!NewConfiguration(state_, ShownModelRow(state_)))
-    state_.SetImage(DefaultImageForEdition(state_.edition), 2, "", false);
+    state_.SetImage(DefaultImageForEdition(state_.edition), Generation::Two, "", false);
 }
 
 void MainWindow::OnFileOpen() {

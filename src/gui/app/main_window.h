@@ -122,7 +122,7 @@ class MainWindow : public QMainWindow {
   void OnCompareWithFile();
   void OnCompareWithRadio();
   // The fields in which other differs from the open image, under heading.
-  void ShowComparison(const QString& heading, const RadioImage& other, int otherGeneration);
+  void ShowComparison(const QString& heading, const RadioImage& other, Generation otherGeneration);
   void OnTest1();
   void OnTest2();
   void OnRead();

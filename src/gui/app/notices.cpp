@@ -15,9 +15,11 @@ QString TextWith(const AppState& state, int number, const QStringList& args) {
   return text;
 }
 
-QString LinkDoneNotice(const AppState& state, bool write, const std::string& model, int generation, double seconds) {
-  return TextWith(state, write ? 8103 : 8102,
-                  {QString::fromStdString(model), QString::number(generation), QString::number(seconds, 'f', 1)});
+QString LinkDoneNotice(const AppState& state, bool write, const std::string& model, Generation generation,
+                       double seconds) {
+  return TextWith(
+      state, write ? 8103 : 8102,
+      {QString::fromStdString(model), QString::number(GenerationNumber(generation)), QString::number(seconds, 'f', 1)});
 }
 
 QString FrequencyNotice(const AppState& state, FrequencyChange change, const QString& typed, const QString& result,

@@ -157,7 +157,7 @@ QString LinkDialog::MessageText(int message, const std::vector<std::string>& arg
   return QString::fromStdString(state_.profile.MessageText(message, args));
 }
 
-void LinkDialog::TellDone(bool write, const std::string& model, int generation) {
+void LinkDialog::TellDone(bool write, const std::string& model, Generation generation) {
   QString text = LinkDoneNotice(state_, write, model, generation, elapsed_.elapsed() / 1000.0);
   done_->setText(text);
   emit operationDone(text);
@@ -327,7 +327,7 @@ void WriteDialog::Start() {
           return;
         }
         if (result->ok())
-          TellDone(true, result->radioModel, result->radioGeneration);
+          TellDone(true, result->radioModel, *result->radioGeneration);  // it answered
         else
           TellNotDone(
               MessageText(kMsgWriteNotDone, MessageText(result->message, WriteMessageArgs(*result)).toStdString()));

@@ -11,6 +11,7 @@
 
 #include "core/app/app_state.h"
 #include "core/app/link_state.h"
+#include "core/data/generation.h"
 #include "core/link/protocol.h"
 #include "core/link/read_operation.h"
 #include "core/link/serial_port.h"
@@ -85,7 +86,7 @@ class LinkDialog : public QDialog {
   LinkCallbacks Callbacks();
   // After success: the done line and operationDone say what was done with which radio, and how long
   // it took.
-  void TellDone(bool write, const std::string& model, int generation);
+  void TellDone(bool write, const std::string& model, Generation generation);
   // After a failure, a cancel or a refusal: the done line and operationDone say so, so that the
   // notice of an earlier success does not stand.
   void TellNotDone(const QString& text);

@@ -330,7 +330,8 @@ void PortView::ShowAnswer(int row, const QString& port, const IdentResult& answe
       break;
     }
   results_->item(row, kAnswerColumn)
-      ->setText(TextWith(state_, 8340, {Q(answer.modelCode), Q(model), QString::number(answer.generation)}));
+      ->setText(TextWith(state_, 8340,
+                         {Q(answer.modelCode), Q(model), QString::number(GenerationNumber(answer.generation))}));
   auto* use = new QPushButton(Text(8341), results_);
   use->setObjectName(QStringLiteral("useButton"));
   use->setAutoDefault(false);

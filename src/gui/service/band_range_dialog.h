@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "core/app/app_state.h"
+#include "core/data/generation.h"
 #include "core/service/service_channels.h"
 
 class QCheckBox;
@@ -40,7 +41,7 @@ class BandRangeDialog : public QDialog {
   void LeaveIf();
   void Show(const BandRange& range);
 
-  int generation_;
+  Generation generation_;
   QLineEdit* low_;
   QLineEdit* high_;
   QLineEdit* if_;

@@ -85,7 +85,7 @@ void TestDataDialog::FillGrid() {
   for (const TestDataItem& entry : plan_.items) {
     // Generation 2 sends items one by one and leaves out those the model lacks; generation 1's blocks
     // carry every byte.
-    const bool skipped = plan_.generation == 2 && entry.item.grey;
+    const bool skipped = plan_.generation == Generation::Two && entry.item.grey;
     QString value = QString::number(entry.value);
     if (skipped) value += QStringLiteral(" ") + Text(6847);
     addRow(Text(entry.item.textNumber), Hex4(entry.item.address), value,

@@ -43,7 +43,7 @@ HexViewDialog::HexViewDialog(const AppState& state, QWidget* parent)
   heading->setText(Text(state, 8041).leftJustified(6, QLatin1Char(' '), true) + columns);
   auto* info = new QLabel(QStringLiteral("%1 %2   %3 %4   %5 %6")
                               .arg(Text(state, 8051), QString::fromStdString(state.modelCode), Text(state, 8053))
-                              .arg(state.generation)
+                              .arg(GenerationNumber(state.generation))
                               .arg(Text(state, 8052), QString::fromStdString(state.band.low.Text() + " - " +
                                                                              state.band.high.Text() + " MHz")),
                           this);

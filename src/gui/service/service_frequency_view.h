@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "core/app/app_state.h"
+#include "core/data/generation.h"
 #include "core/service/service_frequency_table.h"
 
 class QLabel;
@@ -48,7 +49,7 @@ class TestFrequencyView : public QWidget {
   AppState& state_;
   // The image the table was taken from: what OK would store into, and what an edit is measured against.
   RadioImage base_;
-  int generation_;
+  Generation generation_;
   BandLimits band_;
   TestFrequencyTable table_;
   QTableWidget* grid_;

@@ -185,7 +185,7 @@ qtr::RadioImage FullTable() {
 
 // A simulated radio of a generation in this process, its service bytes holding 10, 11, ... so that
 // every item shows a value of its own.
-qtr::gui::PortMaker ServiceRadio(int generation) {
+qtr::gui::PortMaker ServiceRadio(qtr::Generation generation) {
   qtr::sim::RadioConfig config;
   config.generation = generation;
   config.memory = qtr::DefaultImage("F8", "", generation);
@@ -222,7 +222,7 @@ bool WindowPictures(const QString& folder, const QString& lang, const std::strin
   // The main form with a full channel table, and the dialog of channel 3.
   QTemporaryDir formDir;
   qtr::AppState formState = StartIn(formDir, lang, programDir);
-  formState.SetImage(FullTable(), 2, "", true);
+  formState.SetImage(FullTable(), qtr::Generation::Two, "", true);
   qtr::gui::MainForm form(formState, services, nullptr);
   form.resize(1000, 640);
   form.show();
@@ -234,9 +234,9 @@ bool WindowPictures(const QString& folder, const QString& lang, const std::strin
 
   QTemporaryDir serviceDir;
   qtr::AppState state = StartIn(serviceDir, lang, programDir);
-  state.SetImage(qtr::DefaultImage("F8"), 2, "", true);
+  state.SetImage(qtr::DefaultImage("F8"), qtr::Generation::Two, "", true);
   // The test mode while item 1 is tuned.
-  qtr::gui::TestModeDialog mode(state, services, ServiceRadio(2));
+  qtr::gui::TestModeDialog mode(state, services, ServiceRadio(qtr::Generation::Two));
   mode.show();
   if (!QTest::qWaitForWindowActive(&mode)) return false;
   mode.WaitIdle();
@@ -263,8 +263,8 @@ bool WindowPictures(const QString& folder, const QString& lang, const std::strin
   ok = view.grab().save(name.arg(QStringLiteral("test-frequencies"))) && ok;
 
   // The batch write of a generation-1 image: its items and its three service blocks.
-  state.SetImage(qtr::DefaultImage("F8", "", 1), 1, "", true);
-  qtr::gui::TestDataDialog data(state, services, ServiceRadio(1));
+  state.SetImage(qtr::DefaultImage("F8", "", qtr::Generation::One), qtr::Generation::One, "", true);
+  qtr::gui::TestDataDialog data(state, services, ServiceRadio(qtr::Generation::One));
   data.show();
   return QTest::qWaitForWindowExposed(&data) && data.grab().save(name.arg(QStringLiteral("test-data"))) && ok;
 }
