@@ -63,8 +63,8 @@ bash tests/windows/zip-start.sh "$zip"
 # End to end: the exact image through a Wine COM port at the radio's own pace.
 t=$SECONDS
 # The Wine server takes the radio's pseudo-terminal as its own terminal, and when the radio closes it the
-# server dumps every object it holds onto the output it was started with. Start it here with a log of
-# its own, so that this output stays readable; it ends 30 s after its last program.
+# server dumps every object it holds onto the output it was started with. Once the server of the tests
+# above has ended, start one here with a log of its own, so that this output stays readable.
 /usr/lib/wine/wineserver -w 2>/dev/null || true
 /usr/lib/wine/wineserver -p30 >"$work/wineserver.log" 2>&1 || true
 exe="$win_build/src/cli/qtrprog.exe"
